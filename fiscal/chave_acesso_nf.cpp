@@ -32,9 +32,8 @@ QString MontarChaveAcessoNF(const DadosChaveNF& d)
 
 bool ChaveAcessoNFValida(const QString& Chave)
 {
-    if (Chave.size() != 44 || zel::texto::SomenteDigitos(Chave) != Chave)
-        return false;
-    return TUtil::Modulo11(Chave.left(43)) == Chave.right(1);
+    // A supplier's key may carry its CNPJ's letters: the one check of a key.
+    return vorq::ChaveComDigitoValido(Chave);
 }
 
 int SortearCodigoNumericoNF(qint64 Numero)

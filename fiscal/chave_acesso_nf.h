@@ -22,7 +22,8 @@ struct DadosChaveNF {
 // only, followed by its modulus-11 check digit. Zeros are only put in front; a longer value stays
 // whole, so the caller checks the length (ChaveAcessoNFValida).
 QString MontarChaveAcessoNF(const DadosChaveNF& Dados);
-// 44 digits whose last is the modulus-11 digit of the other 43.
+// A key's 44 characters (letters only in the issuer's CNPJ) whose last is the modulus-11 digit of
+// the other 43.
 bool ChaveAcessoNFValida(const QString& Chave);
 // A new numeric code for the note numbered Numero: random (OpenSSL), 1..99999999, never Numero.
 int SortearCodigoNumericoNF(qint64 Numero);

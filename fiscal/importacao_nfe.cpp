@@ -9,6 +9,7 @@
 #include "fiscal/item_padrao.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHash>
@@ -58,19 +59,16 @@ QVariant dataHoraEscrita(const QDateTime& d)
     return d.isValid() ? QVariant(QDateTime(d.date(), d.time())) : nulo();
 }
 
+// A CNPJ or CPF without its marks (a CNPJ's capital letters kept).
 QString digitos(const QString& s)
 {
     // "-1" is what callers pass for "no such document".
     if (s.trimmed() == QLatin1String("-1"))
         return {};
-    QString r;
-    for (const QChar ch : s)
-        if (ch >= QLatin1Char('0') && ch <= QLatin1Char('9'))
-            r += ch;
-    return r;
+    return vorq::FiltrarCNPJ(s);
 }
 
-// Digits of a stored CNPJ/CPF column, in SQL (the parties keep them punctuated).
+// A stored CNPJ/CPF column without its marks, in SQL (the parties keep them punctuated).
 QString digitosSql(const char* coluna)
 {
     return QStringLiteral("REPLACE(REPLACE(REPLACE(REPLACE(TRIM(%1), '.', ''), '-', ''), '/', ''), ' ', '')")

@@ -1,5 +1,6 @@
 #include "nfe_console/configuracao_console.h"
 
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "app/config/codifica.h"
 #include "nfe_services/danfe/vorq_nfe_danfe_class.h"
 #include "nfe_services/vorq_nfe.h"
@@ -360,12 +361,12 @@ QString PastaPDF(const QString& Configurada)
 QString CaminhoArquivoNFe(TVorqNFe& NFe, const QString& CNPJ, int Modelo, const QDateTime& Data,
                           const QString& Chave)
 {
-    static const QRegularExpression soDigitos(QStringLiteral("^[0-9]{1,44}$"));
+    // Digits, and the capital letters a supplier's CNPJ may carry: nothing else reaches a file name.
+    static const QRegularExpression soDigitos(QStringLiteral("^[0-9A-Z]{1,44}$"));
     const QString chave = Chave.trimmed();
     if (!soDigitos.match(chave).hasMatch())
         throw std::invalid_argument(QStringLiteral("Chave da NFe inválida: %1").arg(chave).toStdString());
-    QString cnpj = CNPJ;
-    cnpj.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const QString cnpj = vorq::FiltrarCNPJ(CNPJ);
     QString pasta = NFe.ConfiguracoesNFe().Arquivos().GetPathNFe(Data, cnpj, Modelo);
     if (!pasta.endsWith(QLatin1Char('/')) && !pasta.endsWith(QLatin1Char('\\')))
         pasta += QLatin1Char('/');

@@ -1,5 +1,6 @@
 #include "nfe_console/importacao_arquivo_nfe.h"
 
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal/chave_acesso_nf.h"
 #include "fiscal/importacao_nfe.h"
 #include "fiscal_toolkit/security/documento_fiscal.h"
@@ -22,14 +23,8 @@ namespace {
 
 const QString kNada = QStringLiteral(" Nenhuma nota foi importada.");
 
-QString digitos(const QString& s)
-{
-    QString r;
-    for (const QChar ch : s)
-        if (ch.isDigit())
-            r += ch;
-    return r;
-}
+// A CNPJ or CPF without its marks (a CNPJ's capital letters kept).
+QString digitos(const QString& s) { return vorq::FiltrarCNPJ(s); }
 
 // As the layout writes nNF: 1 to 9 digits, the first not a zero.
 bool numeroValido(const QString& s)
@@ -115,7 +110,7 @@ QString nomeDoDocumento(const vorq::TDocumentoFiscal& doc, const QString& arquiv
 {
     const QString id = doc.Id();
     const QString chave = id.mid(3);
-    if (id.startsWith(QLatin1String("NFe")) && chave.size() == 44 && digitos(chave) == chave)
+    if (id.startsWith(QLatin1String("NFe")) && chave.size() == 44 && vorq::FiltrarChave(chave) == chave)
         return QStringLiteral("de chave de acesso %1").arg(chave);
     return QStringLiteral("do arquivo \"%1\"").arg(arquivo);
 }

@@ -1,5 +1,6 @@
 #include "nfe_console/manifesto_nfe.h"
 
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/layout/conversao.h"
 #include "fiscal_toolkit/layout/conversao_nfe.h"
 #include "fiscal_toolkit/util/vorq_util.h"
@@ -43,7 +44,8 @@ void Executar(Servico& s, TRespostaConsole& r, F&& chamada)
 
 namespace ManifestoNFe {
 
-QString ChaveDigitada(const QString& Texto) { return VorqUtil::SomenteDigitos(Texto).trimmed(); }
+// A supplier's key may carry its CNPJ's capital letters.
+QString ChaveDigitada(const QString& Texto) { return vorq::FiltrarChave(Texto); }
 
 QString ConfirmarOperacao(const QString& Chave, const QString& Lote, const QString& CNPJCPF,
                           TRespostaConsole& Resposta)

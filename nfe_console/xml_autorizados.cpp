@@ -1,5 +1,6 @@
 #include "nfe_console/xml_autorizados.h"
 
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "nfe_services/evento_nfe.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
@@ -35,7 +36,7 @@ constexpr qint64 kTamanhoMaximoEnvio = 1024 * 1024;
 
 QString chaveValida(const QString& Chave)
 {
-    const QString c = zel::texto::SomenteDigitos(Chave);
+    const QString c = vorq::FiltrarChave(Chave);
     if (c.size() != 44)
         throw std::runtime_error(QStringLiteral("Chave de acesso inválida: \"%1\".").arg(Chave).toStdString());
     return c;
@@ -461,7 +462,7 @@ QStringList ArquivosEventos(int Identificador)
 QString DescricaoEvento(const QString& Arquivo)
 {
     const QString nome = QFileInfo(Arquivo).fileName();
-    static const QRegularExpression forma(QStringLiteral("^([0-9]{6})[0-9]{44}([0-9]{2})-procEventoNFe\\.xml$"),
+    static const QRegularExpression forma(QStringLiteral("^([0-9]{6})[0-9]{6}[A-Z0-9]{12}[0-9]{26}([0-9]{2})-procEventoNFe\\.xml$"),
                                           QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = forma.match(nome);
     bool conhecido = false;

@@ -18,7 +18,7 @@ bool TCCeNFe::GerarXML()
     G.wCampo(tcInt, QStringLiteral("HP03"), QStringLiteral("idLote"), 1, 15, 1, idLote, QStringLiteral("Numero do Lote"));
     for (int i = 0; i < Evento.Count(); ++i) {
         TInfEvento& ev = Evento[i].InfEvento;
-        ev.id = QStringLiteral("ID110110") + VorqUtil::SomenteDigitos(ev.chNFe) + QString::asprintf("%.2d", ev.nSeqEvento);
+        ev.id = QStringLiteral("ID110110") + vorq::FiltrarChave(ev.chNFe) + QString::asprintf("%.2d", ev.nSeqEvento);
         G.wGrupo(QStringLiteral("evento ") + ns);
         G.wGrupo(QStringLiteral("infEvento Id=\"") + ev.id + QLatin1Char('"'));
         if (ev.id.size() < 54)

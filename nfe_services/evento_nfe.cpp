@@ -71,7 +71,7 @@ const LinhaEvento* Linha(TdcTpEvento t)
 
 QString Id(const QString& tipo, const QString& chave, int seq)
 {
-    return QStringLiteral("ID") + tipo + VorqUtil::SomenteDigitos(chave) +
+    return QStringLiteral("ID") + tipo + vorq::FiltrarChave(chave) +
            QString::asprintf("%.2d", seq);
 }
 
@@ -242,7 +242,7 @@ void TEventoNFe::GerarEPEC(const TInfEvento& ev)
         }
     };
 
-    const QString modelo = VorqUtil::SomenteDigitos(ev.chNFe).mid(20, 2);
+    const QString modelo = vorq::FiltrarChave(ev.chNFe).mid(20, 2);
     if (modelo == QLatin1String("55")) {
         G.wGrupo(QStringLiteral("dest"));
         G.wCampo(tcStr, QStringLiteral("P27"), QStringLiteral("UF"), 2, 2, 1, det.dest.UF, QString());

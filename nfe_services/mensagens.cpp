@@ -74,7 +74,7 @@ bool TConsSitNFe::GerarXML()
     return G.ListaDeAlertas.isEmpty();
 }
 
-QString TConsSitNFe::ObterNomeArquivo() const { return VorqUtil::SomenteDigitos(chNFe) + QStringLiteral("-ped-sit.xml"); }
+QString TConsSitNFe::ObterNomeArquivo() const { return vorq::FiltrarChave(chNFe) + QStringLiteral("-ped-sit.xml"); }
 
 // ---- TinutNFe ----------------------------------------------------------------------
 

@@ -112,7 +112,7 @@ QString LeituraDiferente(const TNFe& n, const TDocumentoFiscal& doc)
         return diferente(QStringLiteral("Id"), n.infNFe.ID, doc.Id());
     if (doc.Assinado() && n.signature.DigestValue.trimmed() != doc.Resumo())
         return diferente(QStringLiteral("DigestValue"), n.signature.DigestValue.trimmed(), doc.Resumo());
-    if (VorqUtil::SomenteDigitos(n.Emit.CNPJCPF) != VorqUtil::SomenteDigitos(doc.Emitente()))
+    if (vorq::FiltrarCNPJ(n.Emit.CNPJCPF) != vorq::FiltrarCNPJ(doc.Emitente()))
         return diferente(QStringLiteral("CNPJ/CPF do emitente"), n.Emit.CNPJCPF, doc.Emitente());
     // Up to layout 2.00 the issue is a date (the door takes it at noon).
     const bool soData = n.infNFe.Versao() < 3.00 - 1e-6;
@@ -203,7 +203,7 @@ bool NotaFiscal::Confirmada() const { return TVorqNFe::CstatConfirmada(FNFe->pro
 bool NotaFiscal::Processada() const { return TVorqNFe::CstatProcessado(FNFe->procNFe.cStat); }
 bool NotaFiscal::Cancelada() const { return TVorqNFe::CstatCancelada(FNFe->procNFe.cStat); }
 QString NotaFiscal::Msg() const { return FNFe->procNFe.xMotivo; }
-QString NotaFiscal::NumID() const { return VorqUtil::SomenteDigitos(FNFe->infNFe.ID); }
+QString NotaFiscal::NumID() const { return vorq::FiltrarChave(FNFe->infNFe.ID); }
 
 void NotaFiscal::Imprimir() { ExigirDANFE(Componente()).ImprimirDANFE(FNFe.get()); }
 void NotaFiscal::ImprimirPDF() { ExigirDANFE(Componente()).ImprimirDANFEPDF(FNFe.get()); }

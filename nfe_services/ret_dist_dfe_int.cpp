@@ -126,7 +126,7 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
         // What is handed on is what was checked: the key, the issuer and the protocol's digest of
         // the verified document.
         if (documento && (r.chNFe != documento->Chave()
-                          || VorqUtil::SomenteDigitos(r.CNPJCPF) != VorqUtil::SomenteDigitos(documento->Emitente())
+                          || vorq::FiltrarCNPJ(r.CNPJCPF) != vorq::FiltrarCNPJ(documento->Emitente())
                           || r.digVal.trimmed() != documento->ProtocoloResumo()))
             throw EVorqDFeException(QStringLiteral("A NF-e lida não é a que foi verificada: a chave, o emitente ou o "
                                                    "resumo do protocolo são outros."));

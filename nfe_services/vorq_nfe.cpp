@@ -205,7 +205,7 @@ QString TVorqNFe::GetURLQRCode(int CUF, TdcTipoAmbiente TipoAmbiente, const QStr
 
     const QString uf = CodigoParaSiglaUF(CUF);
     const QString base = LerURLDeParams(QStringLiteral("NFCe"), uf, TipoAmbiente, QStringLiteral("URL-QRCode"), Versao);
-    const QString chNFe = VorqUtil::SomenteDigitos(AChaveNFe);
+    const QString chNFe = vorq::FiltrarChave(AChaveNFe);
     const QString cDest = Destinatario.trimmed();
     // The issue time exactly as the note writes it.
     const QString dh = DataHoraEmissao.isValid() ? DataHoraComFusoParaXML(DataHoraEmissao, uf)

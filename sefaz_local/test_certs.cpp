@@ -166,6 +166,7 @@ CertificadosTeste gerar()
     s.fornecedorVencido = folha(ca, caKey, "FORNECEDOR W:44555666000181", "44555666000181", 8, -30, -1, s.senha);
     s.fornecedorSemAssinatura = folha(ca, caKey, "FORNECEDOR W:44555666000181", "44555666000181", 10, desde, 365,
                                       s.senha, false, "critical,keyEncipherment,dataEncipherment");
+    s.fornecedorAlfanumerico = folha(ca, caKey, "FORNECEDOR A:12ABC34501DE35", "12ABC34501DE35", 11, desde, 365, s.senha);
 
     EVP_PKEY* outraKey = novaChave();
     X509* outra = novoCert(outraKey, "AC ESTRANHA", nullptr, nullptr, 1, desde, 3650);
@@ -185,7 +186,7 @@ CertificadosTeste gerar()
 // The set kept in a file, so that a test run makes its key pairs once and every test process of
 // the run reads them (about eleven RSA key pairs take seconds; a test takes milliseconds). The
 // mark changes whenever the set gains or loses a certificate.
-constexpr char kMarca[] = "zelmora-certificados-teste 1";
+constexpr char kMarca[] = "zelmora-certificados-teste 2";
 // A kept set older than this is made again: the certificates' validity is counted from the day
 // they were made.
 constexpr qint64 kValidadeDoArquivoSegundos = 7 * 24 * 3600;
@@ -193,7 +194,7 @@ constexpr qint64 kValidadeDoArquivoSegundos = 7 * 24 * 3600;
 std::vector<CertificadoTeste*> Certificados(CertificadosTeste& s)
 {
     return {&s.servidor, &s.empresa, &s.semCnpjNoNome, &s.vencido, &s.estranho, &s.fornecedor,
-            &s.fornecedorVencido, &s.fornecedorEstranho, &s.fornecedorSemAssinatura};
+            &s.fornecedorVencido, &s.fornecedorEstranho, &s.fornecedorSemAssinatura, &s.fornecedorAlfanumerico};
 }
 
 bool Ler(const QString& caminho, CertificadosTeste& s)

@@ -27,6 +27,7 @@ struct CertificadosTeste {
     CertificadoTeste fornecedorVencido;  // the supplier's, valid from 30 days ago to yesterday
     CertificadoTeste fornecedorEstranho; // the supplier's, signed by the other CA
     CertificadoTeste fornecedorSemAssinatura; // the supplier's, its key usage for enciphering only
+    CertificadoTeste fornecedorAlfanumerico; // CN=FORNECEDOR A:12ABC34501DE35, a CNPJ with letters
     QByteArray senha;            // password of every PFX
 };
 

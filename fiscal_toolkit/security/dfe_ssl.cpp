@@ -5,6 +5,7 @@
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/validation/validador.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
@@ -51,7 +52,7 @@ QString TDadosCertificado::GetCNPJFromSubjectName(const QString& s)
     const int c = s.indexOf(QLatin1Char(':'), p);
     if (c < 0)
         return QString();
-    const QString cnpj = VorqUtil::SomenteDigitos(s.mid(c + 1, 14));
+    const QString cnpj = FiltrarCNPJ(s.mid(c + 1, 14));
     return MensagemValidacaoCNPJ(cnpj).isEmpty() ? cnpj : QString();
 }
 
@@ -550,8 +551,8 @@ bool TDFeSSL::CertificadoLido() const { return FSSLCryptClass && FSSLCryptClass-
 
 void TDFeSSL::ValidarCNPJCertificado(const QString& CNPJDocumento)
 {
-    const QString doc = VorqUtil::SomenteDigitos(CNPJDocumento);
-    const QString cert = VorqUtil::SomenteDigitos(CertCNPJ());
+    const QString doc = FiltrarCNPJ(CNPJDocumento);
+    const QString cert = FiltrarCNPJ(CertCNPJ());
     if (doc.size() != 14 || cert.size() != 14)
         return;
     const QString msg = MensagemValidacaoCNPJ(doc);

@@ -5,6 +5,7 @@
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/validation/validador.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
@@ -333,8 +334,8 @@ QString DescreverDocumento(const QString& digitos)
 }
 
 // Empty when the certificate is the issuer's: the same CPF, or a CNPJ of the same company (the
-// root, its first eight digits); otherwise what failed. emitente and certificado are digits; an
-// element that names no issuer is checked only when it is one that always does.
+// root, its first eight characters); otherwise what failed. emitente and certificado are without
+// marks; an element that names no issuer is checked only when it is one that always does.
 QString ConferirEmitente(const QByteArray& inf, const QString& certificado, const QString& emitente)
 {
     if (emitente.isEmpty())
@@ -434,7 +435,7 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
         throw EVorqDFeException(QStringLiteral("Erro: %1 traz o CNPJ ou CPF fora do seu lugar: ele deve ser um campo "
                                                "simples, filho direto, no namespace do documento")
                                     .arg(quem));
-    return VorqUtil::SomenteDigitos(a.Texto(d));
+    return FiltrarCNPJ(a.Texto(d));
 }
 
 struct ArvoreLibxml {
@@ -463,12 +464,12 @@ QString EmitenteDe(xmlNodePtr assinado, const QByteArray& inf)
     return EmitenteEstrito(ArvoreLibxml{}, assinado, inf);
 }
 
-// The holder's CNPJ or CPF (digits) as the certificate data reads it: from the subject, else from
-// the ICP-Brasil other-name; empty when it names none.
+// The holder's CNPJ (its capital letters kept) or CPF as the certificate data reads it: from the
+// subject, else from the ICP-Brasil other-name; empty when it names none.
 QString DocumentoDoTitular(X509* c, const QString& assunto)
 {
-    const QString r = VorqUtil::SomenteDigitos(TDadosCertificado::GetCNPJFromSubjectName(assunto));
-    return r.isEmpty() ? VorqUtil::SomenteDigitos(X509CNPJ(c)) : r;
+    const QString r = FiltrarCNPJ(TDadosCertificado::GetCNPJFromSubjectName(assunto));
+    return r.isEmpty() ? FiltrarCNPJ(X509CNPJ(c)) : r;
 }
 
 // Sets the limits above on a verification context.

@@ -1,5 +1,7 @@
 #include "fiscal_toolkit/security/leiaute_assinado.h"
 
+#include "fiscal_toolkit/xml/chave_acesso.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -583,13 +585,13 @@ struct Atributo {
 // The attributes inside the signed element. An Id names the document: the key it carries is the
 // one the protocol and the duplicate check bind to.
 const Atributo kAtributos[] = {
-    {"infNFe", "Id", "^NFe[0-9]{44}$"},
+    {"infNFe", "Id", "^NFe[0-9]{6}[A-Z0-9]{12}[0-9]{26}$"},
     {"infNFe", "versao", "^[0-9]\\.[0-9]{2}$"},
     {"det", "nItem", "^[1-9][0-9]{0,2}$"},
     {"obsCont", "xCampo", "^.{1,20}$"},
     {"obsFisco", "xCampo", "^.{1,20}$"},
     {"forDia", "dia", "^[0-9]{1,2}$"},
-    {"infEvento", "Id", "^ID[0-9]{52}$"},
+    {"infEvento", "Id", "^ID[0-9]{12}[A-Z0-9]{12}[0-9]{28}$"},
     {"detEvento", "versao", "^[0-9]\\.[0-9]{2}$"},
     {"itemPedido", "numItem", "^[1-9][0-9]{0,2}$"},
 };
@@ -618,15 +620,6 @@ bool HoraEm(QByteArrayView v)
 }
 
 char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
-
-bool Modulo11(QByteArrayView d, const char* pesos, int n)
-{
-    int soma = 0;
-    for (int i = 0; i < n; ++i)
-        soma += (d[i] - '0') * (pesos[i] - '0');
-    const int resto = soma % 11;
-    return d[n] - '0' == (resto < 2 ? 0 : 11 - resto);
-}
 
 } // namespace
 
@@ -703,7 +696,7 @@ const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayVi
 
 bool CNPJValido(QByteArrayView d)
 {
-    return d.size() == 14 && Digitos(d) && Modulo11(d, "543298765432", 12) && Modulo11(d, "6543298765432", 13);
+    return d.size() == 14 && CNPJComDigitosValidos(QString::fromLatin1(d));
 }
 
 bool CPFValido(QByteArrayView d)
@@ -725,7 +718,7 @@ bool CPFValido(QByteArrayView d)
 
 bool ChaveValida(QByteArrayView d)
 {
-    return d.size() == 44 && Digitos(d) && Modulo11(d, "4329876543298765432987654329876543298765432", 43);
+    return d.size() == 44 && ChaveComDigitoValido(QString::fromLatin1(d));
 }
 
 bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
@@ -808,7 +801,10 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
     case Tipo::CNPJ:
         ok = v.isEmpty() || CNPJValido(v);
         if (!ok && forma)
-            *forma = QStringLiteral("um CNPJ de 14 algarismos com os seus dígitos verificadores");
+            // (one written with letters is told the form of the letters' CNPJ)
+            *forma = Digitos(v) ? QStringLiteral("um CNPJ de 14 algarismos com os seus dígitos verificadores")
+                                : QStringLiteral("um CNPJ de 14 caracteres, 12 letras maiúsculas ou algarismos e 2 "
+                                                 "algarismos, com os seus dígitos verificadores");
         return ok;
     case Tipo::CPF:
         ok = v.isEmpty() || CPFValido(v);
@@ -818,7 +814,9 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
     case Tipo::Chave:
         ok = ChaveValida(v);
         if (!ok && forma)
-            *forma = QStringLiteral("uma chave de acesso de 44 algarismos com o seu dígito verificador");
+            *forma = Digitos(v) ? QStringLiteral("uma chave de acesso de 44 algarismos com o seu dígito verificador")
+                                : QStringLiteral("uma chave de acesso de 44 algarismos, com letras maiúsculas só no "
+                                                 "CNPJ do emitente, e o seu dígito verificador");
         return ok;
     case Tipo::NCM:
         ok = (v.size() == 2 || v.size() == 8) && Digitos(v);

@@ -34,9 +34,9 @@ struct Tipo {
         Data,     // AAAA-MM-DD
         DataHora, // AAAA-MM-DDThh:mm:ss and the offset (the offset from layout 3.10 on)
         Hora,     // hh:mm:ss
-        CNPJ,     // 14 digits with their check digits (empty: absent)
+        CNPJ,     // 14 characters with their check digits, letters in the first 12 (empty: absent)
         CPF,      // 11 digits with their check digits (empty: absent)
-        Chave,    // an access key: 44 digits with its check digit
+        Chave,    // an access key: 44 characters with its check digit (letters in the issuer's CNPJ)
         NCM,      // 2 or 8 digits
     };
     Forma forma = Nenhuma;
@@ -96,7 +96,9 @@ const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayVi
 // Whether valor has the form of the type in a document of that version; when not, what the form
 // is, for the message ("um número com até 13 dígitos inteiros e até 2 casas decimais ...").
 bool ValorDoTipo(const Tipo& tipo, QByteArrayView valor, double versao, QString* forma = nullptr);
-// The check digits of a CNPJ (14 digits), a CPF (11 digits) and an access key (44 digits).
+// The check digits of a CNPJ (14 characters, letters in the first 12 allowed), a CPF (11 digits) and
+// an access key (44 characters, letters only in the issuer's CNPJ): the CNPJ's and the key's by the
+// one check of chave_acesso.h.
 bool CNPJValido(QByteArrayView digitos);
 bool CPFValido(QByteArrayView digitos);
 bool ChaveValida(QByteArrayView digitos);

@@ -1,5 +1,7 @@
 #include "fiscal_toolkit/validation/validador.h"
 
+#include "fiscal_toolkit/xml/chave_acesso.h"
+
 #include "fiscal_toolkit/util/vorq_util.h"
 
 #include <arpa/inet.h>
@@ -134,7 +136,8 @@ QString TVorqValidador::normalizar() const
     for (QChar c : documento_)
         if (!IgnorarChar.contains(c))
             r += c;
-    return r.toUpper().trimmed();
+    // A CNPJ's letters are capitals: one written in lower case is refused, never read as another.
+    return TipoDocto == docCNPJ ? r.trimmed() : r.toUpper().trimmed();
 }
 
 QString TVorqValidador::sufixo(const QString& texto) const
@@ -208,21 +211,20 @@ void TVorqValidador::validarCNPJ()
     QString& d = doctoValidado_;
     if (AjustarTamanho)
         d = CompletarEsquerda(d, 14, QLatin1Char('0'));
-    if (!digitos(d, 14)) {
-        msgErro_ = QStringLiteral("CNPJ deve ter 14 dígitos. (Apenas números)");
+    // Letters are written in capitals only: a lower-case one is not of a CNPJ (see normalizar).
+    const bool letras = !EhNumero(d);
+    if (!digitos(d, 14) && !(letras && d.size() == 14 && !DigitosVerificadoresCNPJ(QStringView(d).first(12)).isEmpty()
+                             && EhNumero(d.right(2)))) {
+        msgErro_ = letras ? QStringLiteral("CNPJ deve ter 14 caracteres: 12 letras maiúsculas ou números e 2 dígitos "
+                                           "verificadores.")
+                          : QStringLiteral("CNPJ deve ter 14 dígitos. (Apenas números)");
         return;
     }
     if (d == QString(14, QLatin1Char('0'))) {
         msgErro_ = QStringLiteral("CNPJ inválido.");
         return;
     }
-    modulo_.CalculoPadrao();
-    modulo_.Documento = d.left(12);
-    modulo_.Calcular();
-    const QString dv1 = QString::number(modulo_.DigitoFinal());
-    modulo_.Documento = d.left(12) + dv1;
-    modulo_.Calcular();
-    digitoCalculado_ = dv1 + QString::number(modulo_.DigitoFinal());
+    digitoCalculado_ = DigitosVerificadoresCNPJ(QStringView(d).first(12));
     if (digitoCalculado_ != d.right(2))
         msgErro_ = QStringLiteral("CNPJ inválido.") + sufixo(QStringLiteral(".. Digito calculado: "));
 }
@@ -481,14 +483,14 @@ QString FormatarCPF(const QString& CPF)
 
 QString FormatarCNPJ(const QString& CNPJ)
 {
-    const QString d = CompletarEsquerda(SomenteDigitos(CNPJ), 14, QLatin1Char('0'));
+    const QString d = CompletarEsquerda(FiltrarCNPJ(CNPJ), 14, QLatin1Char('0'));
     return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/') +
            d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
 }
 
 QString FormatarCNPJouCPF(const QString& Documento)
 {
-    const QString d = SomenteDigitos(Documento);
+    const QString d = FiltrarCNPJ(Documento);
     if (d.isEmpty())
         return {};
     return d.size() == 14 ? FormatarCNPJ(d) : FormatarCPF(d);

@@ -36,6 +36,35 @@ bool emitenteDaChave(const QString& CNPJCPF, QString& Emitente)
     return true;
 }
 
+bool letraOuDigito(QChar c)
+{
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
+}
+
+bool digito(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+// Modulo 11 of the first pesos.size() characters, each valued by its code less 48 (a remainder of
+// 0 or 1 gives 0).
+int modulo11(QStringView t, QLatin1StringView pesos)
+{
+    int soma = 0;
+    for (qsizetype i = 0; i < pesos.size(); ++i)
+        soma += (t[i].unicode() - '0') * (pesos[i].unicode() - '0');
+    const int resto = soma % 11;
+    return resto < 2 ? 0 : 11 - resto;
+}
+
+constexpr QLatin1StringView kPesosChave("4329876543298765432987654329876543298765432");
+
+// The key's 43 (or 44) characters in their forms: digits, the issuer's 14 positions as a CNPJ's.
+bool formaDaChave(QStringView c)
+{
+    for (qsizetype i = 0; i < c.size(); ++i)
+        if (!(i >= 6 && i < 18 ? letraOuDigito(c[i]) : digito(c[i])))
+            return false;
+    return true;
+}
+
 bool cabe(qint64 Valor, qint64 Maximo) { return Valor >= 0 && Valor <= Maximo; }
 
 // Draws a number in [1, limite) that differs from nNF, with OpenSSL's generator.
@@ -138,17 +167,27 @@ bool GerarChaveAcessoSemTpEmis(QString& Chave, int cUF, int cNF, const QString& 
 
 bool CalcularDigitoChave(int& Digito, const QString& Chave)
 {
-    static const char kPesos[] = "4329876543298765432987654329876543298765432";
-    const QString d = FiltrarDigitos(Chave);
+    const QString d = FiltrarChave(Chave);
     Digito = 0;
-    if (d.size() < 43)
+    if (d.size() < 43 || !formaDaChave(QStringView(d).first(43)))
         return false;
-    int soma = 0;
-    for (int i = 0; i < 43; ++i)
-        soma += (d[i].unicode() - '0') * (kPesos[i] - '0');
-    const int resto = soma % 11;
-    Digito = resto < 2 ? 0 : 11 - resto;
+    Digito = modulo11(d, kPesosChave);
     return d.size() == 43;
+}
+
+QString FiltrarChave(const QString& Chave)
+{
+    QString r;
+    r.reserve(Chave.size());
+    for (const QChar c : Chave)
+        if (letraOuDigito(c) && (!r.isEmpty() || digito(c)))
+            r += c;
+    return r;
+}
+
+bool ChaveComDigitoValido(QStringView c)
+{
+    return c.size() == 44 && formaDaChave(c) && modulo11(c, kPesosChave) == c[43].unicode() - '0';
 }
 
 int GerarCodigoNumerico(int nNF)
@@ -171,16 +210,13 @@ int GerarCodigoNumericoAleatorio(int nNF, int Digitos)
 bool ValidarChaveAcesso(const QString& Chave)
 {
     try {
-        const QString d = FiltrarDigitos(Chave);
-        if (d.size() != 44)
+        const QString d = FiltrarChave(Chave);
+        if (!ChaveComDigitoValido(d))
             return false;
-        int dv = 0;
-        CalcularDigitoChave(dv, d.left(43));
         const QString emitente = d.mid(6, 14);
         const bool emitenteValido = ValidarCNPJ(emitente) ||
                                     (emitente.startsWith(QLatin1String("000")) && ValidarCPF(emitente.mid(3)));
-        return dv == d[43].unicode() - '0' && ValidarCodigoUF(d.left(2).toInt()) && ValidarAnoMes(d.mid(2, 4)) &&
-               emitenteValido;
+        return ValidarCodigoUF(d.left(2).toInt()) && ValidarAnoMes(d.mid(2, 4)) && emitenteValido;
     } catch (...) {
         return false;
     }
@@ -188,7 +224,7 @@ bool ValidarChaveAcesso(const QString& Chave)
 
 QString FormatarChaveAcesso(const QString& Chave)
 {
-    const QString d = FiltrarDigitos(Chave);
+    const QString d = FiltrarChave(Chave);
     QString r;
     r.reserve(d.size() + d.size() / 4);
     for (qsizetype i = 0; i < d.size(); i += 4) {
@@ -201,7 +237,7 @@ QString FormatarChaveAcesso(const QString& Chave)
 
 int ExtrairCodigoNumericoChave(const QString& Chave, double Versao)
 {
-    const QString d = FiltrarDigitos(Chave);
+    const QString d = FiltrarChave(Chave);
     const QString parte = Versao >= 2.0 ? d.mid(35, 8) : d.mid(34, 9);
     bool ok = false;
     const int v = parte.toInt(&ok);
@@ -220,15 +256,15 @@ int ExtrairDigitoChave(const QString& Chave)
 
 QString ExtrairModeloChave(const QString& Chave)
 {
-    return ValidarChaveAcesso(Chave) ? FiltrarDigitos(Chave).mid(20, 2) : QString();
+    return ValidarChaveAcesso(Chave) ? FiltrarChave(Chave).mid(20, 2) : QString();
 }
 
-QString ModeloDaChave(const QString& Chave) { return FiltrarDigitos(Chave).mid(20, 2); }
+QString ModeloDaChave(const QString& Chave) { return FiltrarChave(Chave).mid(20, 2); }
 
 int ExtrairUFChave(const QString& Chave)
 {
     bool ok = false;
-    const int v = FiltrarDigitos(Chave).left(2).toInt(&ok);
+    const int v = FiltrarChave(Chave).left(2).toInt(&ok);
     return ok ? v : 0;
 }
 
@@ -370,6 +406,35 @@ bool ValidarInscricaoSuframa(const QString& ISUF)
 }
 
 bool ValidarCNPJ(const QString& CNPJ) { return MensagemValidacaoCNPJ(CNPJ).isEmpty(); }
+bool CNPJComDigitosValidos(QStringView CNPJ)
+{
+    return CNPJ.size() == 14 && digito(CNPJ[12]) && digito(CNPJ[13]) &&
+           DigitosVerificadoresCNPJ(CNPJ.first(12)) == CNPJ.sliced(12);
+}
+
+QString DigitosVerificadoresCNPJ(QStringView Base)
+{
+    if (Base.size() != 12)
+        return {};
+    for (const QChar c : Base)
+        if (!letraOuDigito(c))
+            return {};
+    QString d = Base.toString();
+    d += QChar(u'0' + modulo11(d, QLatin1StringView("543298765432")));
+    d += QChar(u'0' + modulo11(d, QLatin1StringView("6543298765432")));
+    return d.right(2);
+}
+
+QString FiltrarCNPJ(const QString& CNPJ)
+{
+    QString r;
+    r.reserve(CNPJ.size());
+    for (const QChar c : CNPJ)
+        if (letraOuDigito(c))
+            r += c;
+    return r;
+}
+
 bool ValidarCPF(const QString& CPF) { return MensagemValidacaoCPF(CPF).isEmpty(); }
 bool ValidarIE(const QString& IE, const QString& UF) { return MensagemValidacaoIE(IE, UF).isEmpty(); }
 

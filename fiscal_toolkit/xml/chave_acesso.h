@@ -30,8 +30,16 @@ bool GerarChaveAcessoSemTpEmis(QString& Chave, int cUF, int cNF, int modelo, int
 bool GerarChaveAcessoSemTpEmis(QString& Chave, int cUF, int cNF, const QString& CNPJ, const QDateTime& dEmi,
                                int nNF, int serie, int modelo);
 
-// Modulo-11 digit of the first 43 digits; true only when the text holds exactly 43 digits.
+// Modulo-11 digit of the first 43 characters of a key; true only when the text holds exactly 43
+// (digits, and capital letters or digits in the issuer's 14 positions).
 bool CalcularDigitoChave(int& Digito, const QString& Chave);
+// The characters of a key without marks: capital letters and digits, with what comes before its
+// first digit (a prefix such as "NFe") left out.
+QString FiltrarChave(const QString& Chave);
+// A key's 44 characters: digits, except the issuer's 14, which are a CNPJ's (capital letters or
+// digits in the first 12, digits in the last 2); and the modulo-11 check digit of the other 43,
+// each character valued by its code less 48 ('0' is 0, 'A' is 17). No marks, no prefix.
+bool ChaveComDigitoValido(QStringView Chave);
 // cNF derived from nNF (always the same for the same number).
 int GerarCodigoNumerico(int nNF);
 // cNF for a new key: drawn with OpenSSL's generator, never 0 and never equal to nNF.
@@ -65,6 +73,16 @@ bool ValidarItemListaServico(int Item);
 bool ValidarModeloNFReferenciada(int Modelo, double Versao);
 bool ValidarInscricaoSuframa(const QString& ISUF);
 bool ValidarCNPJ(const QString& CNPJ);
+// The one check of a CNPJ as written, without marks: 14 characters, the first 12 capital letters or
+// digits, the last 2 digits that are the modulo-11 check digits of the others (weights 2 to 9 from
+// the right), each character valued by its code less 48 ('0' is 0, 'A' is 17). A CNPJ of digits
+// only checks as it always did.
+bool CNPJComDigitosValidos(QStringView CNPJ);
+// The two check digits of a CNPJ's first 12 characters; empty when they are not capital letters or
+// digits.
+QString DigitosVerificadoresCNPJ(QStringView Base);
+// A CNPJ's characters without marks (capital letters and digits), for storing and formatting it.
+QString FiltrarCNPJ(const QString& CNPJ);
 bool ValidarCPF(const QString& CPF);
 bool ValidarIE(const QString& IE, const QString& UF);
 

@@ -1,5 +1,6 @@
 #include "nfe_console/entrada/dtmxml.h"
 
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "app/config/codifica.h"
 #include "app/config/dm_manutencao_configuracao.h"
 #include "fiscal_toolkit/layout/conversao.h"
@@ -40,8 +41,8 @@ std::unique_ptr<Tdtmxml> gPropria;
 
 QString Mes(const QDate& d) { return d.toString(QStringLiteral("yyyyMM")); }
 
-// Keys reach file names: digits only.
-QString ChaveSegura(const QString& chave) { return VorqUtil::SomenteDigitos(chave).left(44); }
+// Keys reach file names: digits and capital letters only.
+QString ChaveSegura(const QString& chave) { return vorq::FiltrarChave(chave).left(44); }
 
 } // namespace
 
@@ -261,9 +262,9 @@ void Tdtmxml::ConsultarSefaz()
                 continue;
             bool ok = false;
             const qlonglong nsu = d.NSU.trimmed().toLongLong(&ok);
-            // A key that is not 44 digits is not stored (its number and series would be
+            // A key not of a key's 44 characters is not stored (its number and series would be
             // wrong); the NSU still moves past it so it is not asked for again.
-            const bool chaveValida = r.chNFe.size() == 44 && VorqUtil::SomenteDigitos(r.chNFe) == r.chNFe;
+            const bool chaveValida = r.chNFe.size() == 44 && vorq::FiltrarChave(r.chNFe) == r.chNFe;
             if (!chaveValida)
                 Mensagem(QStringLiteral("Chave \"") + r.chNFe.left(60) + QStringLiteral("\" inválida."));
             // The row, the counter it takes its id from and the last NSU move together.

@@ -1,5 +1,6 @@
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
 
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "nfe_model/nfe.h"
 #include "nfe_services/evento_nfe.h"
@@ -44,7 +45,7 @@ QString somenteAlfanumericos(const QString& s)
 
 } // namespace
 
-QString ChaveNotaParaArquivo(const TNFe& NFe) { return VorqUtil::SomenteDigitos(semPrefixo(NFe.infNFe.ID, QStringLiteral("NFe"))); }
+QString ChaveNotaParaArquivo(const TNFe& NFe) { return vorq::FiltrarChave(semPrefixo(NFe.infNFe.ID, QStringLiteral("NFe"))); }
 
 TVorqNFeDANFeRL::TVorqNFeDANFeRL()
 {
@@ -301,7 +302,7 @@ const TNFe* notaDoEvento(TVorqNFe& c, const QString& chave)
 {
     for (int i = 0; i < c.NotasFiscais().Count(); ++i) {
         const TNFe& n = c.NotasFiscais().Items(i).NFe();
-        if (VorqUtil::SomenteDigitos(n.infNFe.ID) == VorqUtil::SomenteDigitos(chave))
+        if (vorq::FiltrarChave(n.infNFe.ID) == vorq::FiltrarChave(chave))
             return &n;
     }
     return nullptr;

@@ -46,7 +46,7 @@ void TNFeConsulta::SetNFeChave(const QString& v)
 {
     if (v == FNFeChave)
         return;
-    const QString d = VorqUtil::SomenteDigitos(v);
+    const QString d = vorq::FiltrarChave(v);
     if (!ValidarChaveAcesso(d))
         throw EVorqNFeException(QStringLiteral("Chave \"") + v + QStringLiteral("\" inválida."));
     FNFeChave = d;

@@ -47,7 +47,7 @@ void TNFeEnvEvento::DefinirURL()
         const TInfEvento& e = FEvento.Evento[0].InfEvento;
         FCNPJ = e.CNPJ;
         TpAmb = e.tpAmb;
-        chave = VorqUtil::SomenteDigitos(e.chNFe);
+        chave = vorq::FiltrarChave(e.chNFe);
         tipo = e.tpEvento;
     }
     const QString prefixo = chave.mid(20, 2) == QLatin1String("65") ? QStringLiteral("NFCe") : QStringLiteral("NFe");
@@ -206,10 +206,10 @@ bool TNFeEnvEvento::TratarResposta()
     // that names no type (some rejections) goes to the first event of its key still without one.
     QList<bool> usada(r.retEvento.Count(), false);
     auto resposta = [&](const TInfEvento& e, bool exata) {
-        const QString chave = VorqUtil::SomenteDigitos(e.chNFe);
+        const QString chave = vorq::FiltrarChave(e.chNFe);
         for (int k = 0; k < r.retEvento.Count(); ++k) {
             const TRetInfEvento& a = r.retEvento[k].RetInfEvento;
-            if (usada[k] || VorqUtil::SomenteDigitos(a.chNFe) != chave)
+            if (usada[k] || vorq::FiltrarChave(a.chNFe) != chave)
                 continue;
             if (!exata || (a.tpEvento == e.tpEvento && a.nSeqEvento == e.nSeqEvento))
                 return k;
@@ -253,7 +253,7 @@ bool TNFeEnvEvento::TratarResposta()
             if (FPConfiguracoesNFe.Arquivos().Salvar) {
                 const QString pasta = PastaEvento(ev.InfEvento.CNPJ);
                 const QString nome =
-                    NomeSeguro(VorqUtil::SomenteDigitos(ev.InfEvento.id) + QStringLiteral("-procEventoNFe.xml"));
+                    NomeSeguro(vorq::FiltrarChave(ev.InfEvento.id) + QStringLiteral("-procEventoNFe.xml"));
                 FPVorqNFe.Gravar(nome, proc, pasta);
                 ent.NomeArquivo = pasta + nome;
                 reg.NomeArquivo = pasta + nome;

@@ -33,7 +33,7 @@ TProcNFe ProtocoloDe(const TProtNFeCollectionItem& p)
 
 NotaFiscal* NotaDaChave(TNotasFiscais& notas, const QString& chave)
 {
-    const QString d = VorqUtil::SomenteDigitos(chave);
+    const QString d = vorq::FiltrarChave(chave);
     for (int i = 0; i < notas.Count(); ++i)
         if (notas[i].NumID() == d)
             return &notas[i];
@@ -369,7 +369,7 @@ bool TNFeRetRecepcao::TratarRespostaFinal()
         porChave.insert(FNotasFiscais[i].NumID(), &FNotasFiscais[i]); // the first note of a key wins
     for (int i = 0; i < r.ProtNFe.Count(); ++i) {
         const TProtNFeCollectionItem& p = r.ProtNFe[i];
-        if (NotaFiscal* n = porChave.value(VorqUtil::SomenteDigitos(p.chNFe)))
+        if (NotaFiscal* n = porChave.value(vorq::FiltrarChave(p.chNFe)))
             EntregarProtocolo(*n, ProtocoloDe(p), p.XMLprotNFe, p.tpAmb, p.verAplic, true);
     }
     bool algumaConfirmada = false;

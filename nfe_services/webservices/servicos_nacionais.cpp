@@ -147,7 +147,7 @@ bool TNFeDownloadNFe::TratarResposta()
             ++quantosNaoLidos;
             continue;
         }
-        const QString chave = VorqUtil::SomenteDigitos(e.chNFe);
+        const QString chave = vorq::FiltrarChave(e.chNFe);
         const QDateTime data = a.EmissaoPathNFe ? e.dhEmi : QDateTime::currentDateTime();
         const QString pasta = VorqUtil::IncluirBarraFinal(a.GetPathDownload(QString(), chave.mid(6, 14), data));
         FPVorqNFe.Gravar(NomeSeguro(chave + QStringLiteral("-nfe.xml")), e.procNFe, pasta);
@@ -355,7 +355,7 @@ bool TDistribuicaoDFe::TratarResposta()
             FNomeArq = e.resNFe.chNFe + QStringLiteral("-resNFe.xml");
             break;
         case schresEvento:
-            FNomeArq = VorqUtil::SomenteDigitos(TpEventoParaStr(e.resEvento.tpEvento) + e.resEvento.chNFe +
+            FNomeArq = vorq::FiltrarChave(TpEventoParaStr(e.resEvento.tpEvento) + e.resEvento.chNFe +
                                                 QStringLiteral("%1").arg(e.resEvento.nSeqEvento, 2, 10, QLatin1Char('0'))) +
                        QStringLiteral("-resEventoNFe.xml");
             break;
@@ -363,7 +363,7 @@ bool TDistribuicaoDFe::TratarResposta()
             FNomeArq = e.resNFe.chNFe + QStringLiteral("-nfe.xml");
             break;
         case schprocEventoNFe:
-            FNomeArq = VorqUtil::SomenteDigitos(e.procEvento.Id) + QStringLiteral("-procEventoNFe.xml");
+            FNomeArq = vorq::FiltrarChave(e.procEvento.Id) + QStringLiteral("-procEventoNFe.xml");
             break;
         default:
             break;

@@ -1,5 +1,6 @@
 // Operations of the NF-e component that drive the web services.
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/textos_evento.h"
@@ -93,7 +94,7 @@ bool TVorqNFe::Cancelamento(const QString& AJustificativa, int ALote)
         if (!c.Executar())
             GerarException(c.Msg());
         TInfEvento& e = ev.Evento.Add().InfEvento;
-        const QString d = VorqUtil::SomenteDigitos(chave);
+        const QString d = vorq::FiltrarChave(chave);
         e.CNPJ = d.mid(6, 14);
         bool ok = false;
         const int orgao = d.left(2).toInt(&ok);
@@ -121,7 +122,7 @@ bool TVorqNFe::Cancelamento(const QString& AJustificativa, int ALote)
             continue;
         NotaFiscal* n = i < notas.Count() ? &notas[i] : nullptr;
         const QString nota = n && n->NFe().Ide.nNF > 0 ? QString::number(n->NFe().Ide.nNF)
-                                                        : VorqUtil::SomenteDigitos(ev.Evento[i].InfEvento.chNFe);
+                                                        : vorq::FiltrarChave(ev.Evento[i].InfEvento.chNFe);
         const QString motivo = r.cStat > 0 ? QString::number(r.cStat) + QStringLiteral(" - ") + r.xMotivo
                                            : QStringLiteral("sem resposta da SEFAZ");
         recusadas += nota + QStringLiteral("->") + motivo + QStringLiteral("\r\n");
@@ -206,7 +207,7 @@ bool TVorqNFe::EnviarEvento(int idLote)
         e.tpAmb = ConfiguracoesNFe().WebServices().Ambiente();
         if (notas.Count() <= 0)
             continue;
-        const QString chave = VorqUtil::SomenteDigitos(e.chNFe);
+        const QString chave = vorq::FiltrarChave(e.chNFe);
         NotaFiscal* nota = nullptr;
         if (chave.isEmpty()) {
             nota = &notas[0];
@@ -355,7 +356,7 @@ void TVorqNFe::EnviarEmailEvento(const QString& sPara, const QString& sAssunto, 
     ImprimirEventoPDF();
     const QString id = EventoNFe().Evento.Count() > 0 ? EventoNFe().Evento[0].InfEvento.id : QString();
     const QString pdf = DANFE() ? VorqUtil::IncluirBarraFinal(DANFE()->PathPDF()) : QString();
-    anexos << pdf + VorqUtil::SomenteDigitos(id) + QStringLiteral("-procEventoNFe.pdf");
+    anexos << pdf + vorq::FiltrarChave(id) + QStringLiteral("-procEventoNFe.pdf");
     EnviarEmail(sPara, sAssunto, &sMensagem, sCC, &anexos, nullptr, QString(), sReplyTo);
 }
 

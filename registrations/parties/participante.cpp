@@ -4,6 +4,7 @@
 #include "app/util_sequencias.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "platform/dialogs/dialogs.h"
 
 #include <QHash>
@@ -53,10 +54,8 @@ Telefones SepararTelefone(const QString& texto)
 
 QString FormatarCpfCnpj(const QString& documento)
 {
-    QString d;
-    for (QChar c : documento)
-        if (c.isDigit() && c.unicode() < 128)
-            d += c;
+    // A CNPJ may carry capital letters in its first 12 places: they are kept, with the same marks.
+    const QString d = vorq::FiltrarCNPJ(documento);
     if (d.size() == 11)
         return d.left(3) + '.' + d.mid(3, 3) + '.' + d.mid(6, 3) + '-' + d.mid(9, 2);
     if (d.size() == 14)

@@ -2,6 +2,7 @@
 
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "platform/text/texto.h"
 #include "sped/efd/efd_bloco_0.h"
 #include "sped/efd/efd_sped_fiscal.h"
@@ -36,11 +37,12 @@ int inteiro(const DataSet& ds, const char* coluna)
 
 bool nulo(const DataSet& ds, const char* coluna) { return ds.field(QLatin1String(coluna)).isNull(); }
 
-// CNPJ when the digits of the CNPJ column are more than 11, else the digits of the CPF column.
+// CNPJ when the CNPJ column without its marks is longer than 11 (a supplier's CNPJ may carry capital
+// letters, kept), else the digits of the CPF column.
 template <class R>
 void documento(R& r, const DataSet& ds)
 {
-    const QString cnpj = digitos(ds, "PRT_CNPJ");
+    const QString cnpj = vorq::FiltrarCNPJ(aparado(ds, "PRT_CNPJ"));
     if (cnpj.size() > 11)
         r.CNPJ = cnpj;
     else

@@ -1,4 +1,6 @@
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/security/leiaute_assinado.h"
+#include "fiscal_toolkit/validation/validador.h"
 #include "fiscal_toolkit/xml/time_zone_conf.h"
 
 #include "support/fuso_teste.h"
@@ -263,6 +265,72 @@ TEST(ChaveAcesso, LayoutFieldChecks)
     EXPECT_TRUE(ValidarCNPJ(kCNPJ));
     EXPECT_FALSE(ValidarCPF("111.111.111-11"));
     EXPECT_TRUE(ValidarIE("ISENTO", "SP"));
+}
+
+// Companies opened since July 2026 carry capital letters in the first 12 places of their CNPJ; its
+// two check digits and the key's keep the modulo-11 rule, each character valued by its code less 48.
+// The Receita's published example is 12.ABC.345/01DE-35; the key's digit 9 was worked out by hand.
+TEST(ChaveAcesso, CNPJAndKeyWithLettersByTheOneCheck)
+{
+    EXPECT_EQ(DigitosVerificadoresCNPJ(u"12ABC34501DE"), "35");
+    EXPECT_EQ(DigitosVerificadoresCNPJ(u"112223330001"), "81");
+    EXPECT_EQ(FormatarCNPJ("12ABC34501DE35"), "12.ABC.345/01DE-35");
+    EXPECT_EQ(FormatarCNPJouCPF("12.ABC.345/01DE-35"), "12.ABC.345/01DE-35");
+
+    const QString chave = "35261212ABC34501DE3555001000000001100000001" + QString("9");
+    const struct {
+        QString cnpj;
+        bool valido;
+    } cnpjs[] = {
+        {"12ABC34501DE35", true},
+        {"11222333000181", true},
+        {"12ABC34501DE36", false}, // wrong check digit
+        {"12ABC34501DF35", false}, // another letter, the same digits
+        {"12abc34501de35", false}, // letters in lower case
+        {"12ABC34501DE3A", false}, // a letter among the check digits
+        {"12ABC34501D35", false},  // 13 characters
+        {"12ÁBC34501DE35", false}, // not a capital of A to Z
+    };
+    for (const auto& c : cnpjs) {
+        SCOPED_TRACE(c.cnpj.toStdString());
+        EXPECT_EQ(CNPJComDigitosValidos(c.cnpj), c.valido);
+        EXPECT_EQ(ValidarCNPJ(c.cnpj), c.valido);
+        EXPECT_EQ(leiaute::ValorDoTipo({leiaute::Tipo::CNPJ}, c.cnpj.toUtf8(), 4.00), c.valido);
+        // The same issuer in a key whose own digit is right.
+        QString k = "352612" + c.cnpj + "55001000000001100000001";
+        int dv = 0;
+        if (k.size() == 43 && CalcularDigitoChave(dv, k))
+            EXPECT_EQ(ValidarChaveAcesso(k + QString::number(dv)), c.valido);
+    }
+    EXPECT_TRUE(ValidarCNPJ("12.ABC.345/01DE-35"));
+
+    const struct {
+        QString chave;
+        bool valida;
+    } chaves[] = {
+        {chave, true},
+        {chave.left(43) + "8", false},                        // wrong check digit
+        {chave.left(6) + chave.mid(6, 14).toLower() + chave.mid(20), false}, // lower case
+        {chave.left(25) + "A" + chave.mid(26), false},       // a letter in the series
+        {chave.left(43) + "A", false},                        // a letter as the check digit
+    };
+    for (const auto& c : chaves) {
+        SCOPED_TRACE(c.chave.toStdString());
+        EXPECT_EQ(ChaveComDigitoValido(c.chave), c.valida);
+        EXPECT_EQ(ValidarChaveAcesso(c.chave), c.valida);
+        EXPECT_EQ(ValidarChaveAcesso("NFe" + c.chave), c.valida);
+        EXPECT_EQ(leiaute::ValorDoTipo({leiaute::Tipo::Chave}, c.chave.toUtf8(), 4.00), c.valida);
+    }
+    int dv = -1;
+    EXPECT_TRUE(CalcularDigitoChave(dv, chave.left(43)));
+    EXPECT_EQ(dv, 9);
+    EXPECT_EQ(ModeloDaChave("NFe" + chave), "55");
+    EXPECT_EQ(ExtrairCodigoNumericoChave(chave, 4.0), 1);
+    EXPECT_EQ(FormatarChaveAcesso(chave).left(24), "3526 1212 ABC3 4501 DE35");
+    // The signed note's Id and an event's carry it too.
+    EXPECT_TRUE(leiaute::PadraoDoAtributo("infNFe", "Id")->match("NFe" + chave).hasMatch());
+    EXPECT_TRUE(leiaute::PadraoDoAtributo("infEvento", "Id")->match("ID110111" + chave + "01").hasMatch());
+    EXPECT_FALSE(leiaute::PadraoDoAtributo("infNFe", "Id")->match("NFe" + chave.toLower()).hasMatch());
 }
 
 TEST(ChaveAcesso, TextRoutines)

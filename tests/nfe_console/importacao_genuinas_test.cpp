@@ -6,6 +6,8 @@
 
 #include "support/notas_genuinas.h"
 
+#include "fiscal_toolkit/xml/chave_acesso.h"
+
 #include <QRegularExpression>
 
 namespace importacao_genuinas {
@@ -101,6 +103,70 @@ TEST_F(ImportacaoGenuinaTest, NotasGenuinasImportadasComOsValoresEscritos)
             if (i == 0 && !g.cst.isEmpty())
                 EXPECT_EQ(coluna("NFI_ICMS_CST").toString(), QString::fromLatin1(g.cst));
         }
+    }
+}
+
+// A supplier opened since July 2026 carries a CNPJ with letters (12.ABC.345/01DE-35) in its note,
+// in the note's key and in its certificate: the note passes the door, the registered supplier is
+// found by that CNPJ and the note is stored under its key as written, letters and all. The same note
+// with the CNPJ in lower case, or a key whose digit does not hold, is refused and nothing is stored.
+TEST_F(ImportacaoGenuinaTest, NotaDeFornecedorComCNPJAlfanumericoImportadaComAsLetras)
+{
+    exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, "
+         "cnpj_cpf, endereco1, id_cidade1, id_pais1, end_nfe) VALUES "
+         "(21, 'fornecedor', 'Jurídica', 'Fornecedor A', 'Fornecedor A Ltda', '12.ABC.345/01DE-35', 'Rua A', 1, 1, "
+         "'Endereço 1')");
+    const struct {
+        const char* nome;
+        QByteArray cnpjEmit; // the CNPJ written in emit
+        int desvioDV;     // added to the key's check digit (and cDV)
+        bool idMinusculo; // the key in the Id in lower case
+        const char* recusa; // what the refusal says; null: imported
+    } casos[] = {
+        {"CNPJ em minúsculas no emitente", "12abc34501de35", 0, false,
+         "tem o valor \"12abc34501de35\", que não é um CNPJ"},
+        {"dígito da chave errado", "12ABC34501DE35", 1, false, "cujo dígito verificador não confere"},
+        {"chave em minúsculas", "12ABC34501DE35", 0, true, "cujo dígito verificador não confere"},
+        {"genuína", "12ABC34501DE35", 0, false, nullptr},
+    };
+    int numero = 800;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        QByteArray nfe = notaDoLeiauteAtual(numero);
+        // The supplier's CNPJ in emit and in the key (positions 7 to 20), with the key's digit and
+        // cDV worked out again.
+        nfe.replace("<CNPJ>44555666000181</CNPJ>", "<CNPJ>" + c.cnpjEmit + "</CNPJ>");
+        const qsizetype id = nfe.indexOf("Id=\"NFe") + 7;
+        QString chave = QString::fromLatin1(nfe.mid(id, 44));
+        chave.replace(6, 14, QStringLiteral("12ABC34501DE35"));
+        int dv = -1;
+        ASSERT_TRUE(vorq::CalcularDigitoChave(dv, chave.left(43)));
+        dv = (dv + c.desvioDV) % 10;
+        chave = chave.left(43) + QString::number(dv);
+        nfe.replace(id, 44, (c.idMinusculo ? chave.toLower() : chave).toLatin1());
+        static const QRegularExpression cdv("<cDV>[0-9]</cDV>");
+        nfe = QString::fromUtf8(nfe).replace(cdv, QStringLiteral("<cDV>%1</cDV>").arg(dv)).toUtf8();
+
+        const zeltest::NotaAutorizada a = zeltest::AutorizadaPeloFornecedor(
+            nfe, QStringLiteral("135260000000001"), zeltest::certificadosTeste().fornecedorAlfanumerico.pfx);
+        arquivoEscolhido = dir->file(QStringLiteral("nota-%1.xml").arg(numero));
+        gravar(arquivoEscolhido, a.xml);
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        form->btnImportacao->click();
+        const QString sucesso = QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1")
+                                    .arg(numero, 9, 10, QLatin1Char('0'));
+        const QVariantMap n = {{"N", QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0'))}};
+        if (c.recusa) {
+            EXPECT_TRUE(dialogs.lastText().contains(QString::fromUtf8(c.recusa))) << dialogs.lastText().toStdString();
+            EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_NNF = :N", n).toInt(), 0);
+            continue;
+        }
+        ASSERT_EQ(a.chave, chave);
+        ASSERT_EQ(dialogs.lastText().toStdString(), sucesso.toStdString());
+        EXPECT_EQ(scalar("SELECT NFE_CHAVE FROM NOTA_FISCAL WHERE NFE_NNF = :N", n).toString(), chave);
+        EXPECT_EQ(scalar("SELECT NFE_PRT_ID FROM NOTA_FISCAL WHERE NFE_NNF = :N", n).toInt(), 21);
     }
 }
 

@@ -37,6 +37,7 @@ TEST(PadraoContemTest, CaracteresEspeciaisNaoSaoCuringas)
 {
     EXPECT_EQ(participantes::PadraoContem("a%b_c\\d'\""), "%a\\%b\\_c\\\\d'\"%");
     EXPECT_EQ(participantes::FormatarCpfCnpj("11222333000181"), "11.222.333/0001-81");
+    EXPECT_EQ(participantes::FormatarCpfCnpj("12ABC34501DE35"), "12.ABC.345/01DE-35");
     EXPECT_EQ(participantes::FormatarCpfCnpj("52998224725"), "529.982.247-25");
     EXPECT_EQ(participantes::FormatarCpfCnpj("123"), "");
 }
@@ -146,6 +147,11 @@ TEST_F(ClientesTest, DocumentoComDigitoErradoERecusado)
         {"Jurídica", "11.222.333/0001-82", "CNPJ inválido.", "11.222.333/0001-81"},
         {"Jurídica", "00.000.000/0000-00", "CNPJ inválido.", "11.222.333/0001-81"},
         {"Jurídica", "11.222.333/0001", "CNPJ deve ter 14 dígitos. (Apenas números)", "11.222.333/0001-81"},
+        {"Jurídica", "12.ABC.345/01DE-36", "CNPJ inválido.", "12.ABC.345/01DE-35"},
+        {"Jurídica", "12.abc.345/01de-35",
+         "CNPJ deve ter 14 caracteres: 12 letras maiúsculas ou números e 2 dígitos verificadores.", "12.ABC.345/01DE-35"},
+        {"Jurídica", "12.ABC.345/01DE-3A",
+         "CNPJ deve ter 14 caracteres: 12 letras maiúsculas ou números e 2 dígitos verificadores.", "12.ABC.345/01DE-35"},
         {"Física", "529.982.247-24", "CPF inválido.", "529.982.247-25"},
         {"Física", "111.111.111-11", "CPF inválido !", "529.982.247-25"},
     };
@@ -166,8 +172,8 @@ TEST_F(ClientesTest, DocumentoComDigitoErradoERecusado)
         EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), salvos);
         d->Btn_CancelClick();
     }
-    // The right numbers are taken (the person's CPF, the company's CNPJ).
-    for (const auto& c : {casos[0], casos[3]}) {
+    // The right numbers are taken (the person's CPF, the company's CNPJ, one with letters).
+    for (const auto& c : {casos[0], casos[6], casos[3]}) {
         lista->Btn_NovoClick();
         auto* d = dialogo();
         d->CB_Pessoa->setCurrentText(QString::fromUtf8(c.pessoa));

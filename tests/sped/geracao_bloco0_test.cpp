@@ -120,6 +120,20 @@ TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
     EXPECT_EQ(remedio.Registro0220().Count(), 0);
 }
 
+// A supplier opened since July 2026 is listed with its CNPJ as written, letters kept.
+TEST_F(SpedBloco0Test, ParticipanteComCNPJAlfanumerico)
+{
+    mes();
+    exec("UPDATE clientes_fornecedores_colaboradores SET cnpj_cpf = '12.ABC.345/01DE-35' WHERE id = 10");
+    TVorqSPEDFiscal sped;
+    GerarBloco0(sped, marco(), TOpcoesBloco0());
+    auto& p = sped.Bloco_0().Registro0001()->Registro0150();
+    ASSERT_EQ(p.Count(), 3);
+    EXPECT_EQ(p[0]->COD_PART, "10");
+    EXPECT_EQ(p[0]->CNPJ, "12ABC34501DE35");
+    EXPECT_TRUE(p[0]->CPF.isEmpty());
+}
+
 TEST_F(SpedBloco0Test, PerfilCSemContadorNemItens)
 {
     mes();

@@ -259,10 +259,11 @@ struct NotaAutorizada {
     QByteArray xml; // the nfeProc
     QString chave;
 };
-inline NotaAutorizada AutorizadaPeloFornecedor(const QByteArray& nfe, const QString& nProt = QStringLiteral("135260000000001"))
+inline NotaAutorizada AutorizadaPeloFornecedor(const QByteArray& nfe, const QString& nProt = QStringLiteral("135260000000001"),
+                                               const QByteArray& pfx = certificadosTeste().fornecedor.pfx)
 {
-    const QByteArray assinado = AssinarComo(certificadosTeste().fornecedor.pfx, nfe, "NFe", "infNFe");
-    static const QRegularExpression id("Id=\"NFe([0-9]{44})\""), digest("<DigestValue>([^<]+)</DigestValue>");
+    const QByteArray assinado = AssinarComo(pfx, nfe, "NFe", "infNFe");
+    static const QRegularExpression id("Id=\"NFe([0-9A-Z]{44})\""), digest("<DigestValue>([^<]+)</DigestValue>");
     NotaAutorizada a;
     a.chave = id.match(QString::fromUtf8(assinado)).captured(1);
     a.xml = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + assinado +

@@ -15,6 +15,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using zel::db::DataSet;
@@ -195,7 +196,11 @@ bool TFrm_ClieFor_Dialogo::AvisarDocumentoDuplicado(const QString& doc)
 
 bool TFrm_ClieFor_Dialogo::AvisarDocumentoInvalido(const QString& doc)
 {
-    const QString digitos = TUtil::SomenteNumeros(doc);
+    // Only the marks and blanks go: a CNPJ's capital letters are checked as typed, and one typed in
+    // lower case is refused by the check, never read as another CNPJ.
+    QString digitos = doc;
+    static const QRegularExpression marcas(QStringLiteral("[\\s./-]"));
+    digitos.remove(marcas);
     if (digitos.isEmpty())
         return false;
     const bool fisica = CB_Pessoa ? CB_Pessoa->currentText() == QStringLiteral("Física") : digitos.size() <= 11;
