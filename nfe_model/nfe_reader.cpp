@@ -3,6 +3,7 @@
 #include "nfe_model/nfe_reader.h"
 
 #include "fiscal_toolkit/security/documento_plano.h"
+#include "fiscal_toolkit/security/leiaute_assinado.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
@@ -32,17 +33,7 @@ namespace {
 
 inline char16_t unidade(char16_t c) { return c; }
 inline char16_t unidade(char c) { return char16_t(uchar(c)); }
-inline char16_t maiuscula(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
-
-// Hash of a name without ASCII case (names are short).
-template <class C>
-size_t hashNome(const C* d, qsizetype n)
-{
-    quint64 h = 1469598103934665603ull ^ quint64(n);
-    for (qsizetype i = 0; i < n; ++i)
-        h = (h ^ maiuscula(unidade(d[i]))) * 1099511628211ull;
-    return size_t(h ^ (h >> 29));
-}
+inline char maiusculaByte(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
 // Bytes of text the canonical text does not write as they are read, or that are not ASCII.
 struct TForaDoLiteral {
@@ -56,57 +47,48 @@ struct TForaDoLiteral {
 };
 constexpr TForaDoLiteral kForaDoLiteral;
 
-// Equal names (short: four bytes at a time, the last four overlapping, without a call).
-inline bool mesmoNome(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype n = a.size();
-    if (n != b.size())
-        return false;
-    if (n < 4) {
-        for (qsizetype i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
+// The layout's names, each with its name without letter case: the number of the first of the
+// layout's names with the same capitals (PIS for pIS).
+struct NomesGlobais {
+    const vorq::TNomesConhecidos& nomes = vorq::leiaute::NomesDoLeiaute();
+    std::vector<qint32> semCaixa;          // per name: its number without case
+    vorq::TNomesConhecidos maiusculas;     // the names in capitals
+    std::vector<qint32> semCaixaDaMaiuscula; // per name in capitals: the number without case
+    NomesGlobais()
+    {
+        for (int g = 0; g < nomes.Quantos(); ++g) {
+            const QByteArray m = nomes.Nome(g).toByteArray().toUpper();
+            const int k = maiusculas.Adicionar(m);
+            if (size_t(k) == semCaixaDaMaiuscula.size())
+                semCaixaDaMaiuscula.push_back(g);
+            semCaixa.push_back(semCaixaDaMaiuscula[size_t(k)]);
+        }
     }
-    auto quatro = [](const char* p) {
-        quint32 v;
-        std::memcpy(&v, p, 4);
-        return v;
-    };
-    for (qsizetype i = 0; i + 4 < n; i += 4)
-        if (quatro(a.data() + i) != quatro(b.data() + i))
-            return false;
-    return quatro(a.data() + n - 4) == quatro(b.data() + n - 4);
+};
+
+const NomesGlobais& Globais()
+{
+    static const NomesGlobais g;
+    return g;
 }
 
+// A name (a reader's, in UTF-16 or bytes) in ASCII capitals into b; false when it is not ASCII
+// or longer than b.
 template <class C>
-bool iguaisSemCaixa(QByteArrayView a, const C* b)
+bool EmMaiusculas(const C* nome, qsizetype n, char (&b)[64])
 {
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (maiuscula(unidade(a[i])) != maiuscula(unidade(b[i])))
+    if (n > qsizetype(sizeof b))
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = unidade(nome[i]);
+        if (c >= 0x80)
             return false;
+        b[i] = maiusculaByte(char(c));
+    }
     return true;
 }
 
 } // namespace
-
-template <class C>
-int IndicePlano::IdDoNomeDe(const C* nome, qsizetype n) const
-{
-    if (FSlots.empty())
-        return -1;
-    const size_t h = hashNome(nome, n);
-    const size_t mascara = FSlots.size() - 1;
-    for (size_t s = h & mascara; FSlots[s] >= 0; s = (s + 1) & mascara) {
-        const int id = FSlots[size_t(s)];
-        if (FHashes[size_t(id)] == h && FNomes[size_t(id)].size() == n && iguaisSemCaixa(FNomes[size_t(id)], nome))
-            return id;
-    }
-    return -1;
-}
-
-template int IndicePlano::IdDoNomeDe(const char16_t*, qsizetype) const;
-template int IndicePlano::IdDoNomeDe(const char*, qsizetype) const;
 
 bool IndicePlano::Soltar()
 {
@@ -114,7 +96,102 @@ bool IndicePlano::Soltar()
     FCanonico = QByteArray();
     FValor = QString();
     FBytes = QByteArray();
+    FOutrasGrafias.clear();
     return FEl.capacity() <= (size_t(1) << 20); // a very large one gives its memory back
+}
+
+const IndicePlano::CacheNome& IndicePlano::NovoLiteral(const void* literal, qsizetype n, bool bytes) const
+{
+    if (bytes)
+        n = qsizetype(std::strlen(static_cast<const char*>(literal)));
+    if ((FNoCache + 1) * 2 > FCache.size()) {
+        std::vector<CacheNome> velho(FCache.size() * 2);
+        velho.swap(FCache);
+        FNoCache = 0;
+        for (const CacheNome& c : velho)
+            if (c.chave) {
+                size_t s = PosCache(c.chave) & (FCache.size() - 1);
+                while (FCache[s].chave)
+                    s = (s + 1) & (FCache.size() - 1);
+                FCache[s] = c;
+                ++FNoCache;
+            }
+    }
+    CacheNome c;
+    c.chave = literal;
+    c.tamanho = qint32(n);
+    c.bytes = bytes;
+    char m[64];
+    const bool ascii = bytes ? EmMaiusculas(static_cast<const char*>(literal), n, m)
+                             : EmMaiusculas(static_cast<const char16_t*>(literal), n, m);
+    const NomesGlobais& G = Globais();
+    if (ascii)
+        if (const int k = G.maiusculas.Numero(m, n); k >= 0)
+            c.nome = G.semCaixaDaMaiuscula[size_t(k)];
+    size_t s = PosCache(literal) & (FCache.size() - 1);
+    while (FCache[s].chave)
+        s = (s + 1) & (FCache.size() - 1);
+    FCache[s] = c;
+    ++FNoCache;
+    return FCache[s];
+}
+
+template <class C>
+int IndicePlano::IdDoTexto(const C* nome, qsizetype n) const
+{
+    char m[64];
+    if (!EmMaiusculas(nome, n, m)) {
+        // Not ASCII, or very long: no element name has it (names are ASCII, the layout's short),
+        // but one of this document's own, compared in full.
+        for (size_t k = 0; k < FOutrosNomes.size(); ++k) {
+            const QByteArray& o = FOutrosNomes[k];
+            bool igual = o.size() == n;
+            for (qsizetype i = 0; igual && i < n; ++i)
+                igual = unidade(o[i]) == (unidade(nome[i]) >= u'a' && unidade(nome[i]) <= u'z' ? unidade(nome[i]) - 32
+                                                                                              : unidade(nome[i]));
+            if (igual)
+                return FGlobais + int(k);
+        }
+        return -1;
+    }
+    const NomesGlobais& G = Globais();
+    if (const int k = G.maiusculas.Numero(m, n); k >= 0) {
+        const int id = G.semCaixaDaMaiuscula[size_t(k)];
+        return FPresente[size_t(id)] ? id : -1;
+    }
+    for (size_t k = 0; k < FOutrosNomes.size(); ++k)
+        if (FOutrosNomes[k] == QByteArrayView(m, n))
+            return FGlobais + int(k);
+    return -1;
+}
+
+template int IndicePlano::IdDoTexto(const char16_t*, qsizetype) const;
+template int IndicePlano::IdDoTexto(const char*, qsizetype) const;
+
+std::pair<int, int> IndicePlano::NumerarOutro(QByteArrayView nome)
+{
+    // A few per document at most (elements the door kept unread, the wrappers'): looked at in turn.
+    for (size_t k = 0; k < FOutrasGrafias.size(); ++k)
+        if (FOutrasGrafias[k] == nome)
+            return {FGlobais + int(k), FOutrasGrafiasNome[k]};
+    const QByteArray m = nome.toByteArray().toUpper();
+    int semCaixa = -1;
+    const NomesGlobais& G = Globais();
+    if (const int k = G.maiusculas.Numero(m); k >= 0)
+        semCaixa = G.semCaixaDaMaiuscula[size_t(k)];
+    for (size_t k = 0; semCaixa < 0 && k < FOutrosNomes.size(); ++k)
+        if (FOutrosNomes[k] == m)
+            semCaixa = FGlobais + int(k);
+    if (semCaixa < 0) {
+        semCaixa = FGlobais + int(FOutrosNomes.size());
+        FOutrosNomes.push_back(m);
+        FPresente.push_back(0);
+        FPrimeiraGrafia.push_back(-1);
+        FVarias.push_back(0);
+    }
+    FOutrasGrafias.push_back(nome);
+    FOutrasGrafiasNome.push_back(semCaixa);
+    return {FGlobais + int(FOutrasGrafias.size()) - 1, semCaixa};
 }
 
 bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& canonico)
@@ -136,8 +213,7 @@ bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& c
         return true;
     FPlanoLido = nullptr;
     FCanonico.clear();
-    FNomesAnteriores.clear(); // names left half made: the ids remembered are forgotten
-    ++FGeracao;
+    FOutrasGrafias.clear();
     return false;
 }
 
@@ -158,64 +234,40 @@ bool IndicePlano::MontarNomes()
     if (nfe < 0)
         return false;
 
+    const NomesGlobais& G = Globais();
+    FGlobais = G.nomes.Quantos();
+    FOutrasGrafias.clear();
+    FOutrasGrafiasNome.clear();
+    FOutrosNomes.clear();
+    FPresente.assign(size_t(FGlobais), 0);
+    FPrimeiraGrafia.assign(size_t(FGlobais), -1);
+    FVarias.assign(size_t(FGlobais), 0);
+    FPresentes.clear();
     FEl.resize(size_t(n));
-    FNomes.clear();
-    FVarias.clear();
-    FHashes.clear();
-    FSlots.assign(std::clamp<size_t>(FSlots.size(), 256, 4096), -1);
-    std::vector<qint32> seguinte(1, -1); // per name id + 1: the name seen after it last time
-    int anterior = -1;
+    FGrafia.resize(size_t(n));
+    // The door's walk numbered the elements it found in the layout; the others are looked up.
+    const bool numerado = d.Numeracao() == &G.nomes;
     for (qsizetype e = 0; e < n; ++e) {
         const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
-        const QByteArrayView nome(d.Bytes().data() + el.nome, el.tamNome);
-        // Notes repeat their groups: the name that followed the previous one is tried first.
-        int id = seguinte[size_t(anterior + 1)];
-        if (id < 0 || !mesmoNome(FNomes[size_t(id)], nome)) {
-            const size_t h = hashNome(nome.data(), nome.size());
-            id = -1;
-            size_t mascara = FSlots.size() - 1;
-            size_t s = h & mascara;
-            for (; FSlots[s] >= 0; s = (s + 1) & mascara) {
-                const int outro = FSlots[s];
-                if (FHashes[size_t(outro)] != h || FNomes[size_t(outro)].size() != nome.size())
-                    continue;
-                if (mesmoNome(FNomes[size_t(outro)], nome)) {
-                    id = outro;
-                    break;
-                }
-                if (iguaisSemCaixa(FNomes[size_t(outro)], nome.data())) {
-                    // Another spelling of a name: one id (fields are found in any case), its
-                    // groups told apart by their spelling (as the scans do).
-                    id = outro;
-                    FVarias[size_t(outro)] = 1;
-                    break;
-                }
-            }
-            if (id < 0) {
-                id = int(FNomes.size());
-                FNomes.push_back(nome);
-                FVarias.push_back(0);
-                FHashes.push_back(h);
-                seguinte.push_back(-1);
-                if (FNomes.size() * 2 > FSlots.size()) {
-                    std::vector<qint32> novos(FSlots.size() * 2, -1);
-                    mascara = novos.size() - 1;
-                    for (size_t k = 0; k + 1 < FNomes.size(); ++k) {
-                        size_t t = FHashes[k] & mascara;
-                        while (novos[t] >= 0)
-                            t = (t + 1) & mascara;
-                        novos[t] = qint32(k);
-                    }
-                    FSlots.swap(novos);
-                    s = h & mascara;
-                    while (FSlots[s] >= 0)
-                        s = (s + 1) & mascara;
-                }
-                FSlots[s] = id;
-            }
-            seguinte[size_t(anterior + 1)] = id;
+        int grafia = numerado ? el.id : -1;
+        int nome;
+        if (grafia < 0)
+            grafia = G.nomes.Numero(d.Bytes().data() + el.nome, el.tamNome);
+        if (grafia >= 0) {
+            nome = G.semCaixa[size_t(grafia)];
+        } else {
+            const auto [g, s] = NumerarOutro(QByteArrayView(d.Bytes().data() + el.nome, el.tamNome));
+            grafia = g;
+            nome = s;
         }
-        anterior = id;
+        if (!FPresente[size_t(nome)]) {
+            FPresente[size_t(nome)] = 1;
+            FPrimeiraGrafia[size_t(nome)] = grafia;
+            FPresentes.push_back(nome);
+        } else if (FPrimeiraGrafia[size_t(nome)] != grafia) {
+            FVarias[size_t(nome)] = 1; // another spelling: its groups told apart by their spelling
+        }
+        FGrafia[size_t(e)] = grafia;
         const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
         uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
         if (!outros) {
@@ -223,24 +275,14 @@ bool IndicePlano::MontarNomes()
             for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i)
                 outros |= kForaDoLiteral.tabela[uchar(p[i])];
         }
-        FEl[size_t(e)] = {qint32(id), qint32(n), el.fimAbertura, el.iniFechamento - el.fimAbertura,
+        FEl[size_t(e)] = {qint32(nome), qint32(n), el.fimAbertura, el.iniFechamento - el.fimAbertura,
                           !parte && el.atributos == 0 && els[size_t(el.pai)].ns == el.ns, outros == 0};
         if (e > 0) // after the parent's, which comes first
             FEl[size_t(e)].ultimo = el.proximo >= 0 ? el.proximo : FEl[size_t(el.pai)].ultimo;
     }
 
-    // Notes of one issuer name their elements alike, in the same order: the ids remembered for
-    // the last reading's names hold while the names are the same.
-    FNomesAtuais.resize(0);
-    for (const QByteArrayView nome : FNomes)
-        FNomesAtuais.append(nome).append('>'); // never part of a name
-    if (FNomesAtuais != FNomesAnteriores) {
-        FNomesAnteriores.swap(FNomesAtuais);
-        ++FGeracao;
-    }
-
     // Elements by name, in document order.
-    vorq::TLeitorIndexado::AgruparPorNome(FEl, FNomes.size(), FInicioNome, FPorNome, FCursor);
+    vorq::TLeitorIndexado::AgruparPorNome(FEl, FPresente.size(), FInicioNome, FPorNome, FCursor);
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     // No element inside one of the same name: the scans would pair their tags otherwise.
     for (size_t k = 1; k < FPorNome.size(); ++k) {
@@ -251,19 +293,26 @@ bool IndicePlano::MontarNomes()
     return true;
 }
 
+// The spelling numbered grafia: the layout's or this document's own.
+QByteArrayView IndicePlano::Grafia(int grafia) const
+{
+    return grafia < FGlobais ? Globais().nomes.Nome(grafia) : FOutrasGrafias[size_t(grafia - FGlobais)];
+}
+
 bool IndicePlano::MontarItens()
 {
     // The items LerDet cuts between the first "<det nItem=" and the first tag of a name starting
     // with "total": each must be one element written "<det nItem="N">", N as a number is written.
-    int idDet = IdDoNomeDe(u"det", 3);
+    int idDet = IdDoTexto(u"det", 3);
     if (idDet >= 0 && FVarias[size_t(idDet)])
         return false; // items among elements of another spelling: the scans cut them
-    if (idDet >= 0 && FNomes[size_t(idDet)] != "det")
+    if (idDet >= 0 && Grafia(FPrimeiraGrafia[size_t(idDet)]) != "det")
         idDet = -1;
     qint32 B = -1;
-    for (size_t id = 0; id < FNomes.size(); ++id)
-        if (FNomes[id].startsWith("total") && (B < 0 || FPorNome[size_t(FInicioNome[id])] < B))
-            B = FPorNome[size_t(FInicioNome[id])];
+    for (const qint32 id : FPresentes)
+        if (Grafia(FPrimeiraGrafia[size_t(id)]).startsWith("total")
+            && (B < 0 || FPorNome[size_t(FInicioNome[size_t(id)])] < B))
+            B = FPorNome[size_t(FInicioNome[size_t(id)])];
     if (idDet < 0 || B < 0 || FPorNome[size_t(FInicioNome[size_t(idDet)])] >= B)
         return true; // no items read
     const vorq::TDocumentoPlano& d = *FPlanoLido;
@@ -287,6 +336,9 @@ bool IndicePlano::MontarItens()
 
 bool IndicePlano::CaixaMantemPosicoes() const
 {
+    // (the door's reading says whether any character is outside ASCII)
+    if (!FPlanoLido->TemNaoAscii())
+        return true;
     // Characters outside ASCII, as the canonical text holds them (UTF-8 checked by the door).
     const uchar* p = reinterpret_cast<const uchar*>(FCanonico.constData());
     const qsizetype n = FCanonico.size();
@@ -327,30 +379,29 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
     const TGrupo pai = FNivel[nivel - 1];
     if (pai == kNenhum || id < 0)
         return kNenhum;
+    const auto escrito = [&tag](QByteArrayView nome) {
+        if (nome.size() != tag.size())
+            return false;
+        for (qsizetype i = 0; i < nome.size(); ++i)
+            if (unidade(nome[i]) != tag[i].unicode())
+                return false;
+        return true;
+    };
     if (FVarias[size_t(id)]) {
         // The item-th element written exactly as tag, among those of every spelling.
         const int de = pai == kTexto ? 0 : pai;
         const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
         const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
         int achados = 0;
-        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it) {
-            const QByteArrayView nome = FPlanoLido->Nome(*it);
-            bool igual = nome.size() == tag.size();
-            for (qsizetype i = 0; igual && i < nome.size(); ++i)
-                igual = unidade(nome[i]) == tag[i].unicode();
-            if (igual && ++achados == qMax(item, 1)) {
+        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it)
+            if (escrito(Grafia(FGrafia[size_t(*it)])) && ++achados == qMax(item, 1)) {
                 FNivel[nivel] = FGrupo = *it;
                 return FGrupo;
             }
-        }
         return kNenhum;
     }
-    const QByteArrayView nome = FNomes[size_t(id)];
-    if (nome.size() != tag.size())
-        return kNenhum;
-    for (qsizetype i = 0; i < nome.size(); ++i)
-        if (unidade(nome[i]) != tag[i].unicode())
-            return kNenhum; // written in another case: the scan compares exactly
+    if (!escrito(Grafia(FPrimeiraGrafia[size_t(id)])))
+        return kNenhum; // written in another case: the scan compares exactly
     item = qMax(item, 1);
     const int de = pai == kTexto ? 0 : pai;
     const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;

@@ -104,6 +104,13 @@ struct LeitorIndice {
 // searches, each as LeitorIndice gives it on the document's canonical text. Montar takes only
 // readings on which that holds (the forms TLeitorIndexado and the reader's items take); the
 // canonical text itself is searched only for attributes, which the text's way finds by text.
+//
+// Names go by number. The door's walk numbered every element it found in the layout by its
+// name's number among the layout's names (vorq::leiaute::NomesDoLeiaute), and the reader's names
+// are literals, each numbered once for good: a field is looked up by numbers alone. Numbers are
+// of the name without letter case (the field search's), with the spelling's own number beside
+// it (the group search's). A name outside the layout's (an element the door kept unread, a name
+// only a reader asks for) is numbered per document, after the layout's.
 class IndicePlano {
 public:
     using TGrupo = int;
@@ -117,20 +124,15 @@ public:
     // The items the reader reads (det elements), in order.
     const std::vector<int>& Itens() const { return FItens; }
 
-    // Id of an element name, letters' case aside; -1 when no element has it. Literals (no buffer
-    // of their own) are remembered by address.
+    // The number (without letter case) of a name in this document; -1 when no element has it.
+    // A literal (no buffer of its own) is remembered by its address.
     int Id(const QString& tag) const
     {
         if (const_cast<QString&>(tag).data_ptr().d_ptr() != nullptr)
-            return IdDoNome(tag);
-        return IdFixo(reinterpret_cast<const char16_t*>(tag.constData()), tag.size());
+            return IdDoTexto(reinterpret_cast<const char16_t*>(tag.constData()), tag.size());
+        return IdFixo(tag.constData(), tag.size());
     }
-    int Id(const char* tag) const
-    {
-        // A literal of bytes: its length is looked at only when its id is not remembered.
-        const CacheNome& c = FCache[PosCache(tag)];
-        return c.chave == tag && c.geracao == FGeracao ? c.id : IdFixo(tag, qsizetype(std::strlen(tag)));
-    }
+    int Id(const char* tag) const { return IdFixo(tag, -1); }
     // TLeitorIndexado::ExtraiId: the item-th element of the name, written exactly so, in the
     // group of level nivel - 1.
     TGrupo Extrai(int nivel, int id, QStringView tag, int item);
@@ -161,25 +163,49 @@ public:
 
 private:
     struct Elemento {
-        qint32 nome;     // name id
+        qint32 nome;     // the name's number without letter case
         qint32 ultimo;   // one past its last descendant
         qint32 conteudo; // where its content starts in the bytes read, and its length
         qint32 tamanho;
         bool simples;    // its start tag is written "<name>" in the canonical text
         bool literal;    // its content is plain ASCII text the canonical text writes as it is
     };
-    template <class C>
-    int IdDoNomeDe(const C* nome, qsizetype n) const;
-    int IdDoNome(QStringView nome) const { return IdDoNomeDe(reinterpret_cast<const char16_t*>(nome.data()), nome.size()); }
-    template <class C>
-    int IdFixo(const C* literal, qsizetype n) const
+    // A literal's numbers: its spelling's and its name's without case among the layout's names
+    // (-1: not one of them; then looked up in each document's own names).
+    struct CacheNome {
+        const void* chave = nullptr;
+        int nome = -1;
+        qint32 tamanho = 0;
+        bool bytes = false;
+    };
+    const CacheNome& Literal(const void* literal, qsizetype n, bool bytes) const
     {
-        CacheNome& c = FCache[PosCache(literal)];
-        if (c.chave == literal && c.tamanho == n && c.geracao == FGeracao)
-            return c.id;
-        c = {literal, n, FGeracao, IdDoNomeDe(literal, n)};
-        return c.id;
+        const size_t mascara = FCache.size() - 1;
+        for (size_t s = PosCache(literal) & mascara;; s = (s + 1) & mascara) {
+            const CacheNome& c = FCache[s];
+            if (c.chave == literal)
+                return c;
+            if (!c.chave)
+                return NovoLiteral(literal, n, bytes);
+        }
     }
+    int IdFixo(const void* literal, qsizetype n) const
+    {
+        const CacheNome& c = Literal(literal, n, n < 0);
+        if (c.nome >= 0)
+            return FPresente[size_t(c.nome)] ? c.nome : -1;
+        if (FOutrosNomes.empty())
+            return -1;
+        return c.bytes ? IdDoTexto(static_cast<const char*>(literal), c.tamanho)
+                       : IdDoTexto(static_cast<const char16_t*>(literal), c.tamanho);
+    }
+    const CacheNome& NovoLiteral(const void* literal, qsizetype n, bool bytes) const;
+    // A name's number in this document, from its text (a name not among the layout's: looked up
+    // in the document's own).
+    template <class C>
+    int IdDoTexto(const C* nome, qsizetype n) const;
+    // The spelling numbered grafia.
+    QByteArrayView Grafia(int grafia) const;
     // The first element of the name at or after de, from where the last search for the name
     // stopped: mostly right there, as reading goes on.
     const qint32* Primeiro(int id, int de) const
@@ -198,35 +224,36 @@ private:
     bool MontarNomes();
     bool MontarItens();
     bool CaixaMantemPosicoes() const;
+    // The numbers of an element's name outside the layout's, made for this document.
+    std::pair<int, int> NumerarOutro(QByteArrayView nome);
 
     const vorq::TDocumentoPlano* FPlanoLido = nullptr;
     QByteArray FCanonico;
     std::vector<Elemento> FEl;
-    std::vector<QByteArrayView> FNomes; // per id: its spelling (the first met)
-    // Per id: whether the text writes the name in more than one letter case (a field pIS beside a
-    // group PIS): its groups are then found by their exact spelling, element by element.
+    std::vector<qint32> FGrafia;        // per element: its spelling's number
+    int FGlobais = 0;                   // the layout's names: numbers below it are theirs
+    // Per name without case (the layout's first, then this document's own): whether an element
+    // has it; the spelling first met; whether the text writes it in more than one letter case (a
+    // field pIS beside a group PIS), its groups then found by their exact spelling.
+    std::vector<char> FPresente;
+    std::vector<qint32> FPrimeiraGrafia;
     std::vector<char> FVarias;
-    std::vector<size_t> FHashes;        // per id
-    std::vector<qint32> FSlots;         // open addressing by hash: id or -1
-    std::vector<qint32> FInicioNome, FPorNome; // elements by name id, in order
-    mutable std::vector<qint32> FCursor; // per id: where its last search stopped
+    std::vector<qint32> FPresentes;     // the names met, in the order first met
+    // This document's own names: spellings (after the layout's) and names without case.
+    std::vector<QByteArrayView> FOutrasGrafias;
+    std::vector<qint32> FOutrasGrafiasNome; // per own spelling: its name without case
+    std::vector<QByteArray> FOutrosNomes;   // own names without case, in capitals
+    std::vector<qint32> FInicioNome, FPorNome; // elements by name, in order
+    mutable std::vector<qint32> FCursor; // per name: where its last search stopped
     std::vector<int> FItens;
     TGrupo FNivel[10] = {};
     TGrupo FGrupo = kTexto;
-    quint32 FGeracao = 0;
-    struct CacheNome {
-        const void* chave = nullptr;
-        qsizetype tamanho = 0;
-        quint32 geracao = 0;
-        int id = -1;
-    };
-    static constexpr int kBitsCache = 12; // some hundred literals: few share a place
-    mutable CacheNome FCache[1 << kBitsCache];
+    mutable std::vector<CacheNome> FCache = std::vector<CacheNome>(1024);
+    mutable size_t FNoCache = 0;
     static size_t PosCache(const void* chave)
     {
-        return size_t((quint64(quintptr(chave)) * 0x9E3779B97F4A7C15ull) >> (64 - kBitsCache));
+        return size_t((quint64(quintptr(chave)) * 0x9E3779B97F4A7C15ull) >> 40);
     }
-    QByteArray FNomesAnteriores, FNomesAtuais; // the names by id, each ended by '>'
 
     QString FLargo;    // the bytes read, each widened to a character (UTF-16 of ASCII)
     QString FValor;    // the last field's text when it is not plain ASCII

@@ -84,6 +84,7 @@ struct ArvoreXml {
     static constexpr No Nulo = nullptr;
 
     static QByteArrayView Nome(No n) { return QByteArrayView(reinterpret_cast<const char*>(n->name)); }
+    static void Numerar(No, int) {}
     // An element's name as written (with its prefix, if any).
     static QString NomeEscrito(No n)
     {
@@ -187,6 +188,8 @@ struct ArvorePlana {
 
     const TDocumentoPlano::Elemento& E(No n) const { return d.Elementos()[size_t(n)]; }
     QByteArrayView Nome(No n) const { return QByteArrayView(d.Bytes().data() + E(n).nome, E(n).tamNome); }
+    // What the layout's walk found an element to be, for the readers after it.
+    void Numerar(No n, int id) const { d.Numerar(n, id); }
     QString NomeEscrito(No n) const { return QString::fromUtf8(d.Nome(n)); }
     static bool ComPrefixo(No) { return false; } // the plain form has no prefixes
     QByteArrayView Ns(No n) const { return d.Namespace(n); }
@@ -677,20 +680,23 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
     QVarLengthArray<int, 64> contagem(qsizetype(g.filhos.size()), 0);
     // The element found of each exclusive set (bit k: escolhidos[k]).
     QVarLengthArray<No, 8> escolhidos(qsizetype(g.escolhas.size()), A::Nulo);
-    size_t atual = 0;
+    size_t atual = 0, seguinte = 0;
     for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
         const QByteArrayView nome = a.Nome(c);
         // Its place: the first of its name and version from the current one on, else an earlier
-        // one (out of its place).
+        // one (out of its place). In a group of any order whose names are each once, the one of
+        // its name wherever it is: looked for from after the last one found, as the fields mostly
+        // come in the layout's order.
         const auto lugar = [&](size_t de, size_t ate) {
             for (size_t k = de; k < ate; ++k)
                 if (Igual(g.filhos[k].nome, nome) && leiaute::DaVersao(g.filhos[k].versoes, versao))
                     return k;
             return g.filhos.size();
         };
-        size_t i = lugar(atual, g.filhos.size());
+        const size_t de = g.ordenado || !g.nomesUnicos ? atual : seguinte;
+        size_t i = lugar(de, g.filhos.size());
         if (i == g.filhos.size())
-            i = lugar(0, atual);
+            i = lugar(0, de);
         if (i == g.filhos.size()) {
             // Why not, looked for only then: its name in a layout of other versions (the last
             // such place), or in another letter case.
@@ -717,6 +723,8 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
             continue;
         }
         const leiaute::Filho& filho = g.filhos[i];
+        seguinte = i + 1;
+        a.Numerar(c, filho.id);
         if (contagem[i] > 0 && (!filho.varios || (g.ordenado && i != atual)))
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                            .arg(a.NomeEscrito(n), a.NomeEscrito(c)));
@@ -1380,6 +1388,8 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
             }
             try {
                 d->Ler(ArvorePlana{*d->plano}, 0);
+                // the signed element's walk numbered what it found in the layout
+                d->plano->DefinirNumeracao(&leiaute::NomesDoLeiaute());
                 return;
             } catch (const Erro&) {
             } catch (const ForaDaFormaPlana&) {
