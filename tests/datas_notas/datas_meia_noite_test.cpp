@@ -60,7 +60,7 @@ const Caso kCasos[] = {
 };
 
 // The console over the company of the NF-e fixture, its files chosen by the test, a supplier
-// (44.555.666/0001-77) whose items relate to product 1, and the notes list and the EFD at hand.
+// (44.555.666/0001-81) whose items relate to product 1, and the notes list and the EFD at hand.
 class DatasConsoleTest : public EnvioConsoleTest {
 protected:
     void SetUp() override
@@ -74,7 +74,7 @@ protected:
         DMFiscal().VorqNFe.NotasFiscais().Relogio = [] { return QDateTime(QDate(2026, 12, 1), QTime(10, 0)); };
         exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, "
              "cnpj_cpf, endereco1, id_cidade1, id_pais1, end_nfe) VALUES "
-             "(20, 'fornecedor', 'Jurídica', 'Fornecedor', 'Fornecedor Ltda', '44.555.666/0001-77', 'Rua F', 1, 1, "
+             "(20, 'fornecedor', 'Jurídica', 'Fornecedor', 'Fornecedor Ltda', '44.555.666/0001-81', 'Rua F', 1, 1, "
              "'Endereço 1')");
         exec("UPDATE IDENTIFICADOR SET VALOR = GREATEST(COALESCE(VALOR, 0), 10) "
              "WHERE ID IN ('GEN_NOTA_FISCAL_ID', 'GEN_NOTA_FISCAL_ITEM_ID')");
@@ -120,7 +120,7 @@ protected:
         n.Clear();
         MontarNFe(n, 1, {1, 0});
         TNFe& d = n.Items(0).NFe();
-        d.Emit.CNPJCPF = QStringLiteral("44555666000177");
+        d.Emit.CNPJCPF = QStringLiteral("44555666000181");
         d.Ide.nNF = 4321;
         d.Ide.dEmi = c.emissao;
         d.Ide.dSaiEnt = c.saida;

@@ -480,23 +480,14 @@ TEST_F(ConsultaConsoleTest, ATamperedNoteIsNeverKeptFromAFileOrAKeptReceipt)
                     form->btnCriarEnviar->click();
                 }
 
-                // A kept note the plain loader cannot read (a value out of its field's form) is a
-                // damaged receipt on that road, set aside before the door is asked.
-                const auto ilegivel = [&] {
-                    vorq::TNotasFiscais& n = DMFiscal().VorqNFe.NotasFiscais();
-                    try {
-                        n.LoadFromString(QString::fromUtf8(caso.xml));
-                    } catch (const std::exception&) {
-                        n.Clear();
-                        return true;
-                    }
-                    n.Clear();
-                    return false;
-                };
-                const QString recusa = digestDeOutra ? kRecusaDigest
-                                       : caminho == ReciboTransmitir && ilegivel()
-                                           ? QStringLiteral("está danificado: a nota enviada nesse lote não pôde ser lida")
-                                           : caso.erro;
+                // A kept note that does not hold (a value out of its field's form included) is a
+                // damaged receipt on that road: the clerk reads the door's own reason.
+                // (One over the size a sent note can have is told so by the receipt's own bound.)
+                const QString recusa =
+                    digestDeOutra ? kRecusaDigest
+                    : caminho == ReciboTransmitir && caso.xml.size() > 1024 * 1024
+                        ? QStringLiteral("mais do que uma nota enviada pode ter")
+                        : caso.erro;
                 const QByteArray guardado = XMLAutorizados::NFeProc(1);
                 if (recusa.isEmpty()) {
                     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(" | ").toStdString();
