@@ -16,6 +16,7 @@
 #if __has_include("support/sefaz_stub.h")
 #include "bench/medir.h"
 #include "fiscal_toolkit/security/documento_fiscal.h"
+#include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_writer.h"
@@ -271,9 +272,15 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
         return;
     }
     TNFeW escritor(modelo);
-    double tEscrever = 0, tVerificada = 0, tPorta = 0;
+    double tEscrever = 0, tVerificada = 0, tPorta = 0, tAssinatura = 0, tLeitura = 0;
     for (auto _ : state) {
         tPorta += Medir(10, [&] { benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size()); });
+        const TDocumentoFiscal documento(proc);
+        tAssinatura += Medir(10, [&] { benchmark::DoNotOptimize(comp->VerificarDocumento(documento).size()); });
+        tLeitura += Medir(10, [&] {
+            notas.Clear();
+            benchmark::DoNotOptimize(notas.AdicionarDocumento(documento).NFe().Det.Count());
+        });
         tEscrever += Medir(20, [&] {
             escritor.GerarXml();
             benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
@@ -288,6 +295,8 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
     state.counters["escrever_us"] = tEscrever / n / 1000;
     state.counters["verificada_us"] = tVerificada / n / 1000;
     state.counters["porta_us"] = tPorta / n / 1000;
+    state.counters["assinatura_us"] = tAssinatura / n / 1000;
+    state.counters["leitura_us"] = tLeitura / n / 1000;
     state.counters["razao_verificada_escrever"] = tVerificada / tEscrever;
 }
 BENCHMARK(RazaoLeituraVerificada50Reforma)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
@@ -349,3 +358,93 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
+
+#if __has_include("support/sefaz_stub.h")
+#include "nfe_model/nfe_reader_util.h"
+#include "fiscal_toolkit/security/leiaute_assinado.h"
+namespace {
+// TEMPORARY: phases of the reading
+void FasesLeitura(benchmark::State& state)
+{
+    using bench::Medir;
+    zeltest::TempDir dir;
+    auto comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    TNFe& nfe = notas.Add().NFe();
+    nfetest::PreencherNotaValida(nfe);
+    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
+        TDetCollectionItem& d = nfe.Det.Add();
+        d = nfe.Det[0];
+        d.Prod.nItem = i;
+        d.Prod.cProd = QString::number(i);
+    }
+    QByteArray texto = notas.Items(0).GerarXML();
+    texto = texto.mid(texto.indexOf("<NFe"));
+    TNFe modelo = nfe;
+    notas.Clear();
+    QByteArray reforma = texto;
+    if (state.range(0))
+        for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
+            if (QByteArray(g.nome).contains("reforma"))
+                reforma = g.acrescentar(texto);
+    const QByteArray assinado = zeltest::AssinarComo(zeltest::certificadosTeste().empresa.pfx, reforma, "NFe", "infNFe");
+    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]+)</DigestValue>"));
+    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + assinado +
+                            zeltest::ProtNFe(modelo.infNFe.ID.mid(3), 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                             QStringLiteral("135240000000001"),
+                                             digest.match(QString::fromUtf8(assinado)).captured(1))
+                                .toUtf8() +
+                            "</nfeProc>";
+    TNFeW escritor(modelo);
+    const TDocumentoFiscal documento(proc);
+    if (state.range(0) == 3) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size());
+        return;
+    }
+    if (state.range(0) == 2) {
+        for (auto _ : state) {
+            TNFe n;
+            TNFeR r(n);
+            benchmark::DoNotOptimize(r.LerPlano(*documento.Leitura(), documento.Texto()));
+        }
+        return;
+    }
+    double tEscrever = 0, tMontar = 0, tLer = 0, tParse = 0, tPorta = 0, tAss = 0, tItens = 0;
+    for (auto _ : state) {
+        tEscrever += Medir(20, [&] {
+            escritor.GerarXml();
+            benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
+        });
+        tParse += Medir(20, [&] {
+            TDocumentoPlano p;
+            benchmark::DoNotOptimize(p.Ler(proc));
+        });
+        tPorta += Medir(20, [&] { benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size()); });
+        tAss += Medir(20, [&] { benchmark::DoNotOptimize(comp->VerificarDocumento(documento).size()); });
+        nfer::IndicePlano ip;
+        tMontar += Medir(20, [&] { benchmark::DoNotOptimize(ip.Montar(*documento.Leitura(), documento.Texto())); });
+        tLer += Medir(20, [&] {
+            TNFe n;
+            TNFeR r(n);
+            benchmark::DoNotOptimize(r.LerPlano(*documento.Leitura(), documento.Texto()));
+        });
+        tItens += Medir(20, [&] {
+            TNFe n;
+            for (int i = 0; i < 50; ++i)
+                n.Det.Add();
+            benchmark::DoNotOptimize(n.Det.Count());
+        });
+    }
+    const double n = double(state.iterations());
+    state.counters["escrever_us"] = tEscrever / n / 1000;
+    state.counters["parse_w"] = tParse / tEscrever;
+    state.counters["porta_w"] = tPorta / tEscrever;
+    state.counters["ass_w"] = tAss / tEscrever;
+    state.counters["montar_w"] = tMontar / tEscrever;
+    state.counters["lerplano_w"] = tLer / tEscrever;
+    state.counters["itens_w"] = tItens / tEscrever;
+}
+BENCHMARK(FasesLeitura)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+#endif

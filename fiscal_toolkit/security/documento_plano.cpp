@@ -546,10 +546,16 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
     while (r < fim && (Classe(*r) & cTexto))
         ++r;
     const int n = e.tamNome;
-    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>'
-        && std::memcmp(r + 2, base + e.nome, size_t(n)) == 0) {
+    const auto mesmoNome = [](const char* a, const char* b, int t) {
+        for (int i = 0; i < t; ++i) // short names: no call to memcmp
+            if (a[i] != b[i])
+                return false;
+        return true;
+    };
+    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && mesmoNome(r + 2, base + e.nome, n)) {
         e.iniFechamento = int(r - base);
         e.fim = int(r + n + 3 - base);
+        e.textoSimples = true;
         p = r + n + 3;
         return true;
     }

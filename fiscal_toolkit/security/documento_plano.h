@@ -83,6 +83,9 @@ public:
         // The element's bytes are already its canonical text (under a parent written with its
         // own namespace): tags, attributes and text as C14N writes them, no comment inside.
         bool literal = false;
+        // It holds text only, of printable ASCII, tabs and line feeds but '<', '&', '>' and ']':
+        // text its canonical form writes as it is read (false when not known).
+        bool textoSimples = false;
         // The name's number among known names, when whoever checked the reading gave it one
         // (Numerar); -1 otherwise.
         mutable int id = -1;

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QTime>
 
+#include <cstring>
 #include <list>
 #include <map>
 #include <string>
