@@ -86,6 +86,8 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
     // the index accepts (or at an empty-element tag "<total.../>", which it leaves out).
     const QStringView t(texto);
     int idDet = X.IdDoNome(u"det"); // written exactly so, or no "<det nItem=" at all
+    if (idDet >= 0 && X.VariasGrafias(idDet))
+        return false; // items among elements of another spelling: the scans cut them
     if (idDet >= 0 && X.NomeDoId(idDet) != QLatin1String("det"))
         idDet = -1;
     const auto& el = X.Elementos();
@@ -94,12 +96,23 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
         for (auto [it, fimDets] = X.ElementosDoNome(idDet); A < 0 && it != fimDets; ++it)
             if (t.sliced(el[size_t(*it)].abre).startsWith(DET))
                 A = el[size_t(*it)].abre;
-    for (int k = 0; k < X.QuantosNomes(); ++k)
-        if (X.NomeDoId(k).startsWith(QLatin1String("total"))) {
-            const qsizetype abre = el[size_t(*X.ElementosDoNome(k).first)].abre;
-            if (B < 0 || abre < B)
-                B = abre;
+    for (int k = 0; k < X.QuantosNomes(); ++k) {
+        if (!X.VariasGrafias(k)) {
+            if (X.NomeDoId(k).startsWith(QLatin1String("total"))) {
+                const qsizetype abre = el[size_t(*X.ElementosDoNome(k).first)].abre;
+                if (B < 0 || abre < B)
+                    B = abre;
+            }
+            continue;
         }
+        // A name in several letter cases: its first element whose own spelling starts so.
+        for (auto [it, fim] = X.ElementosDoNome(k); it != fim; ++it)
+            if (X.Nome(*it).startsWith(QLatin1String("total"))) {
+                if (B < 0 || el[size_t(*it)].abre < B)
+                    B = el[size_t(*it)].abre;
+                break;
+            }
+    }
     for (const vorq::TLeitorIndexado::TVazio& v : X.Vazios())
         if (t.sliced(v.nome, v.tamanho).startsWith(QLatin1String("total")) && (B < 0 || v.abre < B))
             B = v.abre;
