@@ -272,7 +272,10 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
         return;
     }
     TNFeW escritor(modelo);
-    double tEscrever = 0, tVerificada = 0, tPorta = 0, tAssinatura = 0, tLeitura = 0;
+    // The plain reading of the same text (the viewer's and the program's own files), which the
+    // reform's names in two letter cases (pIS beside PIS) used to send to the text scans.
+    const QString textoProc = QString::fromUtf8(proc);
+    double tEscrever = 0, tVerificada = 0, tPorta = 0, tAssinatura = 0, tLeitura = 0, tLer = 0;
     for (auto _ : state) {
         tPorta += Medir(10, [&] { benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size()); });
         const TDocumentoFiscal documento(proc);
@@ -289,6 +292,13 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
             notas.Clear();
             benchmark::DoNotOptimize(notas.AdicionarVerificada(proc).NFe().Det.Count());
         });
+        tLer += Medir(10, [&] {
+            TNFe lida;
+            TNFeR r(lida);
+            r.Leitor().Arquivo = textoProc;
+            r.LerXml();
+            benchmark::DoNotOptimize(lida.Det.Count());
+        });
     }
     const double n = double(state.iterations());
     state.counters["bytes"] = double(proc.size());
@@ -297,7 +307,9 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
     state.counters["porta_us"] = tPorta / n / 1000;
     state.counters["assinatura_us"] = tAssinatura / n / 1000;
     state.counters["leitura_us"] = tLeitura / n / 1000;
+    state.counters["ler_us"] = tLer / n / 1000;
     state.counters["razao_verificada_escrever"] = tVerificada / tEscrever;
+    state.counters["razao_ler_escrever"] = tLer / tEscrever;
 }
 BENCHMARK(RazaoLeituraVerificada50Reforma)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
@@ -363,7 +375,12 @@ int main(int argc, char** argv)
 #include "nfe_model/nfe_reader_util.h"
 #include "fiscal_toolkit/security/leiaute_assinado.h"
 namespace {
-// TEMPORARY: phases of the reading
+// Where the verified read of the 50-item note goes, for a profiler: with argument 0 (1: the
+// reform's note) each phase beside the write, as counters in writes (parse_w the door's parse
+// alone, porta_w the door whole, ass_w signature and certificate, montar_w the reader's index of
+// the door's reading, lerplano_w the reader filling the note, itens_w 50 empty items); 2 the
+// reader alone, 3 the door alone, 4 (5: the reform's note) TNotasFiscais::AdicionarVerificada
+// alone, in a loop to run under perf.
 void FasesLeitura(benchmark::State& state)
 {
     using bench::Medir;
@@ -383,7 +400,7 @@ void FasesLeitura(benchmark::State& state)
     TNFe modelo = nfe;
     notas.Clear();
     QByteArray reforma = texto;
-    if (state.range(0))
+    if (state.range(0) == 1 || state.range(0) == 5)
         for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
             if (QByteArray(g.nome).contains("reforma"))
                 reforma = g.acrescentar(texto);
@@ -400,6 +417,13 @@ void FasesLeitura(benchmark::State& state)
     if (state.range(0) == 3) {
         for (auto _ : state)
             benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size());
+        return;
+    }
+    if (state.range(0) >= 4) {
+        for (auto _ : state) {
+            comp->NotasFiscais().Clear();
+            benchmark::DoNotOptimize(comp->NotasFiscais().AdicionarVerificada(proc).NFe().Det.Count());
+        }
         return;
     }
     if (state.range(0) == 2) {
@@ -445,6 +469,6 @@ void FasesLeitura(benchmark::State& state)
     state.counters["lerplano_w"] = tLer / tEscrever;
     state.counters["itens_w"] = tItens / tEscrever;
 }
-BENCHMARK(FasesLeitura)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FasesLeitura)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 #endif
