@@ -30,7 +30,9 @@
 #include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace vorq {
@@ -613,6 +615,24 @@ void ConferirParte(const A& a, typename A::No parte)
 
 // The attributes of an element inside the signed element: only those the layout gives it, each
 // with a value of its pattern (an Id or a version cannot hide in another attribute's value).
+// Whether the pattern already accepted these bytes on this thread. An attribute's values repeat
+// from item to item and note to note (an item's number, the versions, the namespaces), and a
+// pattern's answer for a value never changes: a value it took is not matched again. Only values
+// taken are kept, a few thousand at most.
+bool AceitoAntes(const QRegularExpression* padrao, QByteArrayView v, bool guardar)
+{
+    thread_local std::unordered_set<std::string> aceitos;
+    thread_local std::string chave;
+    chave.assign(reinterpret_cast<const char*>(&padrao), sizeof padrao);
+    chave.append(v.data(), size_t(v.size()));
+    if (!guardar)
+        return aceitos.count(chave) != 0;
+    if (aceitos.size() >= 4096)
+        aceitos.clear();
+    aceitos.insert(chave);
+    return true;
+}
+
 template <class A>
 void ConferirAtributos(const A& a, typename A::No n, const QString& onde)
 {
@@ -623,10 +643,13 @@ void ConferirAtributos(const A& a, typename A::No n, const QString& onde)
             throw Erro(QStringLiteral("Erro: O elemento <%1> traz o atributo %2, que o leiaute não admite no "
                                       "elemento <%3> assinado")
                            .arg(a.NomeEscrito(n), QString::fromUtf8(nome), onde));
+        if (AceitoAntes(padrao, v, false))
+            return;
         const QString valor = QString::fromUtf8(v);
         if (!padrao->match(valor).hasMatch())
             throw Erro(QStringLiteral("Erro: O atributo %1 do elemento <%2> tem um valor fora do leiaute: \"%3\"")
                            .arg(QString::fromUtf8(nome), a.NomeEscrito(n), Cortado(valor)));
+        AceitoAntes(padrao, v, true);
     });
 }
 
