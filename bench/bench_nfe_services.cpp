@@ -5,7 +5,8 @@
 // with the same key, measured in the same run (goal <= 2.5). Then a supplier's note of 50 items
 // read through the program's verified path beside writing it (RazaoLeituraVerificada50), the same
 // with the tax reform's groups in every item and in the total (RazaoLeituraVerificada50Reforma),
-// and the door refusing documents out of its bounds (PortaRecusaAtributosDemais).
+// the console's import reading the same note from its file (ImportacaoConsole50), and the door
+// refusing documents out of its bounds (PortaRecusaAtributosDemais).
 #include "platform/sys/fuso_horario.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/xml/leitor.h"
+#include "nfe_console/importacao_arquivo_nfe.h"
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_writer.h"
 #include "nfe_services/notas_fiscais.h"
@@ -312,6 +314,64 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
     state.counters["razao_ler_escrever"] = tLer / tEscrever;
 }
 BENCHMARK(RazaoLeituraVerificada50Reforma)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The console's "Importação" of a supplier's authorised 50-item note from its file
+// (zel::console::LerArquivoImportacao: the file read and cut into its documents, each through the
+// door, its signature and signer, the note read from the door's reading, its number as written,
+// key and protocol checked; nothing stored), beside writing the same note. Counter
+// razao_importar_escrever: that reading / write.
+void ImportacaoConsole50(benchmark::State& state)
+{
+    using bench::Medir;
+    zeltest::TempDir dir;
+    auto comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    TNFe& nfe = notas.Add().NFe();
+    nfetest::PreencherNotaValida(nfe);
+    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
+        TDetCollectionItem& d = nfe.Det.Add();
+        d = nfe.Det[0];
+        d.Prod.nItem = i;
+        d.Prod.cProd = QString::number(i);
+    }
+    const QString assinado = QString::fromUtf8(notas.Items(0).XMLAssinado());
+    const QByteArray proc = (QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
+                             assinado.mid(assinado.indexOf(QStringLiteral("<NFe"))) +
+                             zeltest::ProtNFe(nfe.infNFe.ID.mid(3), 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                              QStringLiteral("135240000000001"), nfe.signature.DigestValue) +
+                             QStringLiteral("</nfeProc>"))
+                                .toUtf8();
+    TNFe modelo = nfe;
+    notas.Clear();
+    dir.write(QStringLiteral("nota-procNFe.xml"), proc);
+    const QString arquivo = dir.file(QStringLiteral("nota-procNFe.xml"));
+    // The importing company: not the issuer (a supplier's note).
+    const QString empresa = QStringLiteral("11222333000181");
+    const zel::console::LeituraImportacao primeira = zel::console::LerArquivoImportacao(arquivo, notas, empresa);
+    if (!primeira.Recusa.isEmpty() || primeira.Documentos.size() != 1 || primeira.Documentos[0].Det.Count() != 50) {
+        static std::string motivo; // (kept: the report takes the text by its address)
+        motivo = ("a importação não leu a nota: " + primeira.Recusa).toStdString();
+        state.SkipWithError(motivo.c_str());
+        return;
+    }
+    TNFeW escritor(modelo);
+    double tEscrever = 0, tImportar = 0;
+    for (auto _ : state) {
+        tEscrever += Medir(20, [&] {
+            escritor.GerarXml();
+            benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
+        });
+        tImportar += Medir(10, [&] {
+            const zel::console::LeituraImportacao r = zel::console::LerArquivoImportacao(arquivo, notas, empresa);
+            benchmark::DoNotOptimize(r.Documentos.size());
+        });
+    }
+    const double n = double(state.iterations());
+    state.counters["escrever_us"] = tEscrever / n / 1000;
+    state.counters["importar_us"] = tImportar / n / 1000;
+    state.counters["razao_importar_escrever"] = tImportar / tEscrever;
+}
+BENCHMARK(ImportacaoConsole50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The door refusing a document of 100,000 attributes on one tag (about 1.1 MB: over the size
 // bound) and one of 40,000 (about 450 KB: under it, refused by the attributes' count after one pass
