@@ -5,7 +5,8 @@
 // with the same key, measured in the same run (goal <= 2.5). Then a supplier's note of 50 items
 // read through the program's verified path beside writing it (RazaoLeituraVerificada50), the same
 // with the tax reform's groups in every item and in the total (RazaoLeituraVerificada50Reforma),
-// and the door refusing documents out of its bounds (PortaRecusaAtributosDemais).
+// the console's import reading the same note from its file (ImportacaoConsole50), and the door
+// refusing documents out of its bounds (PortaRecusaAtributosDemais).
 #include "platform/sys/fuso_horario.h"
 
 #include <benchmark/benchmark.h>
@@ -16,7 +17,9 @@
 #if __has_include("support/sefaz_stub.h")
 #include "bench/medir.h"
 #include "fiscal_toolkit/security/documento_fiscal.h"
+#include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/xml/leitor.h"
+#include "nfe_console/importacao_arquivo_nfe.h"
 #include "nfe_model/nfe_reader.h"
 #include "nfe_model/nfe_writer.h"
 #include "nfe_services/notas_fiscais.h"
@@ -271,9 +274,18 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
         return;
     }
     TNFeW escritor(modelo);
-    double tEscrever = 0, tVerificada = 0, tPorta = 0;
+    // The plain reading of the same text (the viewer's and the program's own files), which the
+    // reform's names in two letter cases (pIS beside PIS) used to send to the text scans.
+    const QString textoProc = QString::fromUtf8(proc);
+    double tEscrever = 0, tVerificada = 0, tPorta = 0, tAssinatura = 0, tLeitura = 0, tLer = 0;
     for (auto _ : state) {
         tPorta += Medir(10, [&] { benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size()); });
+        const TDocumentoFiscal documento(proc);
+        tAssinatura += Medir(10, [&] { benchmark::DoNotOptimize(comp->VerificarDocumento(documento).size()); });
+        tLeitura += Medir(10, [&] {
+            notas.Clear();
+            benchmark::DoNotOptimize(notas.AdicionarDocumento(documento).NFe().Det.Count());
+        });
         tEscrever += Medir(20, [&] {
             escritor.GerarXml();
             benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
@@ -282,15 +294,84 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
             notas.Clear();
             benchmark::DoNotOptimize(notas.AdicionarVerificada(proc).NFe().Det.Count());
         });
+        tLer += Medir(10, [&] {
+            TNFe lida;
+            TNFeR r(lida);
+            r.Leitor().Arquivo = textoProc;
+            r.LerXml();
+            benchmark::DoNotOptimize(lida.Det.Count());
+        });
     }
     const double n = double(state.iterations());
     state.counters["bytes"] = double(proc.size());
     state.counters["escrever_us"] = tEscrever / n / 1000;
     state.counters["verificada_us"] = tVerificada / n / 1000;
     state.counters["porta_us"] = tPorta / n / 1000;
+    state.counters["assinatura_us"] = tAssinatura / n / 1000;
+    state.counters["leitura_us"] = tLeitura / n / 1000;
+    state.counters["ler_us"] = tLer / n / 1000;
     state.counters["razao_verificada_escrever"] = tVerificada / tEscrever;
+    state.counters["razao_ler_escrever"] = tLer / tEscrever;
 }
 BENCHMARK(RazaoLeituraVerificada50Reforma)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+// The console's "Importação" of a supplier's authorised 50-item note from its file
+// (zel::console::LerArquivoImportacao: the file read and cut into its documents, each through the
+// door, its signature and signer, the note read from the door's reading, its number as written,
+// key and protocol checked; nothing stored), beside writing the same note. Counter
+// razao_importar_escrever: that reading / write.
+void ImportacaoConsole50(benchmark::State& state)
+{
+    using bench::Medir;
+    zeltest::TempDir dir;
+    auto comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    TNFe& nfe = notas.Add().NFe();
+    nfetest::PreencherNotaValida(nfe);
+    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
+        TDetCollectionItem& d = nfe.Det.Add();
+        d = nfe.Det[0];
+        d.Prod.nItem = i;
+        d.Prod.cProd = QString::number(i);
+    }
+    const QString assinado = QString::fromUtf8(notas.Items(0).XMLAssinado());
+    const QByteArray proc = (QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
+                             assinado.mid(assinado.indexOf(QStringLiteral("<NFe"))) +
+                             zeltest::ProtNFe(nfe.infNFe.ID.mid(3), 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                              QStringLiteral("135240000000001"), nfe.signature.DigestValue) +
+                             QStringLiteral("</nfeProc>"))
+                                .toUtf8();
+    TNFe modelo = nfe;
+    notas.Clear();
+    dir.write(QStringLiteral("nota-procNFe.xml"), proc);
+    const QString arquivo = dir.file(QStringLiteral("nota-procNFe.xml"));
+    // The importing company: not the issuer (a supplier's note).
+    const QString empresa = QStringLiteral("11222333000181");
+    const zel::console::LeituraImportacao primeira = zel::console::LerArquivoImportacao(arquivo, notas, empresa);
+    if (!primeira.Recusa.isEmpty() || primeira.Documentos.size() != 1 || primeira.Documentos[0].Det.Count() != 50) {
+        static std::string motivo; // (kept: the report takes the text by its address)
+        motivo = ("a importação não leu a nota: " + primeira.Recusa).toStdString();
+        state.SkipWithError(motivo.c_str());
+        return;
+    }
+    TNFeW escritor(modelo);
+    double tEscrever = 0, tImportar = 0;
+    for (auto _ : state) {
+        tEscrever += Medir(20, [&] {
+            escritor.GerarXml();
+            benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
+        });
+        tImportar += Medir(10, [&] {
+            const zel::console::LeituraImportacao r = zel::console::LerArquivoImportacao(arquivo, notas, empresa);
+            benchmark::DoNotOptimize(r.Documentos.size());
+        });
+    }
+    const double n = double(state.iterations());
+    state.counters["escrever_us"] = tEscrever / n / 1000;
+    state.counters["importar_us"] = tImportar / n / 1000;
+    state.counters["razao_importar_escrever"] = tImportar / tEscrever;
+}
+BENCHMARK(ImportacaoConsole50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The door refusing a document of 100,000 attributes on one tag (about 1.1 MB: over the size
 // bound) and one of 40,000 (about 450 KB: under it, refused by the attributes' count after one pass
@@ -349,3 +430,105 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     return 0;
 }
+
+#if __has_include("support/sefaz_stub.h")
+#include "nfe_model/nfe_reader_util.h"
+#include "fiscal_toolkit/security/leiaute_assinado.h"
+namespace {
+// Where the verified read of the 50-item note goes, for a profiler: with argument 0 (1: the
+// reform's note) each phase beside the write, as counters in writes (parse_w the door's parse
+// alone, porta_w the door whole, ass_w signature and certificate, montar_w the reader's index of
+// the door's reading, lerplano_w the reader filling the note, itens_w 50 empty items); 2 the
+// reader alone, 3 the door alone, 4 (5: the reform's note) TNotasFiscais::AdicionarVerificada
+// alone, in a loop to run under perf.
+void FasesLeitura(benchmark::State& state)
+{
+    using bench::Medir;
+    zeltest::TempDir dir;
+    auto comp = nfetest::CriarComponente(dir);
+    TNotasFiscais& notas = comp->NotasFiscais();
+    TNFe& nfe = notas.Add().NFe();
+    nfetest::PreencherNotaValida(nfe);
+    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
+        TDetCollectionItem& d = nfe.Det.Add();
+        d = nfe.Det[0];
+        d.Prod.nItem = i;
+        d.Prod.cProd = QString::number(i);
+    }
+    QByteArray texto = notas.Items(0).GerarXML();
+    texto = texto.mid(texto.indexOf("<NFe"));
+    TNFe modelo = nfe;
+    notas.Clear();
+    QByteArray reforma = texto;
+    if (state.range(0) == 1 || state.range(0) == 5)
+        for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
+            if (QByteArray(g.nome).contains("reforma"))
+                reforma = g.acrescentar(texto);
+    const QByteArray assinado = zeltest::AssinarComo(zeltest::certificadosTeste().empresa.pfx, reforma, "NFe", "infNFe");
+    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]+)</DigestValue>"));
+    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + assinado +
+                            zeltest::ProtNFe(modelo.infNFe.ID.mid(3), 100, QStringLiteral("Autorizado o uso da NF-e"),
+                                             QStringLiteral("135240000000001"),
+                                             digest.match(QString::fromUtf8(assinado)).captured(1))
+                                .toUtf8() +
+                            "</nfeProc>";
+    TNFeW escritor(modelo);
+    const TDocumentoFiscal documento(proc);
+    if (state.range(0) == 3) {
+        for (auto _ : state)
+            benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size());
+        return;
+    }
+    if (state.range(0) >= 4) {
+        for (auto _ : state) {
+            comp->NotasFiscais().Clear();
+            benchmark::DoNotOptimize(comp->NotasFiscais().AdicionarVerificada(proc).NFe().Det.Count());
+        }
+        return;
+    }
+    if (state.range(0) == 2) {
+        for (auto _ : state) {
+            TNFe n;
+            TNFeR r(n);
+            benchmark::DoNotOptimize(r.LerPlano(*documento.Leitura(), documento.Texto()));
+        }
+        return;
+    }
+    double tEscrever = 0, tMontar = 0, tLer = 0, tParse = 0, tPorta = 0, tAss = 0, tItens = 0;
+    for (auto _ : state) {
+        tEscrever += Medir(20, [&] {
+            escritor.GerarXml();
+            benchmark::DoNotOptimize(escritor.Gerador().ArquivoFormatoXML.size());
+        });
+        tParse += Medir(20, [&] {
+            TDocumentoPlano p;
+            benchmark::DoNotOptimize(p.Ler(proc));
+        });
+        tPorta += Medir(20, [&] { benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size()); });
+        tAss += Medir(20, [&] { benchmark::DoNotOptimize(comp->VerificarDocumento(documento).size()); });
+        nfer::IndicePlano ip;
+        tMontar += Medir(20, [&] { benchmark::DoNotOptimize(ip.Montar(*documento.Leitura(), documento.Texto())); });
+        tLer += Medir(20, [&] {
+            TNFe n;
+            TNFeR r(n);
+            benchmark::DoNotOptimize(r.LerPlano(*documento.Leitura(), documento.Texto()));
+        });
+        tItens += Medir(20, [&] {
+            TNFe n;
+            for (int i = 0; i < 50; ++i)
+                n.Det.Add();
+            benchmark::DoNotOptimize(n.Det.Count());
+        });
+    }
+    const double n = double(state.iterations());
+    state.counters["escrever_us"] = tEscrever / n / 1000;
+    state.counters["parse_w"] = tParse / tEscrever;
+    state.counters["porta_w"] = tPorta / tEscrever;
+    state.counters["ass_w"] = tAss / tEscrever;
+    state.counters["montar_w"] = tMontar / tEscrever;
+    state.counters["lerplano_w"] = tLer / tEscrever;
+    state.counters["itens_w"] = tItens / tEscrever;
+}
+BENCHMARK(FasesLeitura)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+} // namespace
+#endif

@@ -220,7 +220,9 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
         r.Recusa = invalida;
         return r;
     }
-    const QByteArray dados = f.read(kTamanhoMaximoArquivoNFe + 1);
+    // Read up to one byte past the bound, but no more than the file holds now: a read of the bound
+    // itself sets aside its 20 MB for a note of 50 KB.
+    const QByteArray dados = f.read(qMin(qMax(f.size(), qint64(0)) + 1, kTamanhoMaximoArquivoNFe + 1));
     if (dados.size() > kTamanhoMaximoArquivoNFe) {   // grew since it was measured
         r.Recusa = invalida;
         return r;

@@ -3,6 +3,7 @@
 #include "nfe_model/nfe_reader.h"
 
 #include "fiscal_toolkit/security/documento_plano.h"
+#include "fiscal_toolkit/security/leiaute_assinado.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
@@ -32,17 +33,7 @@ namespace {
 
 inline char16_t unidade(char16_t c) { return c; }
 inline char16_t unidade(char c) { return char16_t(uchar(c)); }
-inline char16_t maiuscula(char16_t c) { return c >= u'a' && c <= u'z' ? char16_t(c - 32) : c; }
-
-// Hash of a name without ASCII case (names are short).
-template <class C>
-size_t hashNome(const C* d, qsizetype n)
-{
-    quint64 h = 1469598103934665603ull ^ quint64(n);
-    for (qsizetype i = 0; i < n; ++i)
-        h = (h ^ maiuscula(unidade(d[i]))) * 1099511628211ull;
-    return size_t(h ^ (h >> 29));
-}
+inline char maiusculaByte(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
 // Bytes of text the canonical text does not write as they are read, or that are not ASCII.
 struct TForaDoLiteral {
@@ -56,57 +47,48 @@ struct TForaDoLiteral {
 };
 constexpr TForaDoLiteral kForaDoLiteral;
 
-// Equal names (short: four bytes at a time, the last four overlapping, without a call).
-inline bool mesmoNome(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype n = a.size();
-    if (n != b.size())
-        return false;
-    if (n < 4) {
-        for (qsizetype i = 0; i < n; ++i)
-            if (a[i] != b[i])
-                return false;
-        return true;
+// The layout's names, each with its name without letter case: the number of the first of the
+// layout's names with the same capitals (PIS for pIS).
+struct NomesGlobais {
+    const vorq::TNomesConhecidos& nomes = vorq::leiaute::NomesDoLeiaute();
+    std::vector<qint32> semCaixa;          // per name: its number without case
+    vorq::TNomesConhecidos maiusculas;     // the names in capitals
+    std::vector<qint32> semCaixaDaMaiuscula; // per name in capitals: the number without case
+    NomesGlobais()
+    {
+        for (int g = 0; g < nomes.Quantos(); ++g) {
+            const QByteArray m = nomes.Nome(g).toByteArray().toUpper();
+            const int k = maiusculas.Adicionar(m);
+            if (size_t(k) == semCaixaDaMaiuscula.size())
+                semCaixaDaMaiuscula.push_back(g);
+            semCaixa.push_back(semCaixaDaMaiuscula[size_t(k)]);
+        }
     }
-    auto quatro = [](const char* p) {
-        quint32 v;
-        std::memcpy(&v, p, 4);
-        return v;
-    };
-    for (qsizetype i = 0; i + 4 < n; i += 4)
-        if (quatro(a.data() + i) != quatro(b.data() + i))
-            return false;
-    return quatro(a.data() + n - 4) == quatro(b.data() + n - 4);
+};
+
+const NomesGlobais& Globais()
+{
+    static const NomesGlobais g;
+    return g;
 }
 
+// A name (a reader's, in UTF-16 or bytes) in ASCII capitals into b; false when it is not ASCII
+// or longer than b.
 template <class C>
-bool iguaisSemCaixa(QByteArrayView a, const C* b)
+bool EmMaiusculas(const C* nome, qsizetype n, char (&b)[64])
 {
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (maiuscula(unidade(a[i])) != maiuscula(unidade(b[i])))
+    if (n > qsizetype(sizeof b))
+        return false;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = unidade(nome[i]);
+        if (c >= 0x80)
             return false;
+        b[i] = maiusculaByte(char(c));
+    }
     return true;
 }
 
 } // namespace
-
-template <class C>
-int IndicePlano::IdDoNomeDe(const C* nome, qsizetype n) const
-{
-    if (FSlots.empty())
-        return -1;
-    const size_t h = hashNome(nome, n);
-    const size_t mascara = FSlots.size() - 1;
-    for (size_t s = h & mascara; FSlots[s] >= 0; s = (s + 1) & mascara) {
-        const int id = FSlots[size_t(s)];
-        if (FHashes[size_t(id)] == h && FNomes[size_t(id)].size() == n && iguaisSemCaixa(FNomes[size_t(id)], nome))
-            return id;
-    }
-    return -1;
-}
-
-template int IndicePlano::IdDoNomeDe(const char16_t*, qsizetype) const;
-template int IndicePlano::IdDoNomeDe(const char*, qsizetype) const;
 
 bool IndicePlano::Soltar()
 {
@@ -114,7 +96,80 @@ bool IndicePlano::Soltar()
     FCanonico = QByteArray();
     FValor = QString();
     FBytes = QByteArray();
+    FOutrasGrafias.clear();
     return FEl.capacity() <= (size_t(1) << 20); // a very large one gives its memory back
+}
+
+} // namespace nfer
+
+int nfer::NumeroDoNome(QStringView nome)
+{
+    char m[64];
+    if (!EmMaiusculas(reinterpret_cast<const char16_t*>(nome.data()), nome.size(), m))
+        return -1;
+    const NomesGlobais& G = Globais();
+    const int k = G.maiusculas.Numero(m, nome.size());
+    return k >= 0 ? G.semCaixaDaMaiuscula[size_t(k)] : -1;
+}
+
+namespace nfer {
+
+template <class C>
+int IndicePlano::IdDoTexto(const C* nome, qsizetype n) const
+{
+    char m[64];
+    if (!EmMaiusculas(nome, n, m)) {
+        // Not ASCII, or very long: no element name has it (names are ASCII, the layout's short),
+        // but one of this document's own, compared in full.
+        for (size_t k = 0; k < FOutrosNomes.size(); ++k) {
+            const QByteArray& o = FOutrosNomes[k];
+            bool igual = o.size() == n;
+            for (qsizetype i = 0; igual && i < n; ++i)
+                igual = unidade(o[i]) == (unidade(nome[i]) >= u'a' && unidade(nome[i]) <= u'z' ? unidade(nome[i]) - 32
+                                                                                              : unidade(nome[i]));
+            if (igual)
+                return FGlobais + int(k);
+        }
+        return -1;
+    }
+    const NomesGlobais& G = Globais();
+    if (const int k = G.maiusculas.Numero(m, n); k >= 0) {
+        const int id = G.semCaixaDaMaiuscula[size_t(k)];
+        return FPresente[size_t(id)] ? id : -1;
+    }
+    for (size_t k = 0; k < FOutrosNomes.size(); ++k)
+        if (FOutrosNomes[k] == QByteArrayView(m, n))
+            return FGlobais + int(k);
+    return -1;
+}
+
+template int IndicePlano::IdDoTexto(const char16_t*, qsizetype) const;
+template int IndicePlano::IdDoTexto(const char*, qsizetype) const;
+
+std::pair<int, int> IndicePlano::NumerarOutro(QByteArrayView nome)
+{
+    // A few per document at most (elements the door kept unread, the wrappers'): looked at in turn.
+    for (size_t k = 0; k < FOutrasGrafias.size(); ++k)
+        if (FOutrasGrafias[k] == nome)
+            return {FGlobais + int(k), FOutrasGrafiasNome[k]};
+    const QByteArray m = nome.toByteArray().toUpper();
+    int semCaixa = -1;
+    const NomesGlobais& G = Globais();
+    if (const int k = G.maiusculas.Numero(m); k >= 0)
+        semCaixa = G.semCaixaDaMaiuscula[size_t(k)];
+    for (size_t k = 0; semCaixa < 0 && k < FOutrosNomes.size(); ++k)
+        if (FOutrosNomes[k] == m)
+            semCaixa = FGlobais + int(k);
+    if (semCaixa < 0) {
+        semCaixa = FGlobais + int(FOutrosNomes.size());
+        FOutrosNomes.push_back(m);
+        FPresente.push_back(0);
+        FPrimeiraGrafia.push_back(-1);
+        FVarias.push_back(0);
+    }
+    FOutrasGrafias.push_back(nome);
+    FOutrasGrafiasNome.push_back(semCaixa);
+    return {FGlobais + int(FOutrasGrafias.size()) - 1, semCaixa};
 }
 
 bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& canonico)
@@ -136,8 +191,7 @@ bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& c
         return true;
     FPlanoLido = nullptr;
     FCanonico.clear();
-    FNomesAnteriores.clear(); // names left half made: the ids remembered are forgotten
-    ++FGeracao;
+    FOutrasGrafias.clear();
     return false;
 }
 
@@ -158,89 +212,55 @@ bool IndicePlano::MontarNomes()
     if (nfe < 0)
         return false;
 
+    const NomesGlobais& G = Globais();
+    FGlobais = G.nomes.Quantos();
+    FOutrasGrafias.clear();
+    FOutrasGrafiasNome.clear();
+    FOutrosNomes.clear();
+    FPresente.assign(size_t(FGlobais), 0);
+    FPrimeiraGrafia.assign(size_t(FGlobais), -1);
+    FVarias.assign(size_t(FGlobais), 0);
+    FPresentes.clear();
     FEl.resize(size_t(n));
-    FNomes.clear();
-    FVarias.clear();
-    FHashes.clear();
-    FSlots.assign(std::clamp<size_t>(FSlots.size(), 256, 4096), -1);
-    std::vector<qint32> seguinte(1, -1); // per name id + 1: the name seen after it last time
-    int anterior = -1;
+    FGrafia.resize(size_t(n));
+    // The door's walk numbered the elements it found in the layout; the others are looked up.
+    const bool numerado = d.Numeracao() == &G.nomes;
     for (qsizetype e = 0; e < n; ++e) {
         const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
-        const QByteArrayView nome(d.Bytes().data() + el.nome, el.tamNome);
-        // Notes repeat their groups: the name that followed the previous one is tried first.
-        int id = seguinte[size_t(anterior + 1)];
-        if (id < 0 || !mesmoNome(FNomes[size_t(id)], nome)) {
-            const size_t h = hashNome(nome.data(), nome.size());
-            id = -1;
-            size_t mascara = FSlots.size() - 1;
-            size_t s = h & mascara;
-            for (; FSlots[s] >= 0; s = (s + 1) & mascara) {
-                const int outro = FSlots[s];
-                if (FHashes[size_t(outro)] != h || FNomes[size_t(outro)].size() != nome.size())
-                    continue;
-                if (mesmoNome(FNomes[size_t(outro)], nome)) {
-                    id = outro;
-                    break;
-                }
-                if (iguaisSemCaixa(FNomes[size_t(outro)], nome.data())) {
-                    // Another spelling of a name: one id (fields are found in any case), its
-                    // groups told apart by their spelling (as the scans do).
-                    id = outro;
-                    FVarias[size_t(outro)] = 1;
-                    break;
-                }
-            }
-            if (id < 0) {
-                id = int(FNomes.size());
-                FNomes.push_back(nome);
-                FVarias.push_back(0);
-                FHashes.push_back(h);
-                seguinte.push_back(-1);
-                if (FNomes.size() * 2 > FSlots.size()) {
-                    std::vector<qint32> novos(FSlots.size() * 2, -1);
-                    mascara = novos.size() - 1;
-                    for (size_t k = 0; k + 1 < FNomes.size(); ++k) {
-                        size_t t = FHashes[k] & mascara;
-                        while (novos[t] >= 0)
-                            t = (t + 1) & mascara;
-                        novos[t] = qint32(k);
-                    }
-                    FSlots.swap(novos);
-                    s = h & mascara;
-                    while (FSlots[s] >= 0)
-                        s = (s + 1) & mascara;
-                }
-                FSlots[s] = id;
-            }
-            seguinte[size_t(anterior + 1)] = id;
+        int grafia = numerado ? el.id : -1;
+        int nome;
+        if (grafia < 0)
+            grafia = G.nomes.Numero(d.Bytes().data() + el.nome, el.tamNome);
+        if (grafia >= 0) {
+            nome = G.semCaixa[size_t(grafia)];
+        } else {
+            const auto [g, s] = NumerarOutro(QByteArrayView(d.Bytes().data() + el.nome, el.tamNome));
+            grafia = g;
+            nome = s;
         }
-        anterior = id;
+        if (!FPresente[size_t(nome)]) {
+            FPresente[size_t(nome)] = 1;
+            FPrimeiraGrafia[size_t(nome)] = grafia;
+            FPresentes.push_back(nome);
+        } else if (FPrimeiraGrafia[size_t(nome)] != grafia) {
+            FVarias[size_t(nome)] = 1; // another spelling: its groups told apart by their spelling
+        }
+        FGrafia[size_t(e)] = grafia;
         const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
         uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
-        if (!outros) {
+        if (!outros && !el.textoSimples) {
             const char* p = d.Bytes().data() + el.fimAbertura;
             for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i)
                 outros |= kForaDoLiteral.tabela[uchar(p[i])];
         }
-        FEl[size_t(e)] = {qint32(id), qint32(n), el.fimAbertura, el.iniFechamento - el.fimAbertura,
+        FEl[size_t(e)] = {qint32(nome), qint32(n), el.fimAbertura, el.iniFechamento - el.fimAbertura,
                           !parte && el.atributos == 0 && els[size_t(el.pai)].ns == el.ns, outros == 0};
         if (e > 0) // after the parent's, which comes first
             FEl[size_t(e)].ultimo = el.proximo >= 0 ? el.proximo : FEl[size_t(el.pai)].ultimo;
     }
 
-    // Notes of one issuer name their elements alike, in the same order: the ids remembered for
-    // the last reading's names hold while the names are the same.
-    FNomesAtuais.resize(0);
-    for (const QByteArrayView nome : FNomes)
-        FNomesAtuais.append(nome).append('>'); // never part of a name
-    if (FNomesAtuais != FNomesAnteriores) {
-        FNomesAnteriores.swap(FNomesAtuais);
-        ++FGeracao;
-    }
-
     // Elements by name, in document order.
-    vorq::TLeitorIndexado::AgruparPorNome(FEl, FNomes.size(), FInicioNome, FPorNome, FCursor);
+    vorq::TLeitorIndexado::AgruparPorNome(FEl, FPresente.size(), FInicioNome, FPorNome, FCursor);
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     // No element inside one of the same name: the scans would pair their tags otherwise.
     for (size_t k = 1; k < FPorNome.size(); ++k) {
@@ -251,19 +271,26 @@ bool IndicePlano::MontarNomes()
     return true;
 }
 
+// The spelling numbered grafia: the layout's or this document's own.
+QByteArrayView IndicePlano::Grafia(int grafia) const
+{
+    return grafia < FGlobais ? Globais().nomes.Nome(grafia) : FOutrasGrafias[size_t(grafia - FGlobais)];
+}
+
 bool IndicePlano::MontarItens()
 {
     // The items LerDet cuts between the first "<det nItem=" and the first tag of a name starting
     // with "total": each must be one element written "<det nItem="N">", N as a number is written.
-    int idDet = IdDoNomeDe(u"det", 3);
+    int idDet = IdDoTexto(u"det", 3);
     if (idDet >= 0 && FVarias[size_t(idDet)])
         return false; // items among elements of another spelling: the scans cut them
-    if (idDet >= 0 && FNomes[size_t(idDet)] != "det")
+    if (idDet >= 0 && Grafia(FPrimeiraGrafia[size_t(idDet)]) != "det")
         idDet = -1;
     qint32 B = -1;
-    for (size_t id = 0; id < FNomes.size(); ++id)
-        if (FNomes[id].startsWith("total") && (B < 0 || FPorNome[size_t(FInicioNome[id])] < B))
-            B = FPorNome[size_t(FInicioNome[id])];
+    for (const qint32 id : FPresentes)
+        if (Grafia(FPrimeiraGrafia[size_t(id)]).startsWith("total")
+            && (B < 0 || FPorNome[size_t(FInicioNome[size_t(id)])] < B))
+            B = FPorNome[size_t(FInicioNome[size_t(id)])];
     if (idDet < 0 || B < 0 || FPorNome[size_t(FInicioNome[size_t(idDet)])] >= B)
         return true; // no items read
     const vorq::TDocumentoPlano& d = *FPlanoLido;
@@ -287,6 +314,9 @@ bool IndicePlano::MontarItens()
 
 bool IndicePlano::CaixaMantemPosicoes() const
 {
+    // (the door's reading says whether any character is outside ASCII)
+    if (!FPlanoLido->TemNaoAscii())
+        return true;
     // Characters outside ASCII, as the canonical text holds them (UTF-8 checked by the door).
     const uchar* p = reinterpret_cast<const uchar*>(FCanonico.constData());
     const qsizetype n = FCanonico.size();
@@ -327,30 +357,29 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
     const TGrupo pai = FNivel[nivel - 1];
     if (pai == kNenhum || id < 0)
         return kNenhum;
+    const auto escrito = [&tag](QByteArrayView nome) {
+        if (nome.size() != tag.size())
+            return false;
+        for (qsizetype i = 0; i < nome.size(); ++i)
+            if (unidade(nome[i]) != tag[i].unicode())
+                return false;
+        return true;
+    };
     if (FVarias[size_t(id)]) {
         // The item-th element written exactly as tag, among those of every spelling.
         const int de = pai == kTexto ? 0 : pai;
         const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
         const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
         int achados = 0;
-        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it) {
-            const QByteArrayView nome = FPlanoLido->Nome(*it);
-            bool igual = nome.size() == tag.size();
-            for (qsizetype i = 0; igual && i < nome.size(); ++i)
-                igual = unidade(nome[i]) == tag[i].unicode();
-            if (igual && ++achados == qMax(item, 1)) {
+        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it)
+            if (escrito(Grafia(FGrafia[size_t(*it)])) && ++achados == qMax(item, 1)) {
                 FNivel[nivel] = FGrupo = *it;
                 return FGrupo;
             }
-        }
         return kNenhum;
     }
-    const QByteArrayView nome = FNomes[size_t(id)];
-    if (nome.size() != tag.size())
-        return kNenhum;
-    for (qsizetype i = 0; i < nome.size(); ++i)
-        if (unidade(nome[i]) != tag[i].unicode())
-            return kNenhum; // written in another case: the scan compares exactly
+    if (!escrito(Grafia(FPrimeiraGrafia[size_t(id)])))
+        return kNenhum; // written in another case: the scan compares exactly
     item = qMax(item, 1);
     const int de = pai == kTexto ? 0 : pai;
     const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
@@ -410,11 +439,129 @@ QString IndicePlano::Atributo(const QString& atributo)
     return vorq::TLeitor::AtributoEm(QByteArrayView(FBytes), atributo);
 }
 
+void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
+{
+    using X = vorq::TLeitorIndexado;
+    FAchado.assign(n, -1);
+    if (FGrupo != kNenhum) {
+        // Each field's name marked with its place in the list, then the group walked once: a
+        // field's element is the first one of its name without attributes (the field search's).
+        if (FMarca.size() < FPresente.size()) {
+            FMarca.resize(FPresente.size(), 0);
+            FCampoDoNome.resize(FPresente.size(), -1);
+        }
+        if (++FMarcaAtual == 0) {
+            std::fill(FMarca.begin(), FMarca.end(), 0);
+            FMarcaAtual = 1;
+        }
+        int procurados = 0;
+        bool repetidos = false;
+        for (size_t i = 0; i < n; ++i) {
+            const int id = campos[i].destino ? Id(campos[i].nome) : -1;
+            if (id < 0)
+                continue;
+            if (FMarca[size_t(id)] == FMarcaAtual) {
+                FAchado[i] = -2; // a name listed twice: the first one's element
+                repetidos = true;
+                continue;
+            }
+            FMarca[size_t(id)] = FMarcaAtual;
+            FCampoDoNome[size_t(id)] = qint32(i);
+            ++procurados;
+        }
+        const int de = FGrupo == kTexto ? 0 : FGrupo;
+        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+        for (int e = de; procurados > 0 && e < ate; ++e) {
+            const Elemento& el = FEl[size_t(e)];
+            if (!el.simples || FMarca[size_t(el.nome)] != FMarcaAtual)
+                continue;
+            qint32& achado = FAchado[size_t(FCampoDoNome[size_t(el.nome)])];
+            if (achado < 0) {
+                achado = e;
+                --procurados;
+            }
+        }
+        if (repetidos)
+            for (size_t i = 0; i < n; ++i)
+                if (FAchado[i] == -2)
+                    FAchado[i] = FAchado[size_t(FCampoDoNome[size_t(Id(campos[i].nome))])];
+    }
+    // The values in the list's order, as LeitorPlano's calls turn them (an absent field's value is
+    // written only where the model does not hold it already).
+    for (size_t i = 0; i < n; ++i) {
+        const CampoLido& c = campos[i];
+        if (!c.destino)
+            continue;
+        const qint32 e = FAchado[i];
+        const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
+        const QString& tag = c.nome.texto;
+        const auto codigo = [&c](bool&, const QString& texto) { return c.Converter(texto); };
+        switch (c.forma) {
+        case CampoLido::Texto:
+        case CampoLido::Espacos: {
+            QString& d = *static_cast<QString*>(c.destino);
+            if (e >= 0)
+                d = c.forma == CampoLido::Texto ? X::ValorStr(v) : v.toString();
+            else if (!d.isNull())
+                d = QString();
+            break;
+        }
+        case CampoLido::Inteiro: {
+            const qlonglong x = e >= 0 ? X::ValorInt(v, tag) : 0;
+            *static_cast<int*>(c.destino) = (x > 2147483647LL || x < -2147483648LL) ? 0 : int(x);
+            break;
+        }
+        case CampoLido::Double: {
+            double& d = *static_cast<double*>(c.destino);
+            if (e >= 0)
+                d = X::ValorDouble(v, tag);
+            else if (d != 0 || std::signbit(d))
+                d = 0;
+            break;
+        }
+        case CampoLido::Moeda: {
+            Currency& d = *static_cast<Currency*>(c.destino);
+            if (e >= 0)
+                d = X::ValorMoeda(v, tag);
+            else if (d.Valor().Unidades() != 0)
+                d = Currency();
+            break;
+        }
+        case CampoLido::Codigo: CodigoDe(v, codigo); break;
+        case CampoLido::CodigoInteiro: {
+            const qlonglong x = e >= 0 ? X::ValorInt(v, tag) : 0;
+            ConverterInteiro((x > 2147483647LL || x < -2147483648LL) ? 0 : int(x), codigo);
+            break;
+        }
+        case CampoLido::CodigoDecimal: {
+            const double x = X::ValorDouble(v, tag);
+            if (x > -1e15 && x < 1e15 && x == double(qint64(x)) && !(x == 0 && std::signbit(x))) {
+                ConverterInteiro(qint64(x), codigo);
+            } else {
+                bool ok = false;
+                codigo(ok, QString::number(x, 'g', 15));
+            }
+            break;
+        }
+        case CampoLido::Data:
+        case CampoLido::DataHora: {
+            const QVariant x = vorq::TLeitor::ConverterCampo(c.forma == CampoLido::Data ? tcDat : tcDatHor, tag, v.toString());
+            QDateTime& d = *static_cast<QDateTime*>(c.destino);
+            if (c.forma == CampoLido::Data)
+                d = x.typeId() == QMetaType::QDate ? QDateTime(x.toDate(), QTime(0, 0)) : QDateTime();
+            else
+                d = x.typeId() == QMetaType::QDateTime ? x.toDateTime() : QDateTime();
+            break;
+        }
+        }
+    }
+}
+
 QString IndicePlano::CNPJCPF()
 {
-    QString r = vorq::TLeitorIndexado::ValorStr(Campo(Id(QStringLiteral("CNPJ"))));
+    QString r = vorq::TLeitorIndexado::ValorStr(Campo(Id(ZEL_NOME("CNPJ"))));
     if (r.trimmed().isEmpty())
-        r = vorq::TLeitorIndexado::ValorStr(Campo(Id(QStringLiteral("CPF"))));
+        r = vorq::TLeitorIndexado::ValorStr(Campo(Id(ZEL_NOME("CPF"))));
     return r;
 }
 
@@ -524,73 +671,73 @@ void TNFeR::LerCorpo(R& L, const QString& texto, QChar aspas)
 template <class R>
 void TNFeR::LerIde(R& L)
 {
-    if (!L.Extrai(1, QStringLiteral("ide")))
+    if (!L.Extrai(1, ZEL_NOME("ide")))
         return;
     TIde& ide = FNFe.Ide;
     const double ver = FNFe.infNFe.Versao() + 1e-6;
-    ide.cUF = I(L, QStringLiteral("cUF"));
-    ide.cNF = I(L, QStringLiteral("cNF"));
+    ide.cUF = I(L, ZEL_NOME("cUF"));
+    ide.cNF = I(L, ZEL_NOME("cNF"));
     if (ide.cNF == 0)
         ide.cNF = -2;
-    ide.natOp = S(L, QStringLiteral("natOp"));
-    ide.indPag = C(L, QStringLiteral("indPag"), StrParaIndicadorPagamento);
-    ide.modelo = I(L, QStringLiteral("mod"));
-    ide.serie = I(L, QStringLiteral("serie"));
-    ide.nNF = I(L, QStringLiteral("nNF"));
+    ide.natOp = S(L, ZEL_NOME("natOp"));
+    ide.indPag = C(L, ZEL_NOME("indPag"), StrParaIndicadorPagamento);
+    ide.modelo = I(L, ZEL_NOME("mod"));
+    ide.serie = I(L, ZEL_NOME("serie"));
+    ide.nNF = I(L, ZEL_NOME("nNF"));
     if (ver >= 3.00) {
-        ide.dEmi = DH(L, QStringLiteral("dhEmi"));
-        ide.dSaiEnt = DH(L, QStringLiteral("dhSaiEnt"));
+        ide.dEmi = DH(L, ZEL_NOME("dhEmi"));
+        ide.dSaiEnt = DH(L, ZEL_NOME("dhSaiEnt"));
     } else {
-        ide.dEmi = Dt(L, QStringLiteral("dEmi"));
-        ide.dSaiEnt = Dt(L, QStringLiteral("dSaiEnt"));
-        ide.hSaiEnt = H(L, QStringLiteral("hSaiEnt"));
+        ide.dEmi = Dt(L, ZEL_NOME("dEmi"));
+        ide.dSaiEnt = Dt(L, ZEL_NOME("dSaiEnt"));
+        ide.hSaiEnt = H(L, ZEL_NOME("hSaiEnt"));
     }
-    ide.tpNF = C(L, QStringLiteral("tpNF"), StrParaTipoNFe);
+    ide.tpNF = C(L, ZEL_NOME("tpNF"), StrParaTipoNFe);
     if (ver >= 3.00)
-        ide.idDest = C(L, QStringLiteral("idDest"), StrParaDestinoOperacao);
-    ide.cMunFG = I(L, QStringLiteral("cMunFG"));
-    ide.tpImp = C(L, QStringLiteral("tpImp"), StrParaTipoImpressao);
-    ide.tpEmis = C(L, QStringLiteral("tpEmis"), StrParaTipoEmissao);
-    ide.cDV = I(L, QStringLiteral("cDV"));
-    ide.tpAmb = C(L, QStringLiteral("tpAmb"), StrParaTipoAmbiente);
-    ide.finNFe = C(L, QStringLiteral("finNFe"), StrParaFinalidadeNFe);
+        ide.idDest = C(L, ZEL_NOME("idDest"), StrParaDestinoOperacao);
+    ide.cMunFG = I(L, ZEL_NOME("cMunFG"));
+    ide.tpImp = C(L, ZEL_NOME("tpImp"), StrParaTipoImpressao);
+    ide.tpEmis = C(L, ZEL_NOME("tpEmis"), StrParaTipoEmissao);
+    ide.cDV = I(L, ZEL_NOME("cDV"));
+    ide.tpAmb = C(L, ZEL_NOME("tpAmb"), StrParaTipoAmbiente);
+    ide.finNFe = C(L, ZEL_NOME("finNFe"), StrParaFinalidadeNFe);
     if (ver >= 3.00) {
-        ide.indFinal = C(L, QStringLiteral("indFinal"), StrParaConsumidorFinal);
-        ide.indPres = C(L, QStringLiteral("indPres"), StrParaPresencaComprador);
+        ide.indFinal = C(L, ZEL_NOME("indFinal"), StrParaConsumidorFinal);
+        ide.indPres = C(L, ZEL_NOME("indPres"), StrParaPresencaComprador);
     }
-    ide.procEmi = C(L, QStringLiteral("procEmi"), StrParaProcessoEmissao);
-    ide.verProc = S(L, QStringLiteral("verProc"));
-    ide.dhCont = DH(L, QStringLiteral("dhCont"));
-    ide.xJust = S(L, QStringLiteral("xJust"));
+    ide.procEmi = C(L, ZEL_NOME("procEmi"), StrParaProcessoEmissao);
+    ide.verProc = S(L, ZEL_NOME("verProc"));
+    ide.dhCont = DH(L, ZEL_NOME("dhCont"));
+    ide.xJust = S(L, ZEL_NOME("xJust"));
 
     ide.NFref.Clear();
-    for (int i = 1; L.Extrai(2, QStringLiteral("NFref"), i); ++i) {
+    for (int i = 1; L.Extrai(2, ZEL_NOME("NFref"), i); ++i) {
         TNFrefCollectionItem& r = ide.NFref.Add();
-        r.refNFe = E(L, QStringLiteral("refNFe"));
-        r.refCTe = E(L, QStringLiteral("refCTe"));
+        r.refNFe = E(L, ZEL_NOME("refNFe"));
+        r.refCTe = E(L, ZEL_NOME("refCTe"));
         const auto grupoRef = L.Grupo();
-        if (L.Extrai(3, QStringLiteral("refNF"))) {
-            r.RefNF.cUF = I(L, QStringLiteral("cUF"));
-            r.RefNF.AAMM = E(L, QStringLiteral("AAMM"));
-            r.RefNF.CNPJ = E(L, QStringLiteral("CNPJ"));
-            r.RefNF.modelo = I(L, QStringLiteral("mod"));
-            r.RefNF.serie = I(L, QStringLiteral("serie"));
-            r.RefNF.nNF = I(L, QStringLiteral("nNF"));
+        if (L.Extrai(3, ZEL_NOME("refNF"))) {
+            r.RefNF.cUF = I(L, ZEL_NOME("cUF"));
+            r.RefNF.AAMM = E(L, ZEL_NOME("AAMM"));
+            r.RefNF.CNPJ = E(L, ZEL_NOME("CNPJ"));
+            r.RefNF.modelo = I(L, ZEL_NOME("mod"));
+            r.RefNF.serie = I(L, ZEL_NOME("serie"));
+            r.RefNF.nNF = I(L, ZEL_NOME("nNF"));
         }
         L.SetGrupo(grupoRef);
-        if (L.Extrai(3, QStringLiteral("refNFP"))) {
-            r.RefNFP.cUF = I(L, QStringLiteral("cUF"));
-            r.RefNFP.AAMM = E(L, QStringLiteral("AAMM"));
+        if (L.Extrai(3, ZEL_NOME("refNFP"))) {
+            r.RefNFP.cUF = I(L, ZEL_NOME("cUF"));
+            r.RefNFP.AAMM = E(L, ZEL_NOME("AAMM"));
             r.RefNFP.CNPJCPF = L.CNPJCPF();
-            r.RefNFP.IE = E(L, QStringLiteral("IE"));
-            r.RefNFP.modelo = QString::number(I(L, QStringLiteral("mod")));
-            r.RefNFP.serie = I(L, QStringLiteral("serie"));
-            r.RefNFP.nNF = I(L, QStringLiteral("nNF"));
+            r.RefNFP.IE = E(L, ZEL_NOME("IE"));
+            r.RefNFP.modelo = QString::number(I(L, ZEL_NOME("mod")));
+            r.RefNFP.serie = I(L, ZEL_NOME("serie"));
+            r.RefNFP.nNF = I(L, ZEL_NOME("nNF"));
         }
         L.SetGrupo(grupoRef);
-        r.RefECF.modelo = C(L, QStringLiteral("mod"), StrParaECFModRef);
-        r.RefECF.nECF = S(L, QStringLiteral("nECF"));
-        r.RefECF.nCOO = S(L, QStringLiteral("nCOO"));
+        r.RefECF.modelo = C(L, ZEL_NOME("mod"), StrParaECFModRef);
+        r.RefECF.nECF = S(L, ZEL_NOME("nECF"));
+        r.RefECF.nCOO = S(L, ZEL_NOME("nCOO"));
     }
 }
 
@@ -598,252 +745,252 @@ namespace {
 template <class R>
 void LerEndereco(R& L, TEndereco& a)
 {
-    a.xLgr = S(L, QStringLiteral("xLgr"));
-    a.nro = S(L, QStringLiteral("nro"));
-    a.xCpl = S(L, QStringLiteral("xCpl"));
-    a.xBairro = S(L, QStringLiteral("xBairro"));
-    a.cMun = I(L, QStringLiteral("cMun"));
-    a.xMun = S(L, QStringLiteral("xMun"));
-    a.UF = S(L, QStringLiteral("UF"));
-    a.CEP = I(L, QStringLiteral("CEP"));
-    a.cPais = I(L, QStringLiteral("cPais"));
+    a.xLgr = S(L, ZEL_NOME("xLgr"));
+    a.nro = S(L, ZEL_NOME("nro"));
+    a.xCpl = S(L, ZEL_NOME("xCpl"));
+    a.xBairro = S(L, ZEL_NOME("xBairro"));
+    a.cMun = I(L, ZEL_NOME("cMun"));
+    a.xMun = S(L, ZEL_NOME("xMun"));
+    a.UF = S(L, ZEL_NOME("UF"));
+    a.CEP = I(L, ZEL_NOME("CEP"));
+    a.cPais = I(L, ZEL_NOME("cPais"));
     if (a.cPais == 0)
         a.cPais = 1058;
-    a.xPais = S(L, QStringLiteral("xPais"));
+    a.xPais = S(L, ZEL_NOME("xPais"));
     if (a.xPais.isEmpty())
         a.xPais = QStringLiteral("BRASIL");
-    a.fone = S(L, QStringLiteral("fone"));
+    a.fone = S(L, ZEL_NOME("fone"));
 }
 } // namespace
 
 template <class R>
 void TNFeR::LerEmit(R& L)
 {
-    if (!L.Extrai(1, QStringLiteral("emit")))
+    if (!L.Extrai(1, ZEL_NOME("emit")))
         return;
     TEmit& e = FNFe.Emit;
     e.CNPJCPF = L.CNPJCPF();
-    e.xNome = S(L, QStringLiteral("xNome"));
-    e.xFant = S(L, QStringLiteral("xFant"));
-    e.IE = S(L, QStringLiteral("IE"));
-    e.IEST = S(L, QStringLiteral("IEST"));
-    e.IM = S(L, QStringLiteral("IM"));
-    e.CNAE = S(L, QStringLiteral("CNAE"));
-    e.CRT = C(L, QStringLiteral("CRT"), StrParaCRT);
-    if (L.Extrai(2, QStringLiteral("enderEmit")))
+    e.xNome = S(L, ZEL_NOME("xNome"));
+    e.xFant = S(L, ZEL_NOME("xFant"));
+    e.IE = S(L, ZEL_NOME("IE"));
+    e.IEST = S(L, ZEL_NOME("IEST"));
+    e.IM = S(L, ZEL_NOME("IM"));
+    e.CNAE = S(L, ZEL_NOME("CNAE"));
+    e.CRT = C(L, ZEL_NOME("CRT"), StrParaCRT);
+    if (L.Extrai(2, ZEL_NOME("enderEmit")))
         LerEndereco(L, e.EnderEmit);
 }
 
 template <class R>
 void TNFeR::LerAvulsa(R& L)
 {
-    if (!L.Extrai(1, QStringLiteral("avulsa")))
+    if (!L.Extrai(1, ZEL_NOME("avulsa")))
         return;
     TAvulsa& a = FNFe.Avulsa;
-    a.CNPJ = S(L, QStringLiteral("CNPJ"));
-    a.xOrgao = S(L, QStringLiteral("xOrgao"));
-    a.matr = S(L, QStringLiteral("matr"));
-    a.xAgente = S(L, QStringLiteral("xAgente"));
-    a.fone = S(L, QStringLiteral("fone"));
-    a.UF = S(L, QStringLiteral("UF"));
-    a.nDAR = S(L, QStringLiteral("nDAR"));
-    a.dEmi = Dt(L, QStringLiteral("dEmi"));
-    a.vDAR = D(L, QStringLiteral("vDAR"));
-    a.repEmi = S(L, QStringLiteral("repEmi"));
-    a.dPag = Dt(L, QStringLiteral("dPag"));
+    a.CNPJ = S(L, ZEL_NOME("CNPJ"));
+    a.xOrgao = S(L, ZEL_NOME("xOrgao"));
+    a.matr = S(L, ZEL_NOME("matr"));
+    a.xAgente = S(L, ZEL_NOME("xAgente"));
+    a.fone = S(L, ZEL_NOME("fone"));
+    a.UF = S(L, ZEL_NOME("UF"));
+    a.nDAR = S(L, ZEL_NOME("nDAR"));
+    a.dEmi = Dt(L, ZEL_NOME("dEmi"));
+    a.vDAR = D(L, ZEL_NOME("vDAR"));
+    a.repEmi = S(L, ZEL_NOME("repEmi"));
+    a.dPag = Dt(L, ZEL_NOME("dPag"));
 }
 
 template <class R>
 void TNFeR::LerDest(R& L)
 {
     TDest& d = FNFe.Dest;
-    if (!L.Extrai(1, QStringLiteral("dest"))) {
+    if (!L.Extrai(1, ZEL_NOME("dest"))) {
         d.indIEDest = inNaoContribuinte;
         return;
     }
     const double ver = FNFe.infNFe.Versao() + 1e-6;
     d.CNPJCPF = L.CNPJCPF();
     if (ver >= 3.00)
-        d.idEstrangeiro = S(L, QStringLiteral("idEstrangeiro"));
-    d.xNome = S(L, QStringLiteral("xNome"));
+        d.idEstrangeiro = S(L, ZEL_NOME("idEstrangeiro"));
+    d.xNome = S(L, ZEL_NOME("xNome"));
     if (ver >= 3.00)
-        d.indIEDest = C(L, QStringLiteral("indIEDest"), StrParaIndIEDest);
-    d.IE = S(L, QStringLiteral("IE"));
-    d.ISUF = S(L, QStringLiteral("ISUF"));
+        d.indIEDest = C(L, ZEL_NOME("indIEDest"), StrParaIndIEDest);
+    d.IE = S(L, ZEL_NOME("IE"));
+    d.ISUF = S(L, ZEL_NOME("ISUF"));
     if (ver >= 3.00)
-        d.IM = S(L, QStringLiteral("IM"));
-    d.Email = S(L, QStringLiteral("email"));
-    if (L.Extrai(2, QStringLiteral("enderDest")))
+        d.IM = S(L, ZEL_NOME("IM"));
+    d.Email = S(L, ZEL_NOME("email"));
+    if (L.Extrai(2, ZEL_NOME("enderDest")))
         LerEndereco(L, d.EnderDest);
 }
 
 template <class R>
 void TNFeR::LerLocais(R& L)
 {
-    auto local = [&L](const QString& tag, TLocal& r) {
+    auto local = [&L](Nome tag, TLocal& r) {
         if (!L.Extrai(1, tag))
             return;
         r.CNPJCPF = L.CNPJCPF();
-        r.xLgr = S(L, QStringLiteral("xLgr"));
-        r.nro = S(L, QStringLiteral("nro"));
-        r.xCpl = S(L, QStringLiteral("xCpl"));
-        r.xBairro = S(L, QStringLiteral("xBairro"));
-        r.cMun = I(L, QStringLiteral("cMun"));
-        r.xMun = S(L, QStringLiteral("xMun"));
-        r.UF = S(L, QStringLiteral("UF"));
+        r.xLgr = S(L, ZEL_NOME("xLgr"));
+        r.nro = S(L, ZEL_NOME("nro"));
+        r.xCpl = S(L, ZEL_NOME("xCpl"));
+        r.xBairro = S(L, ZEL_NOME("xBairro"));
+        r.cMun = I(L, ZEL_NOME("cMun"));
+        r.xMun = S(L, ZEL_NOME("xMun"));
+        r.UF = S(L, ZEL_NOME("UF"));
     };
-    local(QStringLiteral("retirada"), FNFe.Retirada);
-    local(QStringLiteral("entrega"), FNFe.Entrega);
+    local(ZEL_NOME("retirada"), FNFe.Retirada);
+    local(ZEL_NOME("entrega"), FNFe.Entrega);
 }
 
 template <class R>
 void TNFeR::LerAutXML(R& L)
 {
     FNFe.autXML.Clear();
-    for (int i = 1; L.Extrai(1, QStringLiteral("autXML"), i); ++i)
+    for (int i = 1; L.Extrai(1, ZEL_NOME("autXML"), i); ++i)
         FNFe.autXML.Add().CNPJCPF = L.CNPJCPF();
 }
 
 template <class R>
 void TNFeR::LerTotal(R& L)
 {
-    if (!L.Extrai(1, QStringLiteral("total")))
+    if (!L.Extrai(1, ZEL_NOME("total")))
         return;
-    if (L.Extrai(2, QStringLiteral("ICMSTot"))) {
+    if (L.Extrai(2, ZEL_NOME("ICMSTot"))) {
         TICMSTot& t = FNFe.Total.ICMSTot;
-        t.vBC = D(L, QStringLiteral("vBC"));
-        t.vICMS = D(L, QStringLiteral("vICMS"));
-        t.vICMSDeson = D(L, QStringLiteral("vICMSDeson"));
-        t.vFCPUFDest = D(L, QStringLiteral("vFCPUFDest"));
-        t.vICMSUFDest = D(L, QStringLiteral("vICMSUFDest"));
-        t.vICMSUFRemet = D(L, QStringLiteral("vICMSUFRemet"));
-        t.vFCP = D(L, QStringLiteral("vFCP"));
-        t.vBCST = D(L, QStringLiteral("vBCST"));
-        t.vST = D(L, QStringLiteral("vST"));
-        t.vFCPST = D(L, QStringLiteral("vFCPST"));
-        t.vFCPSTRet = D(L, QStringLiteral("vFCPSTRet"));
-        t.vProd = D(L, QStringLiteral("vProd"));
-        t.vFrete = D(L, QStringLiteral("vFrete"));
-        t.vSeg = D(L, QStringLiteral("vSeg"));
-        t.vDesc = D(L, QStringLiteral("vDesc"));
-        t.vII = D(L, QStringLiteral("vII"));
-        t.vIPI = D(L, QStringLiteral("vIPI"));
-        t.vIPIDevol = D(L, QStringLiteral("vIPIDevol"));
-        t.vPIS = D(L, QStringLiteral("vPIS"));
-        t.vCOFINS = D(L, QStringLiteral("vCOFINS"));
-        t.vOutro = D(L, QStringLiteral("vOutro"));
-        t.vNF = D(L, QStringLiteral("vNF"));
-        t.vTotTrib = D(L, QStringLiteral("vTotTrib"));
+        t.vBC = D(L, ZEL_NOME("vBC"));
+        t.vICMS = D(L, ZEL_NOME("vICMS"));
+        t.vICMSDeson = D(L, ZEL_NOME("vICMSDeson"));
+        t.vFCPUFDest = D(L, ZEL_NOME("vFCPUFDest"));
+        t.vICMSUFDest = D(L, ZEL_NOME("vICMSUFDest"));
+        t.vICMSUFRemet = D(L, ZEL_NOME("vICMSUFRemet"));
+        t.vFCP = D(L, ZEL_NOME("vFCP"));
+        t.vBCST = D(L, ZEL_NOME("vBCST"));
+        t.vST = D(L, ZEL_NOME("vST"));
+        t.vFCPST = D(L, ZEL_NOME("vFCPST"));
+        t.vFCPSTRet = D(L, ZEL_NOME("vFCPSTRet"));
+        t.vProd = D(L, ZEL_NOME("vProd"));
+        t.vFrete = D(L, ZEL_NOME("vFrete"));
+        t.vSeg = D(L, ZEL_NOME("vSeg"));
+        t.vDesc = D(L, ZEL_NOME("vDesc"));
+        t.vII = D(L, ZEL_NOME("vII"));
+        t.vIPI = D(L, ZEL_NOME("vIPI"));
+        t.vIPIDevol = D(L, ZEL_NOME("vIPIDevol"));
+        t.vPIS = D(L, ZEL_NOME("vPIS"));
+        t.vCOFINS = D(L, ZEL_NOME("vCOFINS"));
+        t.vOutro = D(L, ZEL_NOME("vOutro"));
+        t.vNF = D(L, ZEL_NOME("vNF"));
+        t.vTotTrib = D(L, ZEL_NOME("vTotTrib"));
         // The monophase fuel totals (layout of 2023).
         LerDecimais(L, {
-            {"qBCMono", &t.qBCMono},
-            {"vICMSMono", &t.vICMSMono},
-            {"qBCMonoReten", &t.qBCMonoReten},
-            {"vICMSMonoReten", &t.vICMSMonoReten},
-            {"qBCMonoRet", &t.qBCMonoRet},
-            {"vICMSMonoRet", &t.vICMSMonoRet},
+            {ZEL_NOME("qBCMono"), &t.qBCMono},
+            {ZEL_NOME("vICMSMono"), &t.vICMSMono},
+            {ZEL_NOME("qBCMonoReten"), &t.qBCMonoReten},
+            {ZEL_NOME("vICMSMonoReten"), &t.vICMSMonoReten},
+            {ZEL_NOME("qBCMonoRet"), &t.qBCMonoRet},
+            {ZEL_NOME("vICMSMonoRet"), &t.vICMSMonoRet},
         });
     }
-    if (L.Extrai(2, QStringLiteral("ISSQNtot"))) {
+    if (L.Extrai(2, ZEL_NOME("ISSQNtot"))) {
         TISSQNtot& s = FNFe.Total.ISSQNtot;
-        s.vServ = D(L, QStringLiteral("vServ"));
-        s.vBC = D(L, QStringLiteral("vBC"));
-        s.vISS = D(L, QStringLiteral("vISS"));
-        s.vPIS = D(L, QStringLiteral("vPIS"));
-        s.vCOFINS = D(L, QStringLiteral("vCOFINS"));
+        s.vServ = D(L, ZEL_NOME("vServ"));
+        s.vBC = D(L, ZEL_NOME("vBC"));
+        s.vISS = D(L, ZEL_NOME("vISS"));
+        s.vPIS = D(L, ZEL_NOME("vPIS"));
+        s.vCOFINS = D(L, ZEL_NOME("vCOFINS"));
         if (FNFe.infNFe.Versao() + 1e-6 >= 3.00) {
-            s.dCompet = Dt(L, QStringLiteral("dCompet"));
-            s.vDeducao = D(L, QStringLiteral("vDeducao"));
-            s.vOutro = D(L, QStringLiteral("vOutro"));
-            s.vDescIncond = D(L, QStringLiteral("vDescIncond"));
-            s.vDescCond = D(L, QStringLiteral("vDescCond"));
-            s.vISSRet = D(L, QStringLiteral("vISSRet"));
-            s.cRegTrib = C(L, QStringLiteral("cRegTrib"), StrParaRegTribISSQN);
+            s.dCompet = Dt(L, ZEL_NOME("dCompet"));
+            s.vDeducao = D(L, ZEL_NOME("vDeducao"));
+            s.vOutro = D(L, ZEL_NOME("vOutro"));
+            s.vDescIncond = D(L, ZEL_NOME("vDescIncond"));
+            s.vDescCond = D(L, ZEL_NOME("vDescCond"));
+            s.vISSRet = D(L, ZEL_NOME("vISSRet"));
+            s.cRegTrib = C(L, ZEL_NOME("cRegTrib"), StrParaRegTribISSQN);
         }
     }
-    if (L.Extrai(2, QStringLiteral("retTrib"))) {
+    if (L.Extrai(2, ZEL_NOME("retTrib"))) {
         TretTrib& r = FNFe.Total.retTrib;
-        r.vRetPIS = D(L, QStringLiteral("vRetPIS"));
-        r.vRetCOFINS = D(L, QStringLiteral("vRetCOFINS"));
-        r.vRetCSLL = D(L, QStringLiteral("vRetCSLL"));
-        r.vBCIRRF = D(L, QStringLiteral("vBCIRRF"));
-        r.vIRRF = D(L, QStringLiteral("vIRRF"));
-        r.vBCRetPrev = D(L, QStringLiteral("vBCRetPrev"));
-        r.vRetPrev = D(L, QStringLiteral("vRetPrev"));
+        r.vRetPIS = D(L, ZEL_NOME("vRetPIS"));
+        r.vRetCOFINS = D(L, ZEL_NOME("vRetCOFINS"));
+        r.vRetCSLL = D(L, ZEL_NOME("vRetCSLL"));
+        r.vBCIRRF = D(L, ZEL_NOME("vBCIRRF"));
+        r.vIRRF = D(L, ZEL_NOME("vIRRF"));
+        r.vBCRetPrev = D(L, ZEL_NOME("vBCRetPrev"));
+        r.vRetPrev = D(L, ZEL_NOME("vRetPrev"));
     }
 }
 
 template <class R>
 void TNFeR::LerTransp(R& L)
 {
-    if (!L.Extrai(1, QStringLiteral("transp")))
+    if (!L.Extrai(1, ZEL_NOME("transp")))
         return;
     TTransp& t = FNFe.Transp;
-    t.modFrete = C(L, QStringLiteral("modFrete"), StrParaModalidadeFrete);
-    t.vagao = S(L, QStringLiteral("vagao"));
-    t.balsa = S(L, QStringLiteral("balsa"));
-    if (L.Extrai(2, QStringLiteral("transporta"))) {
+    t.modFrete = C(L, ZEL_NOME("modFrete"), StrParaModalidadeFrete);
+    t.vagao = S(L, ZEL_NOME("vagao"));
+    t.balsa = S(L, ZEL_NOME("balsa"));
+    if (L.Extrai(2, ZEL_NOME("transporta"))) {
         TTransporta& tr = t.Transporta;
         tr.CNPJCPF = L.CNPJCPF();
-        tr.xNome = S(L, QStringLiteral("xNome"));
-        tr.IE = S(L, QStringLiteral("IE"));
-        tr.xEnder = S(L, QStringLiteral("xEnder"));
-        tr.xMun = S(L, QStringLiteral("xMun"));
-        tr.UF = S(L, QStringLiteral("UF"));
+        tr.xNome = S(L, ZEL_NOME("xNome"));
+        tr.IE = S(L, ZEL_NOME("IE"));
+        tr.xEnder = S(L, ZEL_NOME("xEnder"));
+        tr.xMun = S(L, ZEL_NOME("xMun"));
+        tr.UF = S(L, ZEL_NOME("UF"));
     }
-    if (L.Extrai(2, QStringLiteral("retTransp"))) {
+    if (L.Extrai(2, ZEL_NOME("retTransp"))) {
         TretTransp& r = t.retTransp;
-        r.vServ = D(L, QStringLiteral("vServ"));
-        r.vBCRet = D(L, QStringLiteral("vBCRet"));
-        r.pICMSRet = D(L, QStringLiteral("pICMSRet"));
-        r.vICMSRet = D(L, QStringLiteral("vICMSRet"));
-        r.CFOP = E(L, QStringLiteral("CFOP"));
-        r.cMunFG = InteiroObrigatorio(S(L, QStringLiteral("cMunFG")), QStringLiteral("cMunFG"));
+        r.vServ = D(L, ZEL_NOME("vServ"));
+        r.vBCRet = D(L, ZEL_NOME("vBCRet"));
+        r.pICMSRet = D(L, ZEL_NOME("pICMSRet"));
+        r.vICMSRet = D(L, ZEL_NOME("vICMSRet"));
+        r.CFOP = E(L, ZEL_NOME("CFOP"));
+        r.cMunFG = InteiroObrigatorio(S(L, ZEL_NOME("cMunFG")), QStringLiteral("cMunFG"));
     }
-    if (L.Extrai(2, QStringLiteral("veicTransp"))) {
-        t.veicTransp.placa = S(L, QStringLiteral("placa"));
-        t.veicTransp.UF = S(L, QStringLiteral("UF"));
-        t.veicTransp.RNTC = S(L, QStringLiteral("RNTC"));
+    if (L.Extrai(2, ZEL_NOME("veicTransp"))) {
+        t.veicTransp.placa = S(L, ZEL_NOME("placa"));
+        t.veicTransp.UF = S(L, ZEL_NOME("UF"));
+        t.veicTransp.RNTC = S(L, ZEL_NOME("RNTC"));
     }
     t.Reboque.Clear();
-    for (int i = 1; L.Extrai(2, QStringLiteral("reboque"), i); ++i) {
+    for (int i = 1; L.Extrai(2, ZEL_NOME("reboque"), i); ++i) {
         TreboqueCollectionItem& r = t.Reboque.Add();
-        r.placa = S(L, QStringLiteral("placa"));
-        r.UF = S(L, QStringLiteral("UF"));
-        r.RNTC = S(L, QStringLiteral("RNTC"));
+        r.placa = S(L, ZEL_NOME("placa"));
+        r.UF = S(L, ZEL_NOME("UF"));
+        r.RNTC = S(L, ZEL_NOME("RNTC"));
     }
     t.Vol.Clear();
-    for (int i = 1; L.Extrai(2, QStringLiteral("vol"), i); ++i) {
+    for (int i = 1; L.Extrai(2, ZEL_NOME("vol"), i); ++i) {
         TVolCollectionItem& v = t.Vol.Add();
-        v.qVol = I(L, QStringLiteral("qVol"));
-        v.esp = S(L, QStringLiteral("esp"));
-        v.marca = S(L, QStringLiteral("marca"));
-        v.nVol = S(L, QStringLiteral("nVol"));
-        v.pesoL = D(L, QStringLiteral("pesoL"));
-        v.pesoB = D(L, QStringLiteral("pesoB"));
-        for (int j = 1; L.Extrai(3, QStringLiteral("lacres"), j); ++j)
-            v.Lacres.Add().nLacre = S(L, QStringLiteral("nLacre"));
+        v.qVol = I(L, ZEL_NOME("qVol"));
+        v.esp = S(L, ZEL_NOME("esp"));
+        v.marca = S(L, ZEL_NOME("marca"));
+        v.nVol = S(L, ZEL_NOME("nVol"));
+        v.pesoL = D(L, ZEL_NOME("pesoL"));
+        v.pesoB = D(L, ZEL_NOME("pesoB"));
+        for (int j = 1; L.Extrai(3, ZEL_NOME("lacres"), j); ++j)
+            v.Lacres.Add().nLacre = S(L, ZEL_NOME("nLacre"));
     }
 }
 
 template <class R>
 void TNFeR::LerCobr(R& L)
 {
-    if (!L.Extrai(1, QStringLiteral("cobr")))
+    if (!L.Extrai(1, ZEL_NOME("cobr")))
         return;
     TCobr& c = FNFe.Cobr;
-    if (L.Extrai(1, QStringLiteral("fat"))) {
-        c.Fat.nFat = S(L, QStringLiteral("nFat"));
-        c.Fat.vOrig = D(L, QStringLiteral("vOrig"));
-        c.Fat.vDesc = D(L, QStringLiteral("vDesc"));
-        c.Fat.vLiq = D(L, QStringLiteral("vLiq"));
+    if (L.Extrai(1, ZEL_NOME("fat"))) {
+        c.Fat.nFat = S(L, ZEL_NOME("nFat"));
+        c.Fat.vOrig = D(L, ZEL_NOME("vOrig"));
+        c.Fat.vDesc = D(L, ZEL_NOME("vDesc"));
+        c.Fat.vLiq = D(L, ZEL_NOME("vLiq"));
     }
     c.Dup.Clear();
-    for (int i = 1; L.Extrai(1, QStringLiteral("dup"), i); ++i) {
+    for (int i = 1; L.Extrai(1, ZEL_NOME("dup"), i); ++i) {
         TDupCollectionItem& d = c.Dup.Add();
-        d.nDup = S(L, QStringLiteral("nDup"));
-        d.dVenc = Dt(L, QStringLiteral("dVenc"));
-        d.vDup = D(L, QStringLiteral("vDup"));
+        d.nDup = S(L, ZEL_NOME("nDup"));
+        d.dVenc = Dt(L, ZEL_NOME("dVenc"));
+        d.vDup = D(L, ZEL_NOME("vDup"));
     }
 }
 
@@ -855,21 +1002,21 @@ void TNFeR::LerPag(R& L)
         return;
     TpagCollection& pag = FNFe.pag;
     pag.Clear();
-    QString tagItem = QStringLiteral("pag");
+    const NomeLido* tagItem = &ZEL_NOME("pag");
     if (ver >= 4.00) {
-        if (L.Extrai(1, QStringLiteral("pag")))
-            pag.vTroco = D(L, QStringLiteral("vTroco"));
-        tagItem = QStringLiteral("detPag");
+        if (L.Extrai(1, ZEL_NOME("pag")))
+            pag.vTroco = D(L, ZEL_NOME("vTroco"));
+        tagItem = &ZEL_NOME("detPag");
     }
-    for (int i = 1; L.Extrai(1, tagItem, i); ++i) {
+    for (int i = 1; L.Extrai(1, *tagItem, i); ++i) {
         TpagCollectionItem& p = pag.Add();
-        p.tPag = C(L, QStringLiteral("tPag"), StrParaFormaPagamento);
-        p.vPag = D(L, QStringLiteral("vPag"));
-        if (L.Extrai(2, QStringLiteral("card"))) {
-            p.tpIntegra = C(L, QStringLiteral("tpIntegra"), StrParaTpIntegra);
-            p.CNPJ = S(L, QStringLiteral("CNPJ"));
-            p.tBand = C(L, QStringLiteral("tBand"), StrParaBandeiraCartao);
-            p.cAut = S(L, QStringLiteral("cAut"));
+        p.tPag = C(L, ZEL_NOME("tPag"), StrParaFormaPagamento);
+        p.vPag = D(L, ZEL_NOME("vPag"));
+        if (L.Extrai(2, ZEL_NOME("card"))) {
+            p.tpIntegra = C(L, ZEL_NOME("tpIntegra"), StrParaTpIntegra);
+            p.CNPJ = S(L, ZEL_NOME("CNPJ"));
+            p.tBand = C(L, ZEL_NOME("tBand"), StrParaBandeiraCartao);
+            p.cAut = S(L, ZEL_NOME("cAut"));
         }
     }
 }
@@ -877,67 +1024,67 @@ void TNFeR::LerPag(R& L)
 template <class R>
 void TNFeR::LerInfAdic(R& L)
 {
-    if (!L.Extrai(1, QStringLiteral("infAdic")))
+    if (!L.Extrai(1, ZEL_NOME("infAdic")))
         return;
     TInfAdic& a = FNFe.InfAdic;
-    a.infAdFisco = S(L, QStringLiteral("infAdFisco"));
-    a.infCpl = S(L, QStringLiteral("infCpl"));
-    auto obs = [&L](const QString& tag, TobsContCollection& lista) {
+    a.infAdFisco = S(L, ZEL_NOME("infAdFisco"));
+    a.infCpl = S(L, ZEL_NOME("infCpl"));
+    auto obs = [&L](Nome tag, TobsContCollection& lista) {
         lista.Clear();
         for (int i = 1; L.Extrai(2, tag, i); ++i) {
             TobsCollectionItem& o = lista.Add();
             o.xCampo = L.Atributo(QStringLiteral("xCampo="));
-            o.xTexto = S(L, QStringLiteral("xTexto"));
+            o.xTexto = S(L, ZEL_NOME("xTexto"));
         }
     };
-    obs(QStringLiteral("obsCont"), a.obsCont);
-    obs(QStringLiteral("obsFisco"), a.obsFisco);
+    obs(ZEL_NOME("obsCont"), a.obsCont);
+    obs(ZEL_NOME("obsFisco"), a.obsFisco);
     a.procRef.Clear();
-    for (int i = 1; L.Extrai(2, QStringLiteral("procRef"), i); ++i) {
+    for (int i = 1; L.Extrai(2, ZEL_NOME("procRef"), i); ++i) {
         TprocRefCollectionItem& p = a.procRef.Add();
-        p.nProc = S(L, QStringLiteral("nProc"));
-        p.indProc = C(L, QStringLiteral("indProc"), StrParaIndicadorProcesso);
+        p.nProc = S(L, ZEL_NOME("nProc"));
+        p.indProc = C(L, ZEL_NOME("indProc"), StrParaIndicadorProcesso);
     }
 }
 
 template <class R>
 void TNFeR::LerExportaCompraCana(R& L)
 {
-    if (L.Extrai(1, QStringLiteral("exporta"))) {
+    if (L.Extrai(1, ZEL_NOME("exporta"))) {
         TExporta& e = FNFe.exporta;
-        e.UFembarq = S(L, QStringLiteral("UFEmbarq"));
-        e.xLocEmbarq = S(L, QStringLiteral("xLocEmbarq"));
-        e.UFSaidaPais = S(L, QStringLiteral("UFSaidaPais"));
-        e.xLocExporta = S(L, QStringLiteral("xLocExporta"));
-        e.xLocDespacho = S(L, QStringLiteral("xLocDespacho"));
+        e.UFembarq = S(L, ZEL_NOME("UFEmbarq"));
+        e.xLocEmbarq = S(L, ZEL_NOME("xLocEmbarq"));
+        e.UFSaidaPais = S(L, ZEL_NOME("UFSaidaPais"));
+        e.xLocExporta = S(L, ZEL_NOME("xLocExporta"));
+        e.xLocDespacho = S(L, ZEL_NOME("xLocDespacho"));
     }
-    if (L.Extrai(1, QStringLiteral("compra"))) {
-        FNFe.compra.xNEmp = S(L, QStringLiteral("xNEmp"));
-        FNFe.compra.xPed = S(L, QStringLiteral("xPed"));
-        FNFe.compra.xCont = S(L, QStringLiteral("xCont"));
+    if (L.Extrai(1, ZEL_NOME("compra"))) {
+        FNFe.compra.xNEmp = S(L, ZEL_NOME("xNEmp"));
+        FNFe.compra.xPed = S(L, ZEL_NOME("xPed"));
+        FNFe.compra.xCont = S(L, ZEL_NOME("xCont"));
     }
-    if (L.Extrai(1, QStringLiteral("cana"))) {
+    if (L.Extrai(1, ZEL_NOME("cana"))) {
         TCana& c = FNFe.cana;
-        c.safra = S(L, QStringLiteral("safra"));
-        c.ref = S(L, QStringLiteral("ref"));
-        c.qTotMes = D(L, QStringLiteral("qTotMes"));
-        c.qTotAnt = D(L, QStringLiteral("qTotAnt"));
-        c.qTotGer = D(L, QStringLiteral("qTotGer"));
-        c.vFor = D(L, QStringLiteral("vFor"));
-        c.vTotDed = D(L, QStringLiteral("vTotDed"));
-        c.vLiqFor = D(L, QStringLiteral("vLiqFor"));
+        c.safra = S(L, ZEL_NOME("safra"));
+        c.ref = S(L, ZEL_NOME("ref"));
+        c.qTotMes = D(L, ZEL_NOME("qTotMes"));
+        c.qTotAnt = D(L, ZEL_NOME("qTotAnt"));
+        c.qTotGer = D(L, ZEL_NOME("qTotGer"));
+        c.vFor = D(L, ZEL_NOME("vFor"));
+        c.vTotDed = D(L, ZEL_NOME("vTotDed"));
+        c.vLiqFor = D(L, ZEL_NOME("vLiqFor"));
         c.fordia.Clear();
-        for (int i = 1; L.Extrai(2, QStringLiteral("forDia"), i); ++i) {
+        for (int i = 1; L.Extrai(2, ZEL_NOME("forDia"), i); ++i) {
             TForDiaCollectionItem& f = c.fordia.Add();
             f.dia = InteiroObrigatorio(L.Atributo(QStringLiteral("dia=")), QStringLiteral("forDia dia"));
-            f.qtde = D(L, QStringLiteral("qtde"));
+            f.qtde = D(L, ZEL_NOME("qtde"));
         }
-        L.Extrai(1, QStringLiteral("cana"));
+        L.Extrai(1, ZEL_NOME("cana"));
         c.deduc.Clear();
-        for (int i = 1; L.Extrai(2, QStringLiteral("deduc"), i); ++i) {
+        for (int i = 1; L.Extrai(2, ZEL_NOME("deduc"), i); ++i) {
             TDeducCollectionItem& d = c.deduc.Add();
-            d.xDed = S(L, QStringLiteral("xDed"));
-            d.vDed = D(L, QStringLiteral("vDed"));
+            d.xDed = S(L, ZEL_NOME("xDed"));
+            d.vDed = D(L, ZEL_NOME("vDed"));
         }
     }
 }
@@ -948,12 +1095,12 @@ void TNFeR::LerAssinaturaSuplProt(R& L)
     L.GrupoDoArquivo();
     TNFeSignature& s = FNFe.signature;
     s.URI = L.Atributo(QStringLiteral("Reference URI="));
-    s.DigestValue = S(L, QStringLiteral("DigestValue"));
-    s.SignatureValue = S(L, QStringLiteral("SignatureValue"));
-    s.X509Certificate = S(L, QStringLiteral("X509Certificate"));
+    s.DigestValue = S(L, ZEL_NOME("DigestValue"));
+    s.SignatureValue = S(L, ZEL_NOME("SignatureValue"));
+    s.X509Certificate = S(L, ZEL_NOME("X509Certificate"));
 
-    if (L.Extrai(1, QStringLiteral("infNFeSupl"))) {
-        QString qr = S(L, QStringLiteral("qrCode"));
+    if (L.Extrai(1, ZEL_NOME("infNFeSupl"))) {
+        QString qr = S(L, ZEL_NOME("qrCode"));
         const int a = qr.indexOf(QLatin1String("<![CDATA["));
         if (a >= 0)
             qr.remove(a, 9);
@@ -961,17 +1108,17 @@ void TNFeR::LerAssinaturaSuplProt(R& L)
         if (b >= 0)
             qr.remove(b, 3);
         FNFe.infNFeSupl.qrCode = qr;
-        FNFe.infNFeSupl.urlChave = S(L, QStringLiteral("urlChave"));
+        FNFe.infNFeSupl.urlChave = S(L, ZEL_NOME("urlChave"));
     }
-    if (L.Extrai(1, QStringLiteral("protNFe"))) {
+    if (L.Extrai(1, ZEL_NOME("protNFe"))) {
         TProcNFe& p = FNFe.procNFe;
-        p.tpAmb = C(L, QStringLiteral("tpAmb"), StrParaTipoAmbiente);
-        p.verAplic = S(L, QStringLiteral("verAplic"));
-        p.chNFe = S(L, QStringLiteral("chNFe"));
-        p.dhRecbto = DH(L, QStringLiteral("dhRecbto"));
-        p.nProt = S(L, QStringLiteral("nProt"));
-        p.digVal = S(L, QStringLiteral("digVal"));
-        p.cStat = I(L, QStringLiteral("cStat"));
-        p.xMotivo = S(L, QStringLiteral("xMotivo"));
+        p.tpAmb = C(L, ZEL_NOME("tpAmb"), StrParaTipoAmbiente);
+        p.verAplic = S(L, ZEL_NOME("verAplic"));
+        p.chNFe = S(L, ZEL_NOME("chNFe"));
+        p.dhRecbto = DH(L, ZEL_NOME("dhRecbto"));
+        p.nProt = S(L, ZEL_NOME("nProt"));
+        p.digVal = S(L, ZEL_NOME("digVal"));
+        p.cStat = I(L, ZEL_NOME("cStat"));
+        p.xMotivo = S(L, ZEL_NOME("xMotivo"));
     }
 }

@@ -13,13 +13,28 @@ namespace {
 const QString DET = QStringLiteral("<det nItem=");
 const QString FIM_DET = QStringLiteral("</det>");
 
-// The PIS and COFINS groups, and their ST twins, carry the same five amounts under the tax's names.
-template <class R>
-void LerContribuicao(R& L, const char* aliquota, const char* valor, Currency& vBC, Currency& pAliquota,
-                     Currency& qBCProd, Currency& vAliqProd, Currency& vValor)
+// The PIS and COFINS groups, and their ST twins, carry the same five amounts under the tax's names
+// (after the situation's code, when the group has one).
+template <class R, class E>
+void LerContribuicao(R& L, E* cst, E (*conv)(bool&, const QString&), Nome aliquota, Nome valor, Currency& vBC,
+                     Currency& pAliquota, Currency& qBCProd, Currency& vAliqProd, Currency& vValor)
 {
-    LerDecimais(L, {{"vBC", &vBC}, {aliquota, &pAliquota}, {"qBCProd", &qBCProd}, {"vAliqProd", &vAliqProd},
-                    {valor, &vValor}});
+    LerCampos(L, {{ZEL_NOME("CST"), cst, conv},
+                  {ZEL_NOME("vBC"), &vBC},
+                  {aliquota, &pAliquota},
+                  {ZEL_NOME("qBCProd"), &qBCProd},
+                  {ZEL_NOME("vAliqProd"), &vAliqProd},
+                  {valor, &vValor}});
+}
+template <class R>
+void LerContribuicao(R& L, Nome aliquota, Nome valor, Currency& vBC, Currency& pAliquota, Currency& qBCProd,
+                     Currency& vAliqProd, Currency& vValor)
+{
+    LerCampos(L, {{ZEL_NOME("vBC"), &vBC},
+                  {aliquota, &pAliquota},
+                  {ZEL_NOME("qBCProd"), &qBCProd},
+                  {ZEL_NOME("vAliqProd"), &vAliqProd},
+                  {valor, &vValor}});
 }
 } // namespace
 
@@ -71,6 +86,8 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
     // the index accepts (or at an empty-element tag "<total.../>", which it leaves out).
     const QStringView t(texto);
     int idDet = X.IdDoNome(u"det"); // written exactly so, or no "<det nItem=" at all
+    if (idDet >= 0 && X.VariasGrafias(idDet))
+        return false; // items among elements of another spelling: the scans cut them
     if (idDet >= 0 && X.NomeDoId(idDet) != QLatin1String("det"))
         idDet = -1;
     const auto& el = X.Elementos();
@@ -79,12 +96,23 @@ bool TNFeR::ItensNoIndice(const QString& texto, QChar aspas)
         for (auto [it, fimDets] = X.ElementosDoNome(idDet); A < 0 && it != fimDets; ++it)
             if (t.sliced(el[size_t(*it)].abre).startsWith(DET))
                 A = el[size_t(*it)].abre;
-    for (int k = 0; k < X.QuantosNomes(); ++k)
-        if (X.NomeDoId(k).startsWith(QLatin1String("total"))) {
-            const qsizetype abre = el[size_t(*X.ElementosDoNome(k).first)].abre;
-            if (B < 0 || abre < B)
-                B = abre;
+    for (int k = 0; k < X.QuantosNomes(); ++k) {
+        if (!X.VariasGrafias(k)) {
+            if (X.NomeDoId(k).startsWith(QLatin1String("total"))) {
+                const qsizetype abre = el[size_t(*X.ElementosDoNome(k).first)].abre;
+                if (B < 0 || abre < B)
+                    B = abre;
+            }
+            continue;
         }
+        // A name in several letter cases: its first element whose own spelling starts so.
+        for (auto [it, fim] = X.ElementosDoNome(k); it != fim; ++it)
+            if (X.Nome(*it).startsWith(QLatin1String("total"))) {
+                if (B < 0 || el[size_t(*it)].abre < B)
+                    B = el[size_t(*it)].abre;
+                break;
+            }
+    }
     for (const vorq::TLeitorIndexado::TVazio& v : X.Vazios())
         if (t.sliced(v.nome, v.tamanho).startsWith(QLatin1String("total")) && (B < 0 || v.abre < B))
             B = v.abre;
@@ -159,200 +187,197 @@ void TNFeR::LerItem(R& L, int indice)
 {
     TDetCollectionItem& d = FNFe.Det[indice];
     const auto grupoItem = L.Grupo();
-    d.infAdProd = S(L, QStringLiteral("infAdProd"));
+    d.infAdProd = S(L, ZEL_NOME("infAdProd"));
     LerItemProd(L, indice);
     L.SetGrupo(grupoItem);
     LerItemImposto(L, indice);
-    if (L.Extrai(2, QStringLiteral("impostoDevol"))) {
-        d.pDevol = D(L, QStringLiteral("pDevol"));
-        if (L.Extrai(3, QStringLiteral("IPI")))
-            d.vIPIDevol = D(L, QStringLiteral("vIPIDevol"));
+    if (L.Extrai(2, ZEL_NOME("impostoDevol"))) {
+        d.pDevol = D(L, ZEL_NOME("pDevol"));
+        if (L.Extrai(3, ZEL_NOME("IPI")))
+            d.vIPIDevol = D(L, ZEL_NOME("vIPIDevol"));
     }
 }
 
 template <class R>
 void TNFeR::LerItemProd(R& L, int indice)
 {
-    if (!L.Extrai(2, QStringLiteral("prod")))
+    if (!L.Extrai(2, ZEL_NOME("prod")))
         return;
     TProd& p = FNFe.Det[indice].Prod;
     const bool v4 = FNFe.infNFe.Versao() + 1e-6 >= 4.00;
-    p.cProd = S(L, QStringLiteral("cProd"));
-    p.cEAN = S(L, QStringLiteral("cEAN"));
-    p.xProd = S(L, QStringLiteral("xProd"));
-    p.NCM = S(L, QStringLiteral("NCM"));
-    p.CEST = S(L, QStringLiteral("CEST"));
-    if (v4) {
-        p.indEscala = C(L, QStringLiteral("indEscala"), StrParaIndEscala);
-        p.CNPJFab = S(L, QStringLiteral("CNPJFab"));
-        p.cBenef = S(L, QStringLiteral("cBenef"));
-    }
-    p.EXTIPI = S(L, QStringLiteral("EXTIPI"));
-    p.CFOP = E(L, QStringLiteral("CFOP"));
-    p.uCom = S(L, QStringLiteral("uCom"));
-    LerDecimais(L, {
-        {"qCom", &p.qCom},
-        {"vUnCom", &p.vUnCom},
-        {"vProd", &p.vProd},
+    LerCampos(L, {
+        {ZEL_NOME("cProd"), &p.cProd},
+        {ZEL_NOME("cEAN"), &p.cEAN},
+        {ZEL_NOME("xProd"), &p.xProd},
+        {ZEL_NOME("NCM"), &p.NCM},
+        {ZEL_NOME("CEST"), &p.CEST},
+        // (layout 4.00 on)
+        {ZEL_NOME("indEscala"), v4 ? &p.indEscala : nullptr, StrParaIndEscala},
+        {ZEL_NOME("CNPJFab"), v4 ? &p.CNPJFab : nullptr},
+        {ZEL_NOME("cBenef"), v4 ? &p.cBenef : nullptr},
+        {ZEL_NOME("EXTIPI"), &p.EXTIPI},
+        CampoLido::Esp(ZEL_NOME("CFOP"), &p.CFOP),
+        {ZEL_NOME("uCom"), &p.uCom},
+        {ZEL_NOME("qCom"), &p.qCom},
+        {ZEL_NOME("vUnCom"), &p.vUnCom},
+        {ZEL_NOME("vProd"), &p.vProd},
+        {ZEL_NOME("cEANTrib"), &p.cEANTrib},
+        {ZEL_NOME("uTrib"), &p.uTrib},
+        {ZEL_NOME("qTrib"), &p.qTrib},
+        {ZEL_NOME("vUnTrib"), &p.vUnTrib},
+        {ZEL_NOME("vFrete"), &p.vFrete},
+        {ZEL_NOME("vSeg"), &p.vSeg},
+        {ZEL_NOME("vDesc"), &p.vDesc},
+        {ZEL_NOME("vOutro"), &p.vOutro},
+        CampoLido::DeDecimal(ZEL_NOME("indTot"), &p.IndTot, StrParaIndicadorTotal),
+        {ZEL_NOME("xPed"), &p.xPed},
+        {ZEL_NOME("nItemPed"), &p.nItemPed},
+        {ZEL_NOME("nRECOPI"), &p.nRECOPI},
+        {ZEL_NOME("nFCI"), &p.nFCI},
     });
-    p.cEANTrib = S(L, QStringLiteral("cEANTrib"));
-    p.uTrib = S(L, QStringLiteral("uTrib"));
-    LerDecimais(L, {
-        {"qTrib", &p.qTrib},
-        {"vUnTrib", &p.vUnTrib},
-        {"vFrete", &p.vFrete},
-        {"vSeg", &p.vSeg},
-        {"vDesc", &p.vDesc},
-        {"vOutro", &p.vOutro},
-    });
-    p.IndTot = CD(L, QStringLiteral("indTot"), StrParaIndicadorTotal);
-    p.xPed = S(L, QStringLiteral("xPed"));
-    p.nItemPed = S(L, QStringLiteral("nItemPed"));
-    p.nRECOPI = S(L, QStringLiteral("nRECOPI"));
-    p.nFCI = S(L, QStringLiteral("nFCI"));
 
     p.NVE.Clear();
-    for (int i = 1; L.Extrai(3, QStringLiteral("NVE"), i); ++i)
-        p.NVE.Add().NVE = S(L, QStringLiteral("NVE"));
+    for (int i = 1; L.Extrai(3, ZEL_NOME("NVE"), i); ++i)
+        p.NVE.Add().NVE = S(L, ZEL_NOME("NVE"));
 
     p.DI.Clear();
-    for (int i = 1; L.Extrai(3, QStringLiteral("DI"), i); ++i) {
+    for (int i = 1; L.Extrai(3, ZEL_NOME("DI"), i); ++i) {
         TDICollectionItem& di = p.DI.Add();
-        di.nDi = S(L, QStringLiteral("nDI"));
-        di.dDi = Dt(L, QStringLiteral("dDI"));
-        di.xLocDesemb = S(L, QStringLiteral("xLocDesemb"));
-        di.UFDesemb = S(L, QStringLiteral("UFDesemb"));
-        di.dDesemb = Dt(L, QStringLiteral("dDesemb"));
-        di.tpViaTransp = CI(L, QStringLiteral("tpViaTransp"), StrParaTipoViaTransp);
-        di.vAFRMM = D(L, QStringLiteral("vAFRMM"));
-        di.tpIntermedio = CI(L, QStringLiteral("tpIntermedio"), StrParaTipoIntermedio);
+        di.nDi = S(L, ZEL_NOME("nDI"));
+        di.dDi = Dt(L, ZEL_NOME("dDI"));
+        di.xLocDesemb = S(L, ZEL_NOME("xLocDesemb"));
+        di.UFDesemb = S(L, ZEL_NOME("UFDesemb"));
+        di.dDesemb = Dt(L, ZEL_NOME("dDesemb"));
+        di.tpViaTransp = CI(L, ZEL_NOME("tpViaTransp"), StrParaTipoViaTransp);
+        di.vAFRMM = D(L, ZEL_NOME("vAFRMM"));
+        di.tpIntermedio = CI(L, ZEL_NOME("tpIntermedio"), StrParaTipoIntermedio);
         di.CNPJ = L.CNPJCPF();
-        di.UFTerceiro = S(L, QStringLiteral("UFTerceiro"));
-        di.cExportador = S(L, QStringLiteral("cExportador"));
-        for (int j = 1; L.Extrai(4, QStringLiteral("adi"), j); ++j) {
+        di.UFTerceiro = S(L, ZEL_NOME("UFTerceiro"));
+        di.cExportador = S(L, ZEL_NOME("cExportador"));
+        for (int j = 1; L.Extrai(4, ZEL_NOME("adi"), j); ++j) {
             TAdiCollectionItem& a = di.adi.Add();
-            a.nAdicao = I(L, QStringLiteral("nAdicao"));
-            a.nSeqAdi = I(L, QStringLiteral("nSeqAdic"));
-            a.cFabricante = S(L, QStringLiteral("cFabricante"));
-            a.vDescDI = D(L, QStringLiteral("vDescDI"));
-            a.nDraw = S(L, QStringLiteral("nDraw"));
+            a.nAdicao = I(L, ZEL_NOME("nAdicao"));
+            a.nSeqAdi = I(L, ZEL_NOME("nSeqAdic"));
+            a.cFabricante = S(L, ZEL_NOME("cFabricante"));
+            a.vDescDI = D(L, ZEL_NOME("vDescDI"));
+            a.nDraw = S(L, ZEL_NOME("nDraw"));
         }
     }
 
     p.detExport.Clear();
-    for (int i = 1; L.Extrai(3, QStringLiteral("detExport"), i); ++i) {
+    for (int i = 1; L.Extrai(3, ZEL_NOME("detExport"), i); ++i) {
         TdetExportCollectionItem& e = p.detExport.Add();
-        e.nDraw = S(L, QStringLiteral("nDraw"));
-        if (L.Extrai(4, QStringLiteral("exportInd"))) {
-            e.nRE = S(L, QStringLiteral("nRE"));
-            e.chNFe = S(L, QStringLiteral("chNFe"));
-            e.qExport = D(L, QStringLiteral("qExport"));
+        e.nDraw = S(L, ZEL_NOME("nDraw"));
+        if (L.Extrai(4, ZEL_NOME("exportInd"))) {
+            e.nRE = S(L, ZEL_NOME("nRE"));
+            e.chNFe = S(L, ZEL_NOME("chNFe"));
+            e.qExport = D(L, ZEL_NOME("qExport"));
         }
     }
 
     p.rastro.Clear();
-    for (int i = 1; L.Extrai(3, QStringLiteral("rastro"), i); ++i) {
+    for (int i = 1; L.Extrai(3, ZEL_NOME("rastro"), i); ++i) {
         TrastroCollectionItem& r = p.rastro.Add();
-        r.nLote = S(L, QStringLiteral("nLote"));
-        r.qLote = D(L, QStringLiteral("qLote"));
-        r.dFab = Dt(L, QStringLiteral("dFab"));
-        r.dVal = Dt(L, QStringLiteral("dVal"));
-        r.cAgreg = S(L, QStringLiteral("cAgreg"));
+        r.nLote = S(L, ZEL_NOME("nLote"));
+        r.qLote = D(L, ZEL_NOME("qLote"));
+        r.dFab = Dt(L, ZEL_NOME("dFab"));
+        r.dVal = Dt(L, ZEL_NOME("dVal"));
+        r.cAgreg = S(L, ZEL_NOME("cAgreg"));
     }
 
-    if (L.Extrai(3, QStringLiteral("veicProd"))) {
+    if (L.Extrai(3, ZEL_NOME("veicProd"))) {
         TveicProd& v = p.veicProd;
-        v.tpOP = C(L, QStringLiteral("tpOp"), StrParaTipoOperacao);
-        v.chassi = S(L, QStringLiteral("chassi"));
-        v.cCor = S(L, QStringLiteral("cCor"));
-        v.xCor = S(L, QStringLiteral("xCor"));
-        v.pot = S(L, QStringLiteral("pot"));
-        v.Cilin = S(L, QStringLiteral("cilin"));
-        v.pesoL = S(L, QStringLiteral("pesoL"));
-        v.pesoB = S(L, QStringLiteral("pesoB"));
-        v.nSerie = S(L, QStringLiteral("nSerie"));
-        v.tpComb = S(L, QStringLiteral("tpComb"));
-        v.nMotor = S(L, QStringLiteral("nMotor"));
-        v.CMT = S(L, QStringLiteral("CMT"));
-        v.dist = S(L, QStringLiteral("dist"));
-        v.anoMod = I(L, QStringLiteral("anoMod"));
-        v.anoFab = I(L, QStringLiteral("anoFab"));
-        v.tpPint = S(L, QStringLiteral("tpPint"));
-        v.tpVeic = I(L, QStringLiteral("tpVeic"));
-        v.espVeic = I(L, QStringLiteral("espVeic"));
-        v.VIN = S(L, QStringLiteral("VIN"));
-        v.condVeic = C(L, QStringLiteral("condVeic"), StrParaCondicaoVeiculo);
-        v.cMod = S(L, QStringLiteral("cMod"));
-        v.cCorDENATRAN = S(L, QStringLiteral("cCorDENATRAN"));
-        v.lota = I(L, QStringLiteral("lota"));
-        v.tpRest = I(L, QStringLiteral("tpRest"));
+        v.tpOP = C(L, ZEL_NOME("tpOp"), StrParaTipoOperacao);
+        v.chassi = S(L, ZEL_NOME("chassi"));
+        v.cCor = S(L, ZEL_NOME("cCor"));
+        v.xCor = S(L, ZEL_NOME("xCor"));
+        v.pot = S(L, ZEL_NOME("pot"));
+        v.Cilin = S(L, ZEL_NOME("cilin"));
+        v.pesoL = S(L, ZEL_NOME("pesoL"));
+        v.pesoB = S(L, ZEL_NOME("pesoB"));
+        v.nSerie = S(L, ZEL_NOME("nSerie"));
+        v.tpComb = S(L, ZEL_NOME("tpComb"));
+        v.nMotor = S(L, ZEL_NOME("nMotor"));
+        v.CMT = S(L, ZEL_NOME("CMT"));
+        v.dist = S(L, ZEL_NOME("dist"));
+        v.anoMod = I(L, ZEL_NOME("anoMod"));
+        v.anoFab = I(L, ZEL_NOME("anoFab"));
+        v.tpPint = S(L, ZEL_NOME("tpPint"));
+        v.tpVeic = I(L, ZEL_NOME("tpVeic"));
+        v.espVeic = I(L, ZEL_NOME("espVeic"));
+        v.VIN = S(L, ZEL_NOME("VIN"));
+        v.condVeic = C(L, ZEL_NOME("condVeic"), StrParaCondicaoVeiculo);
+        v.cMod = S(L, ZEL_NOME("cMod"));
+        v.cCorDENATRAN = S(L, ZEL_NOME("cCorDENATRAN"));
+        v.lota = I(L, ZEL_NOME("lota"));
+        v.tpRest = I(L, ZEL_NOME("tpRest"));
     }
 
     p.med.Clear();
-    for (int i = 1; L.Extrai(3, QStringLiteral("med"), i); ++i) {
+    for (int i = 1; L.Extrai(3, ZEL_NOME("med"), i); ++i) {
         TmedCollectionItem& m = p.med.Add();
-        m.cProdANVISA = S(L, QStringLiteral("cProdANVISA"));
-        m.nLote = S(L, QStringLiteral("nLote"));
-        m.qLote = D(L, QStringLiteral("qLote"));
-        m.dFab = Dt(L, QStringLiteral("dFab"));
-        m.dVal = Dt(L, QStringLiteral("dVal"));
-        m.vPMC = D(L, QStringLiteral("vPMC"));
+        m.cProdANVISA = S(L, ZEL_NOME("cProdANVISA"));
+        m.nLote = S(L, ZEL_NOME("nLote"));
+        m.qLote = D(L, ZEL_NOME("qLote"));
+        m.dFab = Dt(L, ZEL_NOME("dFab"));
+        m.dVal = Dt(L, ZEL_NOME("dVal"));
+        m.vPMC = D(L, ZEL_NOME("vPMC"));
     }
 
     p.arma.Clear();
-    for (int i = 1; L.Extrai(3, QStringLiteral("arma"), i); ++i) {
+    for (int i = 1; L.Extrai(3, ZEL_NOME("arma"), i); ++i) {
         TarmaCollectionItem& a = p.arma.Add();
-        a.tpArma = C(L, QStringLiteral("tpArma"), StrParaTipoArma);
-        a.nSerie = S(L, QStringLiteral("nSerie"));
-        a.nCano = S(L, QStringLiteral("nCano"));
-        a.descr = S(L, QStringLiteral("descr"));
+        a.tpArma = C(L, ZEL_NOME("tpArma"), StrParaTipoArma);
+        a.nSerie = S(L, ZEL_NOME("nSerie"));
+        a.nCano = S(L, ZEL_NOME("nCano"));
+        a.descr = S(L, ZEL_NOME("descr"));
     }
 
-    if (L.Extrai(3, QStringLiteral("comb"))) {
+    if (L.Extrai(3, ZEL_NOME("comb"))) {
         TComb& c = p.comb;
-        c.cProdANP = I(L, QStringLiteral("cProdANP"));
-        c.pMixGN = D(L, QStringLiteral("pMixGN"));
-        c.descANP = S(L, QStringLiteral("descANP"));
+        c.cProdANP = I(L, ZEL_NOME("cProdANP"));
+        c.pMixGN = D(L, ZEL_NOME("pMixGN"));
+        c.descANP = S(L, ZEL_NOME("descANP"));
         LerDecimais(L, {
-            {"pGLP", &c.pGLP},
-            {"pGNn", &c.pGNn},
-            {"pGNi", &c.pGNi},
-            {"vPart", &c.vPart},
+            {ZEL_NOME("pGLP"), &c.pGLP},
+            {ZEL_NOME("pGNn"), &c.pGNn},
+            {ZEL_NOME("pGNi"), &c.pGNi},
+            {ZEL_NOME("vPart"), &c.vPart},
         });
-        c.CODIF = E(L, QStringLiteral("CODIF"));
-        c.qTemp = D(L, QStringLiteral("qTemp"));
-        c.UFcons = S(L, QStringLiteral("UFCons"));
+        c.CODIF = E(L, ZEL_NOME("CODIF"));
+        c.qTemp = D(L, ZEL_NOME("qTemp"));
+        c.UFcons = S(L, ZEL_NOME("UFCons"));
         c.ICMSCons.UFcons = c.UFcons;
-        if (L.Extrai(4, QStringLiteral("CIDE"))) {
+        if (L.Extrai(4, ZEL_NOME("CIDE"))) {
             LerDecimais(L, {
-                {"qBCProd", &c.CIDE.qBCProd},
-                {"vAliqProd", &c.CIDE.vAliqProd},
-                {"vCIDE", &c.CIDE.vCIDE},
+                {ZEL_NOME("qBCProd"), &c.CIDE.qBCProd},
+                {ZEL_NOME("vAliqProd"), &c.CIDE.vAliqProd},
+                {ZEL_NOME("vCIDE"), &c.CIDE.vCIDE},
             });
         }
-        if (L.Extrai(4, QStringLiteral("encerrante"))) {
-            c.encerrante.nBico = I(L, QStringLiteral("nBico"));
-            c.encerrante.nBomba = I(L, QStringLiteral("nBomba"));
-            c.encerrante.nTanque = I(L, QStringLiteral("nTanque"));
-            c.encerrante.vEncIni = D(L, QStringLiteral("vEncIni"));
-            c.encerrante.vEncFin = D(L, QStringLiteral("vEncFin"));
+        if (L.Extrai(4, ZEL_NOME("encerrante"))) {
+            c.encerrante.nBico = I(L, ZEL_NOME("nBico"));
+            c.encerrante.nBomba = I(L, ZEL_NOME("nBomba"));
+            c.encerrante.nTanque = I(L, ZEL_NOME("nTanque"));
+            c.encerrante.vEncIni = D(L, ZEL_NOME("vEncIni"));
+            c.encerrante.vEncFin = D(L, ZEL_NOME("vEncFin"));
         }
-        if (L.Extrai(4, QStringLiteral("ICMSComb"))) {
+        if (L.Extrai(4, ZEL_NOME("ICMSComb"))) {
             LerDecimais(L, {
-                {"vBCICMS", &c.ICMS.vBCICMS},
-                {"vICMS", &c.ICMS.vICMS},
-                {"vBCICMSST", &c.ICMS.vBCICMSST},
-                {"vICMSST", &c.ICMS.vICMSST},
+                {ZEL_NOME("vBCICMS"), &c.ICMS.vBCICMS},
+                {ZEL_NOME("vICMS"), &c.ICMS.vICMS},
+                {ZEL_NOME("vBCICMSST"), &c.ICMS.vBCICMSST},
+                {ZEL_NOME("vICMSST"), &c.ICMS.vICMSST},
             });
         }
-        if (L.Extrai(4, QStringLiteral("ICMSInter"))) {
-            c.ICMSInter.vBCICMSSTDest = D(L, QStringLiteral("vBCICMSSTDest"));
-            c.ICMSInter.vICMSSTDest = D(L, QStringLiteral("vICMSSTDest"));
+        if (L.Extrai(4, ZEL_NOME("ICMSInter"))) {
+            c.ICMSInter.vBCICMSSTDest = D(L, ZEL_NOME("vBCICMSSTDest"));
+            c.ICMSInter.vICMSSTDest = D(L, ZEL_NOME("vICMSSTDest"));
         }
-        if (L.Extrai(4, QStringLiteral("ICMSCons"))) {
-            c.ICMSCons.vBCICMSSTCons = D(L, QStringLiteral("vBCICMSSTCons"));
-            c.ICMSCons.vICMSSTCons = D(L, QStringLiteral("vICMSSTCons"));
-            c.ICMSCons.UFcons = S(L, QStringLiteral("UFCons"));
+        if (L.Extrai(4, ZEL_NOME("ICMSCons"))) {
+            c.ICMSCons.vBCICMSSTCons = D(L, ZEL_NOME("vBCICMSSTCons"));
+            c.ICMSCons.vICMSSTCons = D(L, ZEL_NOME("vICMSSTCons"));
+            c.ICMSCons.UFcons = S(L, ZEL_NOME("UFCons"));
         }
     }
 }
@@ -361,69 +386,69 @@ template <class R>
 void TNFeR::LerItemImposto(R& L, int indice)
 {
     TImposto& imp = FNFe.Det[indice].Imposto;
-    if (!L.Extrai(2, QStringLiteral("imposto")))
+    if (!L.Extrai(2, ZEL_NOME("imposto")))
         return;
-    imp.vTotTrib = D(L, QStringLiteral("vTotTrib"));
+    imp.vTotTrib = D(L, ZEL_NOME("vTotTrib"));
 
-    if (L.Extrai(3, QStringLiteral("ICMS"))) {
+    if (L.Extrai(3, ZEL_NOME("ICMS"))) {
         TICMS& m = imp.ICMS;
-        m.orig = C(L, QStringLiteral("orig"), StrParaOrigemMercadoria);
-        m.CST = C(L, QStringLiteral("CST"), StrParaCSTIcms);
-        m.CSOSN = CI(L, QStringLiteral("CSOSN"), StrParaCSOSNIcms);
-        m.modBC = C(L, QStringLiteral("modBC"), StrParaDeterminacaoBaseIcms);
-        m.modBCST = C(L, QStringLiteral("modBCST"), StrParaDeterminacaoBaseIcmsST);
-        m.UFST = S(L, QStringLiteral("UFST"));
-        m.motDesICMS = C(L, QStringLiteral("motDesICMS"), StrParaMotivoDesoneracaoICMS);
-        LerDecimais(L, {
-            {"pRedBC", &m.pRedBC},
-            {"vBC", &m.vBC},
-            {"pICMS", &m.pICMS},
-            {"vICMSOp", &m.vICMSOp},
-            {"pDif", &m.pDif},
-            {"vICMSDif", &m.vICMSDif},
-            {"vICMS", &m.vICMS},
-            {"vBCFCP", &m.vBCFCP},
-            {"pFCP", &m.pFCP},
-            {"vFCP", &m.vFCP},
-            {"pMVAST", &m.pMVAST},
-            {"pRedBCST", &m.pRedBCST},
-            {"vBCST", &m.vBCST},
-            {"pICMSST", &m.pICMSST},
-            {"vICMSST", &m.vICMSST},
-            {"vBCFCPST", &m.vBCFCPST},
-            {"pFCPST", &m.pFCPST},
-            {"vFCPST", &m.vFCPST},
-            {"pBCOp", &m.pBCOp},
-            {"vBCSTRet", &m.vBCSTRet},
-            {"vICMSSTRet", &m.vICMSSTRet},
-            {"vICMSDeson", &m.vICMSDeson},
-            {"vBCFCPSTRet", &m.vBCFCPSTRet},
-            {"pFCPSTRet", &m.pFCPSTRet},
-            {"vFCPSTRet", &m.vFCPSTRet},
-            {"pST", &m.pST},
-            {"pCredSN", &m.pCredSN},
-            {"vCredICMSSN", &m.vCredICMSSN},
-            {"vBCSTDest", &m.vBCSTDest},
-            {"vICMSSTDest", &m.vICMSSTDest},
+        LerCampos(L, {
+            {ZEL_NOME("orig"), &m.orig, StrParaOrigemMercadoria},
+            {ZEL_NOME("CST"), &m.CST, StrParaCSTIcms},
+            CampoLido::DeInteiro(ZEL_NOME("CSOSN"), &m.CSOSN, StrParaCSOSNIcms),
+            {ZEL_NOME("modBC"), &m.modBC, StrParaDeterminacaoBaseIcms},
+            {ZEL_NOME("modBCST"), &m.modBCST, StrParaDeterminacaoBaseIcmsST},
+            {ZEL_NOME("UFST"), &m.UFST},
+            {ZEL_NOME("motDesICMS"), &m.motDesICMS, StrParaMotivoDesoneracaoICMS},
+            {ZEL_NOME("pRedBC"), &m.pRedBC},
+            {ZEL_NOME("vBC"), &m.vBC},
+            {ZEL_NOME("pICMS"), &m.pICMS},
+            {ZEL_NOME("vICMSOp"), &m.vICMSOp},
+            {ZEL_NOME("pDif"), &m.pDif},
+            {ZEL_NOME("vICMSDif"), &m.vICMSDif},
+            {ZEL_NOME("vICMS"), &m.vICMS},
+            {ZEL_NOME("vBCFCP"), &m.vBCFCP},
+            {ZEL_NOME("pFCP"), &m.pFCP},
+            {ZEL_NOME("vFCP"), &m.vFCP},
+            {ZEL_NOME("pMVAST"), &m.pMVAST},
+            {ZEL_NOME("pRedBCST"), &m.pRedBCST},
+            {ZEL_NOME("vBCST"), &m.vBCST},
+            {ZEL_NOME("pICMSST"), &m.pICMSST},
+            {ZEL_NOME("vICMSST"), &m.vICMSST},
+            {ZEL_NOME("vBCFCPST"), &m.vBCFCPST},
+            {ZEL_NOME("pFCPST"), &m.pFCPST},
+            {ZEL_NOME("vFCPST"), &m.vFCPST},
+            {ZEL_NOME("pBCOp"), &m.pBCOp},
+            {ZEL_NOME("vBCSTRet"), &m.vBCSTRet},
+            {ZEL_NOME("vICMSSTRet"), &m.vICMSSTRet},
+            {ZEL_NOME("vICMSDeson"), &m.vICMSDeson},
+            {ZEL_NOME("vBCFCPSTRet"), &m.vBCFCPSTRet},
+            {ZEL_NOME("pFCPSTRet"), &m.pFCPSTRet},
+            {ZEL_NOME("vFCPSTRet"), &m.vFCPSTRet},
+            {ZEL_NOME("pST"), &m.pST},
+            {ZEL_NOME("pCredSN"), &m.pCredSN},
+            {ZEL_NOME("vCredICMSSN"), &m.vCredICMSSN},
+            {ZEL_NOME("vBCSTDest"), &m.vBCSTDest},
+            {ZEL_NOME("vICMSSTDest"), &m.vICMSSTDest},
         });
         // A monophase fuel situation (layout of 2023): its quantity, rate per unit and tax, read
         // only for those situations.
         if (m.CST == cst02 || m.CST == cst15 || m.CST == cst53 || m.CST == cst61) {
-            LerDecimais(L, {
-                {"qBCMono", &m.qBCMono},
-                {"adRemICMS", &m.adRemICMS},
-                {"vICMSMono", &m.vICMSMono},
-                {"qBCMonoReten", &m.qBCMonoReten},
-                {"adRemICMSReten", &m.adRemICMSReten},
-                {"vICMSMonoReten", &m.vICMSMonoReten},
-                {"pRedAdRem", &m.pRedAdRem},
-                {"vICMSMonoOp", &m.vICMSMonoOp},
-                {"vICMSMonoDif", &m.vICMSMonoDif},
-                {"qBCMonoRet", &m.qBCMonoRet},
-                {"adRemICMSRet", &m.adRemICMSRet},
-                {"vICMSMonoRet", &m.vICMSMonoRet},
+            LerCampos(L, {
+                {ZEL_NOME("qBCMono"), &m.qBCMono},
+                {ZEL_NOME("adRemICMS"), &m.adRemICMS},
+                {ZEL_NOME("vICMSMono"), &m.vICMSMono},
+                {ZEL_NOME("qBCMonoReten"), &m.qBCMonoReten},
+                {ZEL_NOME("adRemICMSReten"), &m.adRemICMSReten},
+                {ZEL_NOME("vICMSMonoReten"), &m.vICMSMonoReten},
+                {ZEL_NOME("pRedAdRem"), &m.pRedAdRem},
+                {ZEL_NOME("vICMSMonoOp"), &m.vICMSMonoOp},
+                {ZEL_NOME("vICMSMonoDif"), &m.vICMSMonoDif},
+                {ZEL_NOME("qBCMonoRet"), &m.qBCMonoRet},
+                {ZEL_NOME("adRemICMSRet"), &m.adRemICMSRet},
+                {ZEL_NOME("vICMSMonoRet"), &m.vICMSMonoRet},
+                {ZEL_NOME("motRedAdRem"), &m.motRedAdRem},
             });
-            m.motRedAdRem = I(L, QStringLiteral("motRedAdRem"));
         }
         if (m.CST == cst10 && !m.UFST.isEmpty())
             m.CST = cstPart10;
@@ -433,92 +458,92 @@ void TNFeR::LerItemImposto(R& L, int indice)
             m.CST = cstRep41;
     }
 
-    if (L.Extrai(3, QStringLiteral("ICMSUFDest"))) {
+    if (L.Extrai(3, ZEL_NOME("ICMSUFDest"))) {
         TICMSUFDest& u = imp.ICMSUFDest;
-        LerDecimais(L, {
-            {"vBCUFDest", &u.vBCUFDest},
-            {"vBCFCPUFDest", &u.vBCFCPUFDest},
-            {"pFCPUFDest", &u.pFCPUFDest},
-            {"pICMSUFDest", &u.pICMSUFDest},
-            {"pICMSInter", &u.pICMSInter},
-            {"pICMSInterPart", &u.pICMSInterPart},
-            {"vFCPUFDest", &u.vFCPUFDest},
-            {"vICMSUFDest", &u.vICMSUFDest},
-            {"vICMSUFRemet", &u.vICMSUFRemet},
+        LerCampos(L, {
+            {ZEL_NOME("vBCUFDest"), &u.vBCUFDest},
+            {ZEL_NOME("vBCFCPUFDest"), &u.vBCFCPUFDest},
+            {ZEL_NOME("pFCPUFDest"), &u.pFCPUFDest},
+            {ZEL_NOME("pICMSUFDest"), &u.pICMSUFDest},
+            {ZEL_NOME("pICMSInter"), &u.pICMSInter},
+            {ZEL_NOME("pICMSInterPart"), &u.pICMSInterPart},
+            {ZEL_NOME("vFCPUFDest"), &u.vFCPUFDest},
+            {ZEL_NOME("vICMSUFDest"), &u.vICMSUFDest},
+            {ZEL_NOME("vICMSUFRemet"), &u.vICMSUFRemet},
         });
     }
 
-    if (L.Extrai(3, QStringLiteral("IPI"))) {
+    if (L.Extrai(3, ZEL_NOME("IPI"))) {
         TIPI& ipi = imp.IPI;
-        ipi.clEnq = S(L, QStringLiteral("clEnq"));
-        ipi.CNPJProd = S(L, QStringLiteral("CNPJProd"));
-        ipi.cSelo = S(L, QStringLiteral("cSelo"));
-        ipi.qSelo = I(L, QStringLiteral("qSelo"));
-        ipi.cEnq = S(L, QStringLiteral("cEnq"));
+        LerCampos(L, {
+            {ZEL_NOME("clEnq"), &ipi.clEnq},
+            {ZEL_NOME("CNPJProd"), &ipi.CNPJProd},
+            {ZEL_NOME("cSelo"), &ipi.cSelo},
+            {ZEL_NOME("qSelo"), &ipi.qSelo},
+            {ZEL_NOME("cEnq"), &ipi.cEnq},
+        });
         ipi.CST = FNFe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
-        if (L.Extrai(4, QStringLiteral("IPITrib"))) {
-            ipi.CST = C(L, QStringLiteral("CST"), StrParaCstIpi);
-            LerDecimais(L, {
-                {"vBC", &ipi.vBC},
-                {"qUnid", &ipi.qUnid},
-                {"vUnid", &ipi.vUnid},
-                {"pIPI", &ipi.pIPI},
-                {"vIPI", &ipi.vIPI},
+        if (L.Extrai(4, ZEL_NOME("IPITrib"))) {
+            LerCampos(L, {
+                {ZEL_NOME("CST"), &ipi.CST, StrParaCstIpi},
+                {ZEL_NOME("vBC"), &ipi.vBC},
+                {ZEL_NOME("qUnid"), &ipi.qUnid},
+                {ZEL_NOME("vUnid"), &ipi.vUnid},
+                {ZEL_NOME("pIPI"), &ipi.pIPI},
+                {ZEL_NOME("vIPI"), &ipi.vIPI},
             });
         }
-        if (L.Extrai(4, QStringLiteral("IPINT")))
-            ipi.CST = C(L, QStringLiteral("CST"), StrParaCstIpi);
+        if (L.Extrai(4, ZEL_NOME("IPINT")))
+            ipi.CST = C(L, ZEL_NOME("CST"), StrParaCstIpi);
     }
 
-    if (L.Extrai(3, QStringLiteral("II"))) {
-        LerDecimais(L, {
-            {"vBC", &imp.II.vBc},
-            {"vDespAdu", &imp.II.vDespAdu},
-            {"vII", &imp.II.vII},
-            {"vIOF", &imp.II.vIOF},
+    if (L.Extrai(3, ZEL_NOME("II"))) {
+        LerCampos(L, {
+            {ZEL_NOME("vBC"), &imp.II.vBc},
+            {ZEL_NOME("vDespAdu"), &imp.II.vDespAdu},
+            {ZEL_NOME("vII"), &imp.II.vII},
+            {ZEL_NOME("vIOF"), &imp.II.vIOF},
         });
     }
 
-    if (L.Extrai(3, QStringLiteral("PIS"))) {
+    if (L.Extrai(3, ZEL_NOME("PIS"))) {
         TPIS& p = imp.PIS;
-        p.CST = C(L, QStringLiteral("CST"), StrParaCstPis);
-        LerContribuicao(L, "pPIS", "vPIS", p.vBC, p.pPIS, p.qBCProd, p.vAliqProd, p.vPIS);
+        LerContribuicao(L, &p.CST, StrParaCstPis, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBC, p.pPIS, p.qBCProd,
+                        p.vAliqProd, p.vPIS);
     }
-    if (L.Extrai(3, QStringLiteral("PISST"))) {
+    if (L.Extrai(3, ZEL_NOME("PISST"))) {
         TPISST& p = imp.PISST;
-        LerContribuicao(L, "pPIS", "vPIS", p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS);
+        LerContribuicao(L, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS);
     }
-    if (L.Extrai(3, QStringLiteral("COFINS"))) {
+    if (L.Extrai(3, ZEL_NOME("COFINS"))) {
         TCOFINS& c = imp.COFINS;
-        c.CST = C(L, QStringLiteral("CST"), StrParaCstCofins);
-        LerContribuicao(L, "pCOFINS", "vCOFINS", c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
+        LerContribuicao(L, &c.CST, StrParaCstCofins, ZEL_NOME("pCOFINS"), ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS,
+                        c.qBCProd, c.vAliqProd, c.vCOFINS);
     }
-    if (L.Extrai(3, QStringLiteral("COFINSST"))) {
+    if (L.Extrai(3, ZEL_NOME("COFINSST"))) {
         TCOFINSST& c = imp.COFINSST;
-        LerContribuicao(L, "pCOFINS", "vCOFINS", c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
+        LerContribuicao(L, ZEL_NOME("pCOFINS"), ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
     }
-    if (L.Extrai(3, QStringLiteral("ISSQN"))) {
+    if (L.Extrai(3, ZEL_NOME("ISSQN"))) {
         TISSQN& s = imp.ISSQN;
-        LerDecimais(L, {
-            {"vBC", &s.vBC},
-            {"vAliq", &s.vAliq},
-            {"vISSQN", &s.vISSQN},
+        LerCampos(L, {
+            {ZEL_NOME("vBC"), &s.vBC},
+            {ZEL_NOME("vAliq"), &s.vAliq},
+            {ZEL_NOME("vISSQN"), &s.vISSQN},
+            {ZEL_NOME("cMunFG"), &s.cMunFG},
+            {ZEL_NOME("cListServ"), &s.cListServ},
+            {ZEL_NOME("cSitTrib"), &s.cSitTrib, StrParaISSQNcSitTrib},
+            {ZEL_NOME("vDeducao"), &s.vDeducao},
+            {ZEL_NOME("vOutro"), &s.vOutro},
+            {ZEL_NOME("vDescIncond"), &s.vDescIncond},
+            {ZEL_NOME("vDescCond"), &s.vDescCond},
+            {ZEL_NOME("vISSRet"), &s.vISSRet},
+            {ZEL_NOME("indISS"), &s.indISS, StrParaIndISS},
+            {ZEL_NOME("cServico"), &s.cServico},
+            {ZEL_NOME("cMun"), &s.cMun},
+            {ZEL_NOME("cPais"), &s.cPais},
+            {ZEL_NOME("nProcesso"), &s.nProcesso},
+            {ZEL_NOME("indIncentivo"), &s.indIncentivo, StrParaIndIncentivo},
         });
-        s.cMunFG = I(L, QStringLiteral("cMunFG"));
-        s.cListServ = S(L, QStringLiteral("cListServ"));
-        s.cSitTrib = C(L, QStringLiteral("cSitTrib"), StrParaISSQNcSitTrib);
-        LerDecimais(L, {
-            {"vDeducao", &s.vDeducao},
-            {"vOutro", &s.vOutro},
-            {"vDescIncond", &s.vDescIncond},
-            {"vDescCond", &s.vDescCond},
-            {"vISSRet", &s.vISSRet},
-        });
-        s.indISS = C(L, QStringLiteral("indISS"), StrParaIndISS);
-        s.cServico = S(L, QStringLiteral("cServico"));
-        s.cMun = I(L, QStringLiteral("cMun"));
-        s.cPais = I(L, QStringLiteral("cPais"));
-        s.nProcesso = S(L, QStringLiteral("nProcesso"));
-        s.indIncentivo = C(L, QStringLiteral("indIncentivo"), StrParaIndIncentivo);
     }
 }

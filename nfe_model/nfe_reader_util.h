@@ -14,6 +14,23 @@
 
 namespace nfer {
 
+// The number, without letter case, of a name among the layout's names
+// (vorq::leiaute::NomesDoLeiaute); -1 when it is not one of them.
+int NumeroDoNome(QStringView nome);
+
+// A name the reader looks for, written once where it is used (ZEL_NOME): its text, and its number
+// among the layout's names, found once for good, so that a reading by numbers looks nothing up.
+struct NomeLido {
+    QString texto; // over the literal (no buffer of its own: readers remember it by its address)
+    int id;
+    explicit NomeLido(QStringView literal)
+        : texto(QString::fromRawData(literal.data(), literal.size())), id(NumeroDoNome(literal))
+    {
+    }
+    operator const QString&() const { return texto; }
+};
+using Nome = const NomeLido&;
+
 // A code's text (as a field search gives it) handed to its converter, which only compares it:
 // in place, without a copy, when it holds no entity to decode.
 template <class F>
@@ -34,32 +51,26 @@ auto CodigoDe(QStringView v, F conv)
 struct LeitorTexto {
     vorq::TLeitor& L;
     using TGrupo = QString;
-    bool Extrai(int nivel, const QString& tag, int item = 1) { return !L.rExtrai(nivel, tag, QString(), item).isEmpty(); }
+    bool Extrai(int nivel, Nome tag, int item = 1) { return !L.rExtrai(nivel, tag, QString(), item).isEmpty(); }
     TGrupo Grupo() const { return L.Grupo; }
     void SetGrupo(const TGrupo& g) { L.Grupo = g; }
     void GrupoDoArquivo() { L.Grupo = L.Arquivo; }
     QString Atributo(const QString& a) { return L.rAtributo(a).toString(); }
     QString CNPJCPF() { return L.rCampoCNPJCPF(); }
-    QString Str(const QString& tag) { return L.rCampo(tcStr, tag).toString(); }
-    QString Esp(const QString& tag) { return L.rCampo(tcEsp, tag).toString(); }
-    qlonglong Int(const QString& tag) { return L.rCampo(tcInt, tag).toLongLong(); }
-    double Dec(const QString& tag) { return L.rCampo(tcDe2, tag).toDouble(); }
+    QString Str(Nome tag) { return L.rCampo(tcStr, tag).toString(); }
+    QString Esp(Nome tag) { return L.rCampo(tcEsp, tag).toString(); }
+    qlonglong Int(Nome tag) { return L.rCampo(tcInt, tag).toLongLong(); }
+    double Dec(Nome tag) { return L.rCampo(tcDe2, tag).toDouble(); }
     // A decimal element's text as found (trimmed, not decoded), valid until the next call.
     QString FDecimal;
-    QStringView Decimal(const QString& tag)
+    QStringView Decimal(Nome tag)
     {
         FDecimal = L.rCampo(tcEsp, tag).toString();
         return FDecimal;
     }
-    QStringView Decimal(const char* tag, QString& nome)
-    {
-        nome.resize(0);
-        nome += QLatin1StringView(tag);
-        return Decimal(nome);
-    }
-    QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.rCampo(tipo, tag); }
+    QVariant Variant(TdcTipoCampo tipo, Nome tag) { return L.rCampo(tipo, tag); }
     template <class F>
-    auto Codigo(const QString& tag, F conv)
+    auto Codigo(Nome tag, F conv)
     {
         bool ok = false;
         return conv(ok, Str(tag));
@@ -76,34 +87,42 @@ struct LeitorIndice {
     {
         return const_cast<QString&>(tag).data_ptr().d_ptr() == nullptr ? L.IdFixo(QStringView(tag)) : L.IdDoNome(tag);
     }
-    bool Extrai(int nivel, const QString& tag, int item = 1) { return L.ExtraiId(nivel, Id(tag), tag, item) != X::kNenhum; }
+    bool Extrai(int nivel, Nome tag, int item = 1) { return L.ExtraiId(nivel, Id(tag), tag.texto, item) != X::kNenhum; }
     TGrupo Grupo() const { return L.Grupo(); }
     void SetGrupo(TGrupo g) { L.SetGrupo(g); }
     void GrupoDoArquivo() { L.SetGrupo(X::kTexto); }
     QString Atributo(const QString& a) { return L.Atributo(a); }
     QString CNPJCPF() { return L.CampoCNPJCPF(); }
-    QString Str(const QString& tag) { return X::ValorStr(L.CampoPorId(Id(tag))); }
-    QString Esp(const QString& tag) { return L.CampoPorId(Id(tag)).toString(); }
-    qlonglong Int(const QString& tag) { return X::ValorInt(L.CampoPorId(Id(tag)), tag); }
-    double Dec(const QString& tag) { return X::ValorDouble(L.CampoPorId(Id(tag)), tag); }
+    QString Str(Nome tag) { return X::ValorStr(L.CampoPorId(Id(tag))); }
+    QString Esp(Nome tag) { return L.CampoPorId(Id(tag)).toString(); }
+    qlonglong Int(Nome tag) { return X::ValorInt(L.CampoPorId(Id(tag)), tag.texto); }
+    double Dec(Nome tag) { return X::ValorDouble(L.CampoPorId(Id(tag)), tag.texto); }
     // The element's text in place: the indexed text outlives the reading.
-    QStringView Decimal(const QString& tag) { return L.CampoPorId(Id(tag)); }
-    QStringView Decimal(const char* tag, QString&) { return L.CampoPorId(L.IdFixo(tag)); }
-    QVariant Variant(TdcTipoCampo tipo, const QString& tag) { return L.CampoVariant(tipo, tag); }
+    QStringView Decimal(Nome tag) { return L.CampoPorId(Id(tag)); }
+    QVariant Variant(TdcTipoCampo tipo, Nome tag) { return L.CampoVariant(tipo, tag); }
     // A code is only compared by the converter: handed over in place, without a copy, when
     // it holds no entity to decode.
     template <class F>
-    auto Codigo(const QString& tag, F conv)
+    auto Codigo(Nome tag, F conv)
     {
         return CodigoDe(L.CampoPorId(Id(tag)), conv);
     }
 };
+
+struct CampoLido;
 
 // The door's reading of a document (vorq::TDocumentoPlano) set up for LeitorIndice's look-ups,
 // with its answers: the group searches by level and item, fields by name without case, attribute
 // searches, each as LeitorIndice gives it on the document's canonical text. Montar takes only
 // readings on which that holds (the forms TLeitorIndexado and the reader's items take); the
 // canonical text itself is searched only for attributes, which the text's way finds by text.
+//
+// Names go by number. The door's walk numbered every element it found in the layout by its
+// name's number among the layout's names (vorq::leiaute::NomesDoLeiaute), and the reader's names
+// are literals, each numbered once for good: a field is looked up by numbers alone. Numbers are
+// of the name without letter case (the field search's), with the spelling's own number beside
+// it (the group search's). A name outside the layout's (an element the door kept unread, a name
+// only a reader asks for) is numbered per document, after the layout's.
 class IndicePlano {
 public:
     using TGrupo = int;
@@ -117,19 +136,13 @@ public:
     // The items the reader reads (det elements), in order.
     const std::vector<int>& Itens() const { return FItens; }
 
-    // Id of an element name, letters' case aside; -1 when no element has it. Literals (no buffer
-    // of their own) are remembered by address.
-    int Id(const QString& tag) const
+    // The number (without letter case) of a name in this document; -1 when no element has it.
+    // A layout's name by its number alone.
+    int Id(Nome nome) const
     {
-        if (const_cast<QString&>(tag).data_ptr().d_ptr() != nullptr)
-            return IdDoNome(tag);
-        return IdFixo(reinterpret_cast<const char16_t*>(tag.constData()), tag.size());
-    }
-    int Id(const char* tag) const
-    {
-        // A literal of bytes: its length is looked at only when its id is not remembered.
-        const CacheNome& c = FCache[PosCache(tag)];
-        return c.chave == tag && c.geracao == FGeracao ? c.id : IdFixo(tag, qsizetype(std::strlen(tag)));
+        if (nome.id >= 0)
+            return FPresente[size_t(nome.id)] ? nome.id : -1;
+        return FOutrosNomes.empty() ? -1 : IdDoTexto(reinterpret_cast<const char16_t*>(nome.texto.constData()), nome.texto.size());
     }
     // TLeitorIndexado::ExtraiId: the item-th element of the name, written exactly so, in the
     // group of level nivel - 1.
@@ -158,28 +171,25 @@ public:
     }
     QString Atributo(const QString& atributo);
     QString CNPJCPF();
+    // The fields of the current group, with the values LeitorPlano's calls give them, from one
+    // walk of the group: each field's element is the first of its name without attributes in it.
+    void LerCampos(const CampoLido* campos, size_t n);
 
 private:
     struct Elemento {
-        qint32 nome;     // name id
+        qint32 nome;     // the name's number without letter case
         qint32 ultimo;   // one past its last descendant
         qint32 conteudo; // where its content starts in the bytes read, and its length
         qint32 tamanho;
         bool simples;    // its start tag is written "<name>" in the canonical text
         bool literal;    // its content is plain ASCII text the canonical text writes as it is
     };
+    // A name's number in this document, from its text (a name not among the layout's: looked up
+    // in the document's own).
     template <class C>
-    int IdDoNomeDe(const C* nome, qsizetype n) const;
-    int IdDoNome(QStringView nome) const { return IdDoNomeDe(reinterpret_cast<const char16_t*>(nome.data()), nome.size()); }
-    template <class C>
-    int IdFixo(const C* literal, qsizetype n) const
-    {
-        CacheNome& c = FCache[PosCache(literal)];
-        if (c.chave == literal && c.tamanho == n && c.geracao == FGeracao)
-            return c.id;
-        c = {literal, n, FGeracao, IdDoNomeDe(literal, n)};
-        return c.id;
-    }
+    int IdDoTexto(const C* nome, qsizetype n) const;
+    // The spelling numbered grafia.
+    QByteArrayView Grafia(int grafia) const;
     // The first element of the name at or after de, from where the last search for the name
     // stopped: mostly right there, as reading goes on.
     const qint32* Primeiro(int id, int de) const
@@ -198,35 +208,37 @@ private:
     bool MontarNomes();
     bool MontarItens();
     bool CaixaMantemPosicoes() const;
+    // The numbers of an element's name outside the layout's, made for this document.
+    std::pair<int, int> NumerarOutro(QByteArrayView nome);
 
     const vorq::TDocumentoPlano* FPlanoLido = nullptr;
     QByteArray FCanonico;
     std::vector<Elemento> FEl;
-    std::vector<QByteArrayView> FNomes; // per id: its spelling (the first met)
-    // Per id: whether the text writes the name in more than one letter case (a field pIS beside a
-    // group PIS): its groups are then found by their exact spelling, element by element.
+    std::vector<qint32> FGrafia;        // per element: its spelling's number
+    int FGlobais = 0;                   // the layout's names: numbers below it are theirs
+    // Per name without case (the layout's first, then this document's own): whether an element
+    // has it; the spelling first met; whether the text writes it in more than one letter case (a
+    // field pIS beside a group PIS), its groups then found by their exact spelling.
+    std::vector<char> FPresente;
+    std::vector<qint32> FPrimeiraGrafia;
     std::vector<char> FVarias;
-    std::vector<size_t> FHashes;        // per id
-    std::vector<qint32> FSlots;         // open addressing by hash: id or -1
-    std::vector<qint32> FInicioNome, FPorNome; // elements by name id, in order
-    mutable std::vector<qint32> FCursor; // per id: where its last search stopped
+    std::vector<qint32> FPresentes;     // the names met, in the order first met
+    // This document's own names: spellings (after the layout's) and names without case.
+    std::vector<QByteArrayView> FOutrasGrafias;
+    std::vector<qint32> FOutrasGrafiasNome; // per own spelling: its name without case
+    std::vector<QByteArray> FOutrosNomes;   // own names without case, in capitals
+    std::vector<qint32> FInicioNome, FPorNome; // elements by name, in order
+    mutable std::vector<qint32> FCursor; // per name: where its last search stopped
     std::vector<int> FItens;
     TGrupo FNivel[10] = {};
     TGrupo FGrupo = kTexto;
-    quint32 FGeracao = 0;
-    struct CacheNome {
-        const void* chave = nullptr;
-        qsizetype tamanho = 0;
-        quint32 geracao = 0;
-        int id = -1;
-    };
-    static constexpr int kBitsCache = 12; // some hundred literals: few share a place
-    mutable CacheNome FCache[1 << kBitsCache];
-    static size_t PosCache(const void* chave)
-    {
-        return size_t((quint64(quintptr(chave)) * 0x9E3779B97F4A7C15ull) >> (64 - kBitsCache));
-    }
-    QByteArray FNomesAnteriores, FNomesAtuais; // the names by id, each ended by '>'
+
+    // LerCampos's work lists: per name (numbered as the elements), the field of the list last
+    // marked with it; per field, its element.
+    std::vector<quint32> FMarca;
+    std::vector<qint32> FCampoDoNome;
+    std::vector<qint32> FAchado;
+    quint32 FMarcaAtual = 0;
 
     QString FLargo;    // the bytes read, each widened to a character (UTF-16 of ASCII)
     QString FValor;    // the last field's text when it is not plain ASCII
@@ -238,42 +250,41 @@ struct LeitorPlano {
     using X = vorq::TLeitorIndexado;
     IndicePlano& L;
     using TGrupo = IndicePlano::TGrupo;
-    bool Extrai(int nivel, const QString& tag, int item = 1) { return L.Extrai(nivel, L.Id(tag), tag, item) != IndicePlano::kNenhum; }
+    bool Extrai(int nivel, Nome tag, int item = 1) { return L.Extrai(nivel, L.Id(tag), tag.texto, item) != IndicePlano::kNenhum; }
     TGrupo Grupo() const { return L.Grupo(); }
     void SetGrupo(TGrupo g) { L.SetGrupo(g); }
     void GrupoDoArquivo() { L.SetGrupo(IndicePlano::kTexto); }
     QString Atributo(const QString& a) { return L.Atributo(a); }
     QString CNPJCPF() { return L.CNPJCPF(); }
-    QString Str(const QString& tag) { return X::ValorStr(L.Campo(L.Id(tag))); }
-    QString Esp(const QString& tag) { return L.Campo(L.Id(tag)).toString(); }
-    qlonglong Int(const QString& tag) { return X::ValorInt(L.Campo(L.Id(tag)), tag); }
-    double Dec(const QString& tag) { return X::ValorDouble(L.Campo(L.Id(tag)), tag); }
+    QString Str(Nome tag) { return X::ValorStr(L.Campo(L.Id(tag))); }
+    QString Esp(Nome tag) { return L.Campo(L.Id(tag)).toString(); }
+    qlonglong Int(Nome tag) { return X::ValorInt(L.Campo(L.Id(tag)), tag.texto); }
+    double Dec(Nome tag) { return X::ValorDouble(L.Campo(L.Id(tag)), tag.texto); }
     // Valid until the next call.
-    QStringView Decimal(const QString& tag) { return L.Campo(L.Id(tag)); }
-    QStringView Decimal(const char* tag, QString&) { return L.Campo(L.Id(tag)); }
-    QVariant Variant(TdcTipoCampo tipo, const QString& tag)
+    QStringView Decimal(Nome tag) { return L.Campo(L.Id(tag)); }
+    QVariant Variant(TdcTipoCampo tipo, Nome tag)
     {
         return vorq::TLeitor::ConverterCampo(tipo, tag, L.Campo(L.Id(tag)).toString());
     }
     template <class F>
-    auto Codigo(const QString& tag, F conv)
+    auto Codigo(Nome tag, F conv)
     {
         return CodigoDe(L.Campo(L.Id(tag)), conv);
     }
 };
 
 template <class R>
-QString S(R& L, const QString& tag)
+QString S(R& L, Nome tag)
 {
     return L.Str(tag);
 }
 template <class R>
-QString E(R& L, const QString& tag)
+QString E(R& L, Nome tag)
 {
     return L.Esp(tag);
 }
 template <class R>
-int I(R& L, const QString& tag)
+int I(R& L, Nome tag)
 {
     const qlonglong v = L.Int(tag);
     return (v > 2147483647LL || v < -2147483648LL) ? 0 : int(v);
@@ -289,42 +300,41 @@ struct DecimalLido {
     operator Currency() const { return vorq::TLeitorIndexado::ValorMoeda(texto, campo); }
 };
 template <class R>
-DecimalLido D(R& L, const QString& tag)
+DecimalLido D(R& L, Nome tag)
 {
-    return {L.Decimal(tag), tag};
+    return {L.Decimal(tag), tag.texto};
 }
 template <class R>
-QDateTime Dt(R& L, const QString& tag)
+QDateTime Dt(R& L, Nome tag)
 {
     const QVariant v = L.Variant(tcDat, tag);
     return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : QDateTime();
 }
 template <class R>
-QDateTime DH(R& L, const QString& tag)
+QDateTime DH(R& L, Nome tag)
 {
     const QVariant v = L.Variant(tcDatHor, tag);
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
 }
 template <class R>
-QDateTime H(R& L, const QString& tag)
+QDateTime H(R& L, Nome tag)
 {
     const QVariant v = L.Variant(tcHor, tag);
     return v.typeId() == QMetaType::QTime ? QDateTime(QDate(1899, 12, 30), v.toTime()) : QDateTime();
 }
 // Decimal elements of one group into their fields (Double or Currency), one row per element.
 struct CampoDecimal {
-    CampoDecimal(const char* t, double* c) : tag(t), campo(c) {}
-    CampoDecimal(const char* t, Currency* m) : tag(t), moeda(m) {}
-    const char* tag;
+    CampoDecimal(Nome t, double* c) : tag(t), campo(c) {}
+    CampoDecimal(Nome t, Currency* m) : tag(t), moeda(m) {}
+    Nome tag;
     double* campo = nullptr;
     Currency* moeda = nullptr;
 };
 template <class R>
 void LerDecimais(R& L, std::initializer_list<CampoDecimal> campos)
 {
-    QString tag; // one buffer for the list's names, not a new string per field
     for (const CampoDecimal& c : campos) {
-        const DecimalLido v{L.Decimal(c.tag, tag), c.tag};
+        const DecimalLido v{L.Decimal(c.tag), c.tag.texto};
         if (c.moeda)
             *c.moeda = v;
         else
@@ -333,7 +343,7 @@ void LerDecimais(R& L, std::initializer_list<CampoDecimal> campos)
 }
 // code X: the converter's fallback for a code outside its table, silently.
 template <class R, class F>
-auto C(R& L, const QString& tag, F conv)
+auto C(R& L, Nome tag, F conv)
 {
     return L.Codigo(tag, conv);
 }
@@ -350,12 +360,12 @@ auto ConverterInteiro(qint64 n, F conv)
     return conv(ok, QString::fromRawData(reinterpret_cast<const QChar*>(b), t));
 }
 template <class R, class F>
-auto CI(R& L, const QString& tag, F conv)
+auto CI(R& L, Nome tag, F conv)
 {
     return ConverterInteiro(I(L, tag), conv);
 }
 template <class R, class F>
-auto CD(R& L, const QString& tag, F conv)
+auto CD(R& L, Nome tag, F conv)
 {
     const double v = L.Dec(tag);
     // A whole number below 10^15 prints the same without the general double formatting.
@@ -367,4 +377,93 @@ auto CD(R& L, const QString& tag, F conv)
 // Integer from a text value; a non-number is an error naming the element.
 int InteiroObrigatorio(const QString& valor, const QString& campo);
 
+// A field of a group and where its value goes in the model, read as S, E, I, D, C, CI, CD, Dt and
+// DH read one; nowhere (a null destination) for a field not read in the document's version. A group's fields are read by a list of them (LerCampos): by the text's ways each
+// field in turn, exactly as those calls; by the door's reading in one walk of the group, which
+// finds each field where the field search finds it, the values then turned in the list's order.
+struct CampoLido {
+    enum Forma : unsigned char { Texto, Espacos, Inteiro, Double, Moeda, Codigo, CodigoInteiro, CodigoDecimal, Data, DataHora };
+    // A code's converter, kept through its type: the value conv gives for texto into destino.
+    using Gravar = void (*)(void* destino, void (*conv)(), const QString& texto);
+
+    Nome nome;
+    Forma forma;
+    void* destino;
+    Gravar gravar = nullptr;
+    void (*conv)() = nullptr;
+
+    CampoLido(Nome n, QString* d) : nome(n), forma(Texto), destino(d) {}
+    CampoLido(Nome n, int* d) : nome(n), forma(Inteiro), destino(d) {}
+    CampoLido(Nome n, double* d) : nome(n), forma(Double), destino(d) {}
+    CampoLido(Nome n, Currency* d) : nome(n), forma(Moeda), destino(d) {}
+    // C: a code's text through its converter.
+    template <class E>
+    CampoLido(Nome n, E* d, E (*c)(bool&, const QString&))
+        : nome(n), forma(Codigo), destino(d), gravar(&GravarCodigo<E>), conv(reinterpret_cast<void (*)()>(c))
+    {
+    }
+    // E, CI, CD, Dt and DH.
+    static CampoLido Esp(Nome n, QString* d) { return CampoLido(n, d, Espacos); }
+    template <class E>
+    static CampoLido DeInteiro(Nome n, E* d, E (*c)(bool&, const QString&))
+    {
+        CampoLido r(n, d, c);
+        r.forma = CodigoInteiro;
+        return r;
+    }
+    template <class E>
+    static CampoLido DeDecimal(Nome n, E* d, E (*c)(bool&, const QString&))
+    {
+        CampoLido r(n, d, c);
+        r.forma = CodigoDecimal;
+        return r;
+    }
+    static CampoLido Dt(Nome n, QDateTime* d) { return CampoLido(n, d, Data); }
+    static CampoLido DH(Nome n, QDateTime* d) { return CampoLido(n, d, DataHora); }
+
+    // The converter's value for texto into destino.
+    int Converter(const QString& texto) const
+    {
+        gravar(destino, conv, texto);
+        return 0;
+    }
+
+private:
+    CampoLido(Nome n, void* d, Forma f) : nome(n), forma(f), destino(d) {}
+    template <class E>
+    static void GravarCodigo(void* destino, void (*conv)(), const QString& texto)
+    {
+        bool ok = false;
+        *static_cast<E*>(destino) = reinterpret_cast<E (*)(bool&, const QString&)>(conv)(ok, texto);
+    }
+};
+
+// The fields of the current group, each as the call its form names, in order.
+template <class R>
+void LerCampos(R& L, std::initializer_list<CampoLido> campos)
+{
+    for (const CampoLido& c : campos) {
+        if (!c.destino)
+            continue; // a field of other layout versions: not read
+        const auto codigo = [&c](bool&, const QString& texto) { return c.Converter(texto); };
+        switch (c.forma) {
+        case CampoLido::Texto: *static_cast<QString*>(c.destino) = S(L, c.nome); break;
+        case CampoLido::Espacos: *static_cast<QString*>(c.destino) = E(L, c.nome); break;
+        case CampoLido::Inteiro: *static_cast<int*>(c.destino) = I(L, c.nome); break;
+        case CampoLido::Double: *static_cast<double*>(c.destino) = D(L, c.nome); break;
+        case CampoLido::Moeda: *static_cast<Currency*>(c.destino) = D(L, c.nome); break;
+        case CampoLido::Codigo: C(L, c.nome, codigo); break;
+        case CampoLido::CodigoInteiro: CI(L, c.nome, codigo); break;
+        case CampoLido::CodigoDecimal: CD(L, c.nome, codigo); break;
+        case CampoLido::Data: *static_cast<QDateTime*>(c.destino) = Dt(L, c.nome); break;
+        case CampoLido::DataHora: *static_cast<QDateTime*>(c.destino) = DH(L, c.nome); break;
+        }
+    }
+}
+// By the door's reading: one walk of the group (IndicePlano::LerCampos).
+inline void LerCampos(LeitorPlano& L, std::initializer_list<CampoLido> campos) { L.L.LerCampos(campos.begin(), campos.size()); }
+
 } // namespace nfer
+
+// A name the reader looks for, numbered once where it is written.
+#define ZEL_NOME(nome) ([]() -> const ::nfer::NomeLido& { static const ::nfer::NomeLido n(u"" nome); return n; }())

@@ -20,6 +20,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <limits>
+
 namespace vorq {
 
 namespace {
@@ -553,36 +555,62 @@ void TNotasFiscais::ImprimirResumidoPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFE
 QStringList TNotasFiscais::DividirDocumentos(const QString& AXMLString)
 {
     QStringList r;
-    QString texto = AXMLString.trimmed().startsWith(QLatin1String("<?xml")) ? VorqUtil::RemoverDeclaracaoXml(AXMLString)
-                                                                          : AXMLString;
-    const QString fimNFe = QStringLiteral("</NFe>");
+    const QString texto = AXMLString.trimmed().startsWith(QLatin1String("<?xml"))
+                              ? VorqUtil::RemoverDeclaracaoXml(AXMLString)
+                              : AXMLString;
     // The first element that opens in what is left decides where its document ends: a bare NF-e
     // at its "</NFe>", a processed one at its wrapper's end. A bare NF-e followed by an nfeProc
-    // are two notes.
-    auto abre = [](const QString& t, const QString& tag) {
-        for (qsizetype i = t.indexOf(tag); i >= 0; i = t.indexOf(tag, i + 1)) {
-            const qsizetype d = i + tag.size();
-            if (d >= t.size() || t.at(d) == QLatin1Char('>') || t.at(d) == QLatin1Char('/') || t.at(d).isSpace())
-                return i;
+    // are two notes. What is left is read from a position that only moves on, and each search
+    // remembers what it found beyond it, so a file of many documents is read once, not once per
+    // document.
+    struct Busca {
+        QString tag;
+        bool abertura; // an element that opens: the name followed by '>', '/' or a blank
+        qsizetype achado = -1; // found from de on (-1: none)
+        qsizetype de = std::numeric_limits<qsizetype>::max(); // not searched yet
+        qsizetype Desde(const QString& t, qsizetype pos)
+        {
+            if (de <= pos && (achado == -1 || achado >= pos))
+                return achado; // nothing between where it looked from and what it found
+            achado = -1;
+            for (qsizetype i = t.indexOf(tag, pos); i >= 0; i = t.indexOf(tag, i + 1)) {
+                const qsizetype d = i + tag.size();
+                if (!abertura || d >= t.size() || t.at(d) == QLatin1Char('>') || t.at(d) == QLatin1Char('/')
+                    || t.at(d).isSpace()) {
+                    achado = i;
+                    break;
+                }
+            }
+            de = pos;
+            return achado;
         }
-        return qsizetype(-1);
     };
-    while (texto.contains(fimNFe)) {
-        QString fim = fimNFe;
-        qsizetype primeiro = abre(texto, QStringLiteral("<NFe"));
-        for (const QString& envelope : {QStringLiteral("nfeProc"), QStringLiteral("procNFe")}) {
-            const qsizetype i = abre(texto, QLatin1Char('<') + envelope);
-            if (i >= 0 && (primeiro < 0 || i < primeiro) && texto.indexOf(QStringLiteral("</") + envelope + QLatin1Char('>'), i) >= 0) {
+    Busca fimNFe{QStringLiteral("</NFe>"), false};
+    Busca nfe{QStringLiteral("<NFe"), true};
+    struct Envelope {
+        Busca abre, fecha;
+    };
+    Envelope envelopes[] = {{{QStringLiteral("<nfeProc"), true}, {QStringLiteral("</nfeProc>"), false}},
+                            {{QStringLiteral("<procNFe"), true}, {QStringLiteral("</procNFe>"), false}}};
+    qsizetype resto = 0;
+    while (fimNFe.Desde(texto, resto) >= 0) {
+        Busca* fim = &fimNFe;
+        qsizetype primeiro = nfe.Desde(texto, resto);
+        for (Envelope& e : envelopes) {
+            const qsizetype i = e.abre.Desde(texto, resto);
+            if (i >= 0 && (primeiro < 0 || i < primeiro) && e.fecha.Desde(texto, i) >= 0) {
                 primeiro = i;
-                fim = QStringLiteral("</") + envelope + QLatin1Char('>');
+                fim = &e.fecha;
             }
         }
-        qsizetype f = texto.indexOf(fim, qMax(primeiro, qsizetype(0)));
+        qsizetype f = fim->Desde(texto, qMax(primeiro, resto));
         if (f < 0)
-            f = texto.indexOf(fim);
-        const qsizetype p = f + fim.size();
-        r << texto.left(p);
-        texto = texto.mid(p).trimmed();
+            f = fim->Desde(texto, resto);
+        const qsizetype p = f + fim->tag.size();
+        r << texto.mid(resto, p - resto);
+        resto = p;
+        while (resto < texto.size() && texto.at(resto).isSpace())
+            ++resto;
     }
     return r;
 }

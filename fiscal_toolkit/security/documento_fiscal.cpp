@@ -30,7 +30,9 @@
 #include <initializer_list>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <string>
 #include <type_traits>
+#include <unordered_set>
 #include <vector>
 
 namespace vorq {
@@ -84,6 +86,7 @@ struct ArvoreXml {
     static constexpr No Nulo = nullptr;
 
     static QByteArrayView Nome(No n) { return QByteArrayView(reinterpret_cast<const char*>(n->name)); }
+    static void Numerar(No, int) {}
     // An element's name as written (with its prefix, if any).
     static QString NomeEscrito(No n)
     {
@@ -187,6 +190,8 @@ struct ArvorePlana {
 
     const TDocumentoPlano::Elemento& E(No n) const { return d.Elementos()[size_t(n)]; }
     QByteArrayView Nome(No n) const { return QByteArrayView(d.Bytes().data() + E(n).nome, E(n).tamNome); }
+    // What the layout's walk found an element to be, for the readers after it.
+    void Numerar(No n, int id) const { d.Numerar(n, id); }
     QString NomeEscrito(No n) const { return QString::fromUtf8(d.Nome(n)); }
     static bool ComPrefixo(No) { return false; } // the plain form has no prefixes
     QByteArrayView Ns(No n) const { return d.Namespace(n); }
@@ -214,6 +219,23 @@ struct ArvorePlana {
     {
         if (PrimeiroFilho(n) >= 0)
             throw ForaDaFormaPlana{};
+    }
+    // The bytes [de, ate) are literal blanks (between child elements).
+    void Branco(int de, int ate) const
+    {
+        for (const char* p = d.Bytes().data() + de, *fim = d.Bytes().data() + ate; p < fim; ++p)
+            if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
+                throw ForaDaFormaPlana{};
+    }
+    // One past the last element inside n (elements follow their parent in the reading).
+    No FimDe(No n) const
+    {
+        if (E(n).proximo >= 0)
+            return E(n).proximo;
+        No k = n + 1;
+        while (k < No(d.Elementos().size()) && E(k).ini < E(n).fim)
+            ++k;
+        return k;
     }
     // The elements below it follow it in the reading, up to its end.
     void ConferirInterior(No assinado, const QString&) const
@@ -554,6 +576,19 @@ unsigned ListasDoNome(QByteArrayView nome)
     return 0;
 }
 
+// The same by the name's number among the layout's names (every name of the lists is one).
+unsigned ListasDoId(int id)
+{
+    static const std::vector<unsigned char> porId = [] {
+        const TNomesConhecidos& nomes = leiaute::NomesDoLeiaute();
+        std::vector<unsigned char> r(size_t(nomes.Quantos()), 0);
+        for (int k = 0; k < nomes.Quantos(); ++k)
+            r[size_t(k)] = static_cast<unsigned char>(ListasDoNome(nomes.Nome(k)));
+        return r;
+    }();
+    return id >= 0 && size_t(id) < porId.size() ? porId[size_t(id)] : 0;
+}
+
 template <class A>
 void ConferirParte(const A& a, typename A::No parte)
 {
@@ -580,6 +615,24 @@ void ConferirParte(const A& a, typename A::No parte)
 
 // The attributes of an element inside the signed element: only those the layout gives it, each
 // with a value of its pattern (an Id or a version cannot hide in another attribute's value).
+// Whether the pattern already accepted these bytes on this thread. An attribute's values repeat
+// from item to item and note to note (an item's number, the versions, the namespaces), and a
+// pattern's answer for a value never changes: a value it took is not matched again. Only values
+// taken are kept, a few thousand at most.
+bool AceitoAntes(const QRegularExpression* padrao, QByteArrayView v, bool guardar)
+{
+    thread_local std::unordered_set<std::string> aceitos;
+    thread_local std::string chave;
+    chave.assign(reinterpret_cast<const char*>(&padrao), sizeof padrao);
+    chave.append(v.data(), size_t(v.size()));
+    if (!guardar)
+        return aceitos.count(chave) != 0;
+    if (aceitos.size() >= 4096)
+        aceitos.clear();
+    aceitos.insert(chave);
+    return true;
+}
+
 template <class A>
 void ConferirAtributos(const A& a, typename A::No n, const QString& onde)
 {
@@ -590,10 +643,13 @@ void ConferirAtributos(const A& a, typename A::No n, const QString& onde)
             throw Erro(QStringLiteral("Erro: O elemento <%1> traz o atributo %2, que o leiaute não admite no "
                                       "elemento <%3> assinado")
                            .arg(a.NomeEscrito(n), QString::fromUtf8(nome), onde));
+        if (AceitoAntes(padrao, v, false))
+            return;
         const QString valor = QString::fromUtf8(v);
         if (!padrao->match(valor).hasMatch())
             throw Erro(QStringLiteral("Erro: O atributo %1 do elemento <%2> tem um valor fora do leiaute: \"%3\"")
                            .arg(QString::fromUtf8(nome), a.NomeEscrito(n), Cortado(valor)));
+        AceitoAntes(padrao, v, true);
     });
 }
 
@@ -602,12 +658,55 @@ void ConferirAtributos(const A& a, typename A::No n, const QString& onde)
 struct Contextos {
     QVarLengthArray<const leiaute::Grupo*, 16> grupos;
     bool nota = false;
+    // A note's walk on the plain reading (whatever it refuses is read again by libxml2, whose
+    // checks give the message) does on the way what the other reading does in passes of its own
+    // (ConferirInterior, ConferirInfNFe's groups and parties), and checks an item shaped as the
+    // one before it by that one's checks: the same names in the same places need only their
+    // values, attributes and blanks looked at.
+    bool plano = false;
+    int assinado = -1, ns = 0;
+    int itemAnterior = -1, fimItemAnterior = -1;
+    int itemRegistrado = -1;                    // the item being checked whole, whose forms are kept
+    std::vector<const leiaute::Tipo*> formas; // per element of it (from the item on): the form its value has
 };
 
 // Where a name the readers take stands, for a message.
 QString OndeSeLe(const leiaute::Grupo* g)
 {
     return g ? QStringLiteral("dentro de <%1>").arg(QString::fromUtf8(g->nome)) : QStringLiteral("em todo o documento");
+}
+
+// What a note's walk on the plain reading checks of each element on the way: its namespace (every
+// element of the signed element in the document's), no group of the note's first level below it,
+// and each party's one CNPJ or CPF (ConferirInfNFe's pass, on the other reading).
+inline void ConferirNaPassagem(const ArvorePlana& a, int x, unsigned listas, const Contextos& ctx)
+{
+    if (a.E(x).ns != ctx.ns)
+        throw ForaDaFormaPlana{};
+    if (a.E(x).pai != ctx.assinado && (listas & (kEmGruposNFe | kEmGruposRepetidos)))
+        throw ForaDaFormaPlana{};
+    if (listas & kEmPartes)
+        ConferirParte(a, x);
+}
+
+// Whether the item c has the shape of the item p: the same names, each element under the same
+// parent, with as many attributes and in the same namespace.
+inline bool MesmaForma(const ArvorePlana& a, int p, int fimP, int c, int fimC)
+{
+    if (fimP - p != fimC - c)
+        return false;
+    const char* t = a.d.Bytes().data();
+    for (int k = 0; k < fimC - c; ++k) {
+        const TDocumentoPlano::Elemento& x = a.E(c + k);
+        const TDocumentoPlano::Elemento& y = a.E(p + k);
+        if (x.tamNome != y.tamNome || x.atributos != y.atributos || x.ns != y.ns
+            || (k > 0 && x.pai - c != y.pai - p))
+            return false;
+        for (int i = 0; i < x.tamNome; ++i)
+            if (t[x.nome + i] != t[y.nome + i])
+                return false;
+    }
+    return true;
 }
 
 // An element the table does not know where it stands (c, inside a group of the note): kept, unread,
@@ -634,6 +733,9 @@ void ConferirDesconhecido(const A& a, typename A::No c, const Contextos& ctx, co
         for (qsizetype i = ctx.grupos.size(); i-- > 0;)
             if (leiaute::EntreOsLidos(ctx.grupos[i]->lidos, nome))
                 throw Erro(base + quem + nomeQue + QStringLiteral(" se lê %1").arg(OndeSeLe(ctx.grupos[i])));
+        if constexpr (std::is_same_v<A, ArvorePlana>)
+            if (ctx.plano)
+                ConferirNaPassagem(a, x, ListasDoNome(nome), ctx);
         ConferirAtributos(a, x, onde);
         if (a.PrimeiroFilho(x) == A::Nulo) {
             a.ConferirCampo(x);
@@ -660,6 +762,27 @@ void ConferirValor(const A& a, typename A::No c, typename A::No grupo, const lei
                        .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), onde, Cortado(QString::fromUtf8(valor)), forma));
 }
 
+// An item shaped as the last one checked (MesmaForma): the same checks gave that one's names and
+// places their due; this one's values, attributes and the blanks between its elements are
+// looked at, and its elements numbered as that one's.
+inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double versao, const QString& onde,
+                                 const Contextos& ctx)
+{
+    const int p = ctx.itemAnterior;
+    for (int k = 0; k < fim - c; ++k) {
+        const int x = c + k;
+        const TDocumentoPlano::Elemento& e = a.E(x);
+        if (k > 0)
+            a.Numerar(x, a.E(p + k).id);
+        if (e.atributos > 0)
+            ConferirAtributos(a, x, onde);
+        if (const leiaute::Tipo* forma = ctx.formas[size_t(k)])
+            ConferirValor(a, x, e.pai, *forma, versao, onde);
+        if (e.primeiroFilho >= 0)
+            a.ConferirEntreFilhos(x);
+    }
+}
+
 // A group of the signed element and everything below it, by the layout of the document's version:
 // each child one the group admits, with its exact name, in its place, once unless it repeats, one
 // of each exclusive set, and each value a reader takes in the form of its field; in a note, an
@@ -669,28 +792,45 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                      Contextos& ctx)
 {
     using No = typename A::No;
-    a.ConferirEntreFilhos(n);
+    constexpr bool plana = std::is_same_v<A, ArvorePlana>;
+    if (!plana || !ctx.plano)
+        a.ConferirEntreFilhos(n);
     ConferirAtributos(a, n, onde);
     const bool contexto = !g.lidos.empty();
     if (contexto)
         ctx.grupos.push_back(&g);
-    QVarLengthArray<int, 64> contagem(qsizetype(g.filhos.size()), 0);
+    // Which children were found (a bit each: groups have a few dozen).
+    QVarLengthArray<quint64, 2> vistos(qsizetype((g.filhos.size() + 63) / 64), 0);
+    const auto visto = [&vistos](size_t i) { return (vistos[qsizetype(i / 64)] >> (i % 64)) & 1; };
     // The element found of each exclusive set (bit k: escolhidos[k]).
     QVarLengthArray<No, 8> escolhidos(qsizetype(g.escolhas.size()), A::Nulo);
-    size_t atual = 0;
+    size_t atual = 0, seguinte = 0;
+    [[maybe_unused]] int fimAnterior = 0; // the plain walk's: where the last child ended
+    if constexpr (plana)
+        fimAnterior = a.E(n).fimAbertura;
     for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
+        if constexpr (plana) {
+            if (ctx.plano) {
+                a.Branco(fimAnterior, a.E(c).ini);
+                fimAnterior = a.E(c).fim;
+            }
+        }
         const QByteArrayView nome = a.Nome(c);
         // Its place: the first of its name and version from the current one on, else an earlier
-        // one (out of its place).
+        // one (out of its place). In a group of any order whose names are each once, the one of
+        // its name wherever it is: looked for from after the last one found, as the fields mostly
+        // come in the layout's order (a look at the next few names finds it sooner than any
+        // table would).
         const auto lugar = [&](size_t de, size_t ate) {
             for (size_t k = de; k < ate; ++k)
                 if (Igual(g.filhos[k].nome, nome) && leiaute::DaVersao(g.filhos[k].versoes, versao))
                     return k;
             return g.filhos.size();
         };
-        size_t i = lugar(atual, g.filhos.size());
+        const size_t de = g.ordenado || !g.nomesUnicos ? atual : seguinte;
+        size_t i = lugar(de, g.filhos.size());
         if (i == g.filhos.size())
-            i = lugar(0, atual);
+            i = lugar(0, de);
         if (i == g.filhos.size()) {
             // Why not, looked for only then: its name in a layout of other versions (the last
             // such place), or in another letter case.
@@ -717,14 +857,16 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
             continue;
         }
         const leiaute::Filho& filho = g.filhos[i];
-        if (contagem[i] > 0 && (!filho.varios || (g.ordenado && i != atual)))
+        seguinte = i + 1;
+        a.Numerar(c, filho.id);
+        if (visto(i) && (!filho.varios || (g.ordenado && i != atual)))
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                            .arg(a.NomeEscrito(n), a.NomeEscrito(c)));
         if (g.ordenado && i < atual)
             throw Erro(QStringLiteral("Erro: O elemento <%1> está fora do seu lugar dentro de <%2>, no elemento <%3> "
                                       "assinado")
                            .arg(a.NomeEscrito(c), a.NomeEscrito(n), onde));
-        ++contagem[i];
+        vistos[qsizetype(i / 64)] |= quint64(1) << (i % 64);
         if (g.ordenado)
             atual = i;
         if (filho.escolhas) {
@@ -738,15 +880,53 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                 escolhidos[k] = c;
             }
         }
+        [[maybe_unused]] unsigned listas = 0;
+        if constexpr (plana) {
+            if (ctx.plano) {
+                listas = ListasDoId(filho.id);
+                if (a.E(c).ns != ctx.ns || (n != ctx.assinado && (listas & (kEmGruposNFe | kEmGruposRepetidos))))
+                    throw ForaDaFormaPlana{};
+            }
+        }
         if (const leiaute::Grupo* sub = filho.grupo) {
-            ConferirLeiaute(a, c, *sub, versao, onde, ctx);
+            bool conferido = false;
+            if constexpr (plana) {
+                // An item: by the one before it when shaped alike; else whole, its forms kept.
+                if (ctx.plano && n == ctx.assinado && filho.varios && Igual(nome, "det")) {
+                    const int fim = a.FimDe(c);
+                    if (ctx.itemAnterior >= 0 && MesmaForma(a, ctx.itemAnterior, ctx.fimItemAnterior, c, fim)) {
+                        ConferirComoAnterior(a, c, fim, versao, onde, ctx);
+                        conferido = true;
+                    } else {
+                        ctx.itemRegistrado = c;
+                        ctx.formas.assign(size_t(fim - c), nullptr);
+                        ConferirLeiaute(a, c, *sub, versao, onde, ctx);
+                        ctx.itemRegistrado = -1;
+                        conferido = true;
+                    }
+                    ctx.itemAnterior = c;
+                    ctx.fimItemAnterior = fim;
+                }
+            }
+            if (!conferido)
+                ConferirLeiaute(a, c, *sub, versao, onde, ctx);
         } else {
             a.ConferirCampo(c);
             ConferirAtributos(a, c, onde);
-            if (filho.tipo.forma != leiaute::Tipo::Nenhuma)
+            if (filho.tipo.forma != leiaute::Tipo::Nenhuma) {
                 ConferirValor(a, c, n, filho.tipo, versao, onde);
+                if constexpr (plana)
+                    if (ctx.itemRegistrado >= 0)
+                        ctx.formas[size_t(c - ctx.itemRegistrado)] = &filho.tipo;
+            }
         }
+        if constexpr (plana)
+            if (listas & kEmPartes)
+                ConferirParte(a, c);
     }
+    if constexpr (plana)
+        if (ctx.plano)
+            a.Branco(fimAnterior, a.E(n).iniFechamento);
     for (qsizetype k = 0; k < escolhidos.size(); ++k) {
         if (escolhidos[k] != A::Nulo || !g.escolhas[size_t(k)].obrigatoria)
             continue;
@@ -788,6 +968,11 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf)
     const leiaute::Grupo* g = leiaute::GrupoDoLeiaute("", nome);
     Contextos ctx;
     ctx.nota = nota;
+    if constexpr (std::is_same_v<A, ArvorePlana>) {
+        ctx.plano = nota;
+        ctx.assinado = inf;
+        ctx.ns = a.E(inf).ns;
+    }
     ConferirLeiaute(a, inf, *g, versao, onde, ctx);
     return versao;
 }
@@ -796,7 +981,14 @@ template <class A>
 void ConferirInfNFe(const A& a, typename A::No inf)
 {
     using No = typename A::No;
-    a.ConferirInterior(inf, QStringLiteral("infNFe"));
+    constexpr bool plana = std::is_same_v<A, ArvorePlana>;
+    // (the plain reading's walk of the layout checks the namespace of each element on its way)
+    if constexpr (plana) {
+        if (a.Ns(inf) != QByteArrayView(kNsNFe))
+            throw ForaDaFormaPlana{};
+    } else {
+        a.ConferirInterior(inf, QStringLiteral("infNFe"));
+    }
     a.ConferirEntreFilhos(inf);
     QList<QByteArray> vistos;
     // The items, numbered 1, 2, 3 ... in their order (the readers number them by their place), at
@@ -837,7 +1029,7 @@ void ConferirInfNFe(const A& a, typename A::No inf)
         if (!vistos.contains(obrigatorio))
             throw Erro(QStringLiteral("Erro: Falta o grupo <%1> no elemento <infNFe> assinado").arg(Arg(obrigatorio)));
     // Below its children no group of theirs; each party's one document, once what is inside the
-    // party was looked at (one walk).
+    // party was looked at (one walk; the plain reading's walk of the layout does it on its way).
     const auto visitar = [&](const auto& self, No n) -> void {
         for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
             const unsigned listas = ListasDoNome(a.Nome(c));
@@ -850,7 +1042,8 @@ void ConferirInfNFe(const A& a, typename A::No inf)
                 ConferirParte(a, c);
         }
     };
-    visitar(visitar, inf);
+    if constexpr (!plana)
+        visitar(visitar, inf);
     ConferirLeiauteAssinado(a, inf);
 }
 
@@ -1380,6 +1573,8 @@ TDocumentoFiscal::TDocumentoFiscal(const QByteArray& xml) : d(std::make_unique<D
             }
             try {
                 d->Ler(ArvorePlana{*d->plano}, 0);
+                // the signed element's walk numbered what it found in the layout
+                d->plano->DefinirNumeracao(&leiaute::NomesDoLeiaute());
                 return;
             } catch (const Erro&) {
             } catch (const ForaDaFormaPlana&) {

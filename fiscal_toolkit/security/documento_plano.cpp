@@ -457,6 +457,48 @@ bool NamespaceSimples(const QByteArray& uri)
 
 } // namespace
 
+bool TNomesConhecidos::Iguais(const char* kept, const char* p, qsizetype n) const
+{
+    qsizetype i = 0;
+    for (; i + 8 <= n; i += 8) {
+        quint64 a, b;
+        std::memcpy(&a, kept + i, 8);
+        std::memcpy(&b, p + i, 8);
+        if (a != b)
+            return false;
+    }
+    for (; i < n; ++i)
+        if (kept[i] != p[i])
+            return false;
+    return true;
+}
+
+int TNomesConhecidos::Adicionar(QByteArrayView nome)
+{
+    if (const int id = Numero(nome); id >= 0)
+        return id;
+    const int id = int(FNomes.size());
+    FNomes.emplace_back(int(FBytes.size()), int(nome.size()));
+    FBytes.append(nome);
+    if (FNomes.size() * 2 > FSlots.size()) {
+        std::vector<Slot> novos(FSlots.size() * 2);
+        for (int k = 0; k < id; ++k) {
+            const quint64 h = Hash(FBytes.constData() + FNomes[size_t(k)].first, FNomes[size_t(k)].second);
+            size_t s = size_t(h) & (novos.size() - 1);
+            while (novos[s].id >= 0)
+                s = (s + 1) & (novos.size() - 1);
+            novos[s] = {h, k};
+        }
+        FSlots.swap(novos);
+    }
+    const quint64 h = Hash(nome.data(), nome.size());
+    size_t s = size_t(h) & (FSlots.size() - 1);
+    while (FSlots[s].id >= 0)
+        s = (s + 1) & (FSlots.size() - 1);
+    FSlots[s] = {h, id};
+    return id;
+}
+
 // A start tag. "<name>", most of a note's tags, is read here: as C14N writes it, and as libxml2
 // does unless the element is empty ("<a></a>" for "<a/>"); any other in LerMarcaComAtributos,
 // which also refuses what is not a start tag.
@@ -504,10 +546,16 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
     while (r < fim && (Classe(*r) & cTexto))
         ++r;
     const int n = e.tamNome;
-    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>'
-        && std::memcmp(r + 2, base + e.nome, size_t(n)) == 0) {
+    const auto mesmoNome = [](const char* a, const char* b, int t) {
+        for (int i = 0; i < t; ++i) // short names: no call to memcmp
+            if (a[i] != b[i])
+                return false;
+        return true;
+    };
+    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && mesmoNome(r + 2, base + e.nome, n)) {
         e.iniFechamento = int(r - base);
         e.fim = int(r + n + 3 - base);
+        e.textoSimples = true;
         p = r + n + 3;
         return true;
     }
@@ -608,6 +656,7 @@ bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std:
                 const int n = Referencia(q, fim, cp);
                 if (!n)
                     return false;
+                FNaoAscii = FNaoAscii || cp >= 0x80;
                 literal = literal && (q[1] == 'a' ? q[2] == 'm' : q[1] == 'l' || q[1] == 'q'); // &amp; &lt; &quot;
                 escrita = false;
                 q += n;
@@ -619,6 +668,7 @@ bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std:
                 const int n = CaractereUtf8(q, fim);
                 if (!n)
                     return false;
+                FNaoAscii = true;
                 q += n;
             } else {
                 return false; // '<' or a control character
@@ -687,6 +737,8 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     FComentarios = false;
     FFormaEscrita = true;
     FCompleto = false;
+    FNaoAscii = false;
+    FNomesConhecidos = nullptr;
     FExcesso = Excesso();
     if (texto.isEmpty() || texto.size() > kMaxTexto)
         return false;
@@ -742,6 +794,7 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
             if (p[1] == '!') {
                 FFormaEscrita = false;
                 FComentarios = true;
+                FNaoAscii = true; // (not looked at inside comments)
                 if (!PularComentario(p, fim, FMarcaAssinatura))
                     return false;
                 continue;
@@ -783,6 +836,7 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
                 p = q + 1;
             } else if (p[1] == '!') {
                 FComentarios = true;
+                FNaoAscii = true; // (not looked at inside comments)
                 if (!PularComentario(p, fim, FMarcaAssinatura))
                     return false; // CDATA too
                 FElementos[size_t(pilha.back())].literal = false;
@@ -794,6 +848,7 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
             const int n = Referencia(p, fim, cp);
             if (!n)
                 return false;
+            FNaoAscii = FNaoAscii || cp >= 0x80;
             if (!(p[1] == 'a' ? p[2] == 'm' : p[1] == 'l' || p[1] == 'g')) { // C14N and libxml2 write &amp; &lt; &gt;
                 FElementos[size_t(pilha.back())].literal = false;
                 FFormaEscrita = false;
@@ -811,6 +866,7 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
             const int n = CaractereUtf8(p, fim);
             if (!n)
                 return false;
+            FNaoAscii = true;
             p += n;
         } else {
             return false; // a control character

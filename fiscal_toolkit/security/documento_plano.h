@@ -9,10 +9,65 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
 namespace vorq {
+
+// Element names known before a text is read, each with a number (the layout of the fiscal
+// documents gives them): a reading that has them numbers each element by its name as it reads it,
+// so the checks and readers after it compare numbers, never names.
+class TNomesConhecidos {
+public:
+    // The name's number, the same for a name given again.
+    int Adicionar(QByteArrayView nome);
+    // The number of the name spelt exactly so, -1 when it is not known.
+    int Numero(const char* p, qsizetype n) const
+    {
+        const quint64 h = Hash(p, n);
+        const size_t mascara = FSlots.size() - 1;
+        for (size_t s = size_t(h) & mascara; FSlots[s].id >= 0; s = (s + 1) & mascara) {
+            const Slot& x = FSlots[s];
+            if (x.hash == h && Iguais(FBytes.constData() + FNomes[size_t(x.id)].first, p, n))
+                return x.id;
+        }
+        return -1;
+    }
+    int Numero(QByteArrayView nome) const { return Numero(nome.data(), nome.size()); }
+    QByteArrayView Nome(int id) const
+    {
+        return QByteArrayView(FBytes.constData() + FNomes[size_t(id)].first, FNomes[size_t(id)].second);
+    }
+    int Quantos() const { return int(FNomes.size()); }
+
+private:
+    // From the length and up to eight bytes at each end (names are short; the comparison settles
+    // the rest).
+    static quint64 Hash(const char* p, qsizetype n)
+    {
+        quint64 a = 0, b = 0;
+        if (n >= 8) {
+            std::memcpy(&a, p, 8);
+            std::memcpy(&b, p + n - 8, 8);
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                a |= quint64(uchar(p[i])) << (8 * i);
+        }
+        quint64 h = (a * 0x9E3779B97F4A7C15ull) ^ (b * 0xC2B2AE3D27D4EB4Full) ^ quint64(n);
+        return h ^ (h >> 29);
+    }
+    // The text's name (n bytes at p) equals the kept one, whose length is n when hashes agree
+    // on the length: looked at eight bytes at a time.
+    bool Iguais(const char* kept, const char* p, qsizetype n) const;
+    struct Slot {
+        quint64 hash = 0;
+        int id = -1;
+    };
+    std::vector<Slot> FSlots = std::vector<Slot>(16);
+    std::vector<std::pair<int, int>> FNomes; // per number: where its bytes are in FBytes, length
+    QByteArray FBytes;
+};
 
 class TDocumentoPlano {
 public:
@@ -28,6 +83,12 @@ public:
         // The element's bytes are already its canonical text (under a parent written with its
         // own namespace): tags, attributes and text as C14N writes them, no comment inside.
         bool literal = false;
+        // It holds text only, of printable ASCII, tabs and line feeds but '<', '&', '>' and ']':
+        // text its canonical form writes as it is read (false when not known).
+        bool textoSimples = false;
+        // The name's number among known names, when whoever checked the reading gave it one
+        // (Numerar); -1 otherwise.
+        mutable int id = -1;
     };
 
     // False when the text is outside the plain form or not well-formed. The text must outlive
@@ -52,6 +113,17 @@ public:
     // de are kept and the reading goes on from there, to the same result as Ler(texto). False
     // when the text read last is not of that kind or texto is not read (then call Ler).
     bool Continuar(QByteArrayView texto, qsizetype de);
+    // An element's name numbered in nomes, by a check that found what it is (its place in a
+    // layout) and so knows its number without looking the name up.
+    void Numerar(int e, int id) const { FElementos[size_t(e)].id = id; }
+    // Said once the elements' ids are set as far as they are known: numbers in nomes, -1 for an
+    // element left unnumbered (its name may still be one of nomes). Null until then; a new
+    // reading starts without.
+    void DefinirNumeracao(const TNomesConhecidos* nomes) { FNomesConhecidos = nomes; }
+    const TNomesConhecidos* Numeracao() const { return FNomesConhecidos; }
+    // Whether the text holds a character outside ASCII, or a reference to one (in a value or an
+    // attribute; in a comment, whatever it holds).
+    bool TemNaoAscii() const { return FNaoAscii; }
 
     // In document order (the root first); descendants follow their element.
     const std::vector<Elemento>& Elementos() const { return FElementos; }
@@ -97,6 +169,8 @@ private:
     bool FComentarios = false;
     bool FFormaEscrita = false;
     bool FCompleto = false; // the last reading took the text
+    bool FNaoAscii = false;
+    const TNomesConhecidos* FNomesConhecidos = nullptr;
     int FLimiteAtributos = 1 << 30, FLimiteProfundidade = 1 << 30;
     Excesso FExcesso;
 

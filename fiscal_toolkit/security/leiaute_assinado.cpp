@@ -6,6 +6,7 @@
 #include <QString>
 #include <QTime>
 
+#include <cstring>
 #include <list>
 #include <map>
 #include <string>
@@ -475,6 +476,25 @@ std::vector<QByteArray> Nomes(const char* lista)
     return r;
 }
 
+// The names of the documents around the signed element and of the signature, which the door
+// checks by name outside the layout's groups.
+constexpr const char* kNomesDeFora =
+    "NFe nfeProc protNFe infProt evento procEventoNFe retEvento infNFeSupl qrCode urlChave Signature SignedInfo "
+    "CanonicalizationMethod SignatureMethod Reference Transforms Transform DigestMethod DigestValue SignatureValue "
+    "KeyInfo X509Data X509Certificate tpAmb verAplic chNFe dhRecbto nProt digVal cStat xMotivo cMsg xMsg cOrgao "
+    "tpEvento xEvento nSeqEvento cOrgaoAutor CNPJDest CPFDest emailDest dhRegEvento chNFePend";
+
+// The children's numbers, and whether their names are each once.
+void IndexarFilhos(Grupo& g)
+{
+    const TNomesConhecidos& nomes = NomesDoLeiaute();
+    for (size_t k = 0; k < g.filhos.size(); ++k) {
+        g.filhos[k].id = nomes.Numero(g.filhos[k].nome);
+        for (size_t j = 0; j < k; ++j)
+            g.nomesUnicos = g.nomesUnicos && g.filhos[j].nome != g.filhos[k].nome;
+    }
+}
+
 Leiaute MontarLeiaute()
 {
     Leiaute r;
@@ -531,9 +551,11 @@ Leiaute MontarLeiaute()
     }
     // Each child's group, once: the walk looks nothing up.
     for (auto& [nome, entradas] : r)
-        for (Entrada& e : entradas)
+        for (Entrada& e : entradas) {
             for (Filho& f : e.grupo.filhos)
                 f.grupo = Procurar(r, nome, Vista(f.nome));
+            IndexarFilhos(e.grupo);
+        }
     // The form of each field a reader takes: a field is taken when a group around it that a reader
     // cuts out searches its name, and has the form kTipos gives it in its own group, or else the one
     // it gives its name.
@@ -645,6 +667,36 @@ QString NomeDasVersoes(Versoes v)
     case Versoes::Todas: break;
     }
     return QString();
+}
+
+const TNomesConhecidos& NomesDoLeiaute()
+{
+    static const TNomesConhecidos nomes = [] {
+        TNomesConhecidos r;
+        const auto incluir = [&r](const char* lista) {
+            for (const QByteArray& n : QByteArray(lista).split(' ')) {
+                QByteArray nome = n;
+                if (nome.startsWith('~') || nome.startsWith('!'))
+                    continue;
+                if (const qsizetype arroba = nome.indexOf('@'); arroba >= 0)
+                    nome.truncate(arroba);
+                if (nome.endsWith('*'))
+                    nome.chop(1);
+                for (const QByteArray& parte : nome.split('/'))
+                    if (!parte.isEmpty())
+                        r.Adicionar(parte);
+            }
+        };
+        for (const Linha& l : kLinhas) {
+            incluir(l.grupo);
+            incluir(l.filhos);
+        }
+        for (const Linha& l : kLidos)
+            incluir(l.filhos);
+        incluir(kNomesDeFora);
+        return r;
+    }();
+    return nomes;
 }
 
 const Grupo* GrupoDoLeiaute(QByteArrayView pai, QByteArrayView nome)

@@ -12,6 +12,8 @@
 // place; and an element the table does not know in a place is kept, unread, only when neither it
 // nor anything inside it carries, in any letter case, a name the readers search in a group around
 // it (or in the whole document).
+#include "fiscal_toolkit/security/documento_plano.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QRegularExpression>
@@ -47,6 +49,7 @@ struct Grupo;
 
 struct Filho {
     QByteArray nome;
+    int id = -1; // its number in NomesDoLeiaute()
     bool varios = false; // may repeat (each repetition right after the other)
     Versoes versoes = Versoes::Todas;
     const Grupo* grupo = nullptr; // what it holds; null: a field, which holds its value only
@@ -70,7 +73,14 @@ struct Grupo {
     // The names the readers search in it when they cut it out (a field anywhere inside it, or a
     // group one level down), in capitals; empty when no reader cuts it.
     std::vector<QByteArray> lidos;
+
+    // No two children of the same name.
+    bool nomesUnicos = true;
 };
+
+// Every element name of the layout, of the documents around the signed element and of what the
+// readers search, each with a number: the door's plain reading numbers its elements by them.
+const TNomesConhecidos& NomesDoLeiaute();
 
 // Whether a child of the kind is written in a document of that layout version (4.00, 3.10, 2.00).
 bool DaVersao(Versoes v, double versao);

@@ -1154,6 +1154,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
     FTexto = texto;
     FEl.clear();
     FNomes.clear();
+    FVarias.clear();
     FInicioNome.clear();
     FPorNome.clear();
     // as large as the last text's names needed (up to a bound): no growing on each note
@@ -1172,6 +1173,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
         FNomesAnteriores.clear();
         FEl.clear();
         FNomes.clear();
+        FVarias.clear();
         FInicioNome.clear();
         FPorNome.clear();
         FCursor.clear();
@@ -1190,7 +1192,9 @@ bool TLeitorIndexado::Montar(const QString& texto)
     int anterior = -1; // name id of the element opened last (-1: none yet)
     FEl.reserve(size_t(n / 8 + 8)); // a note has about one element per ten characters
 
-    // Name id of d[p, p + len), added when new; -1 when another spelling of it was seen.
+    // Name id of d[p, p + len), added when new. Another spelling of a name seen before takes its
+    // id (fields are found in any case), the name marked as written in several (its groups are
+    // told apart by their spelling, as the scans do).
     auto idDoNome = [&](qsizetype p, qsizetype len) -> int {
         const size_t h = hashNome(d + p, len);
         size_t mascara = FSlots.size() - 1;
@@ -1201,11 +1205,14 @@ bool TLeitorIndexado::Montar(const QString& texto)
                 continue;
             if (iguais(d + ini, d + p, len))
                 return FSlots[s];
-            if (iguaisSemCaixa(d + ini, d + p, len))
-                return -1;
+            if (iguaisSemCaixa(d + ini, d + p, len)) {
+                FVarias[size_t(FSlots[s])] = 1;
+                return FSlots[s];
+            }
         }
         const int id = int(FNomes.size());
         FNomes.emplace_back(qint32(p), qint32(len));
+        FVarias.push_back(0);
         abertos.push_back(0);
         if (FNomes.size() * 2 > FSlots.size()) {
             std::vector<qint32> novos(FSlots.size() * 2, -1);
@@ -1397,7 +1404,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             return recusar();
         anterior = id;
         ++abertos[size_t(id)];
-        pilha.push_back({qint32(FEl.size()), FNomes[size_t(id)].first, FNomes[size_t(id)].second});
+        pilha.push_back({qint32(FEl.size()), qint32(p), qint32(q - p)}); // closed as it is written
         FEl.push_back({qint32(id), qint32(i), qint32(fimTag + 1), -1, -1, -1, simples});
         i = fimTag + 1;
     }
@@ -1411,8 +1418,10 @@ bool TLeitorIndexado::Montar(const QString& texto)
         const size_t mascara = FSlots.size() - 1;
         for (size_t s = h & mascara; FSlots[s] >= 0; s = (s + 1) & mascara) {
             const auto [iniNome, tamNome] = FNomes[size_t(FSlots[s])];
-            if (FSlotHash[s] == h && tamNome == tam && iguais(d + iniNome, d + ini, tam))
-                return recusar();
+            if (FSlotHash[s] == h && tamNome == tam
+                && (iguais(d + iniNome, d + ini, tam)
+                    || (FVarias[size_t(FSlots[s])] && iguaisSemCaixa(d + iniNome, d + ini, tam))))
+                return recusar(); // (a name of several spellings: whichever this one is)
         }
     }
     if (foraAscii)
@@ -1551,13 +1560,25 @@ TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView
         return kNenhum;
     item = qMax(item, 1);
     const auto [ini, tam] = FNomes[size_t(id)];
-    if (tam != Tag.size()
-        || !iguais(reinterpret_cast<const char16_t*>(FTexto.constData()) + ini,
-                   reinterpret_cast<const char16_t*>(Tag.data()), tam))
-        return kNenhum; // written in another case: the scan compares exactly
+    const char16_t* d = reinterpret_cast<const char16_t*>(FTexto.constData());
+    const char16_t* tag = reinterpret_cast<const char16_t*>(Tag.data());
     const int de = pai == kTexto ? 0 : pai;
     const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
     const qint32* fimLista = nullptr;
+    if (tam != Tag.size())
+        return kNenhum;
+    if (FVarias[size_t(id)]) {
+        // The item-th element written exactly as Tag, among those of every spelling.
+        int achados = 0;
+        for (const qint32* it = PrimeiroEm(id, de, &fimLista); it != fimLista && *it < ate; ++it)
+            if (iguais(d + FEl[size_t(*it)].abre + 1, tag, tam) && ++achados == item) {
+                FNivel[nivel] = FGrupo = *it;
+                return FGrupo;
+            }
+        return kNenhum;
+    }
+    if (!iguais(d + ini, tag, tam))
+        return kNenhum; // written in another case: the scan compares exactly
     const qint32* it = PrimeiroEm(id, de, &fimLista);
     if (fimLista - it < item || it[item - 1] >= ate)
         return kNenhum;

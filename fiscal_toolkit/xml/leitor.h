@@ -200,8 +200,8 @@ private:
 // TLeitor's scans give: no comments and no processing instructions but a leading XML
 // declaration (TLeitor reads neither: give it TextoParaLeitura of a text), no '<' inside CDATA,
 // no DOCTYPE, no prefixed names, every element closed in order, no element inside one of the
-// same name (letters' case aside), one spelling per name, an empty-element tag with attributes
-// only under a name no element has, and only characters whose upper case keeps positions. Any
+// same name (letters' case aside), an empty-element tag with attributes only under a name no
+// element has (in any spelling, for a name written in more than one), and only characters whose upper case keeps positions. Any
 // other text is read by TLeitor. Names asked for are plain ASCII element names.
 class TLeitorIndexado {
 public:
@@ -233,8 +233,16 @@ public:
     const std::vector<TElemento>& Elementos() const { return FEl; }
     // The element whose opening tag starts at abre, or -1.
     int ElementoEm(qsizetype abre) const;
-    // Name of element e as written.
-    QStringView Nome(int e) const { return NomeDoId(FEl[size_t(e)].nome); }
+    // Name of element e as written (its own spelling: a name may be written in more than one
+    // letter case, each of the same length).
+    QStringView Nome(int e) const
+    {
+        const TElemento& el = FEl[size_t(e)];
+        return QStringView(FTexto).sliced(el.abre + 1, FNomes[size_t(el.nome)].second);
+    }
+    // Whether elements of name id are written in more than one letter case (the group search
+    // tells them apart by their spelling; the field search, which ignores case, does not).
+    bool VariasGrafias(int id) const { return FVarias[size_t(id)] != 0; }
     // The elements of a name id, in element order.
     std::pair<const qint32*, const qint32*> ElementosDoNome(int id) const
     {
@@ -399,6 +407,7 @@ private:
     // Names: open addressing by the hash of the upper-case name; a slot holds an id or -1.
     std::vector<qint32> FSlots;
     std::vector<size_t> FSlotHash;
+    std::vector<char> FVarias; // per name id: written in more than one letter case
     std::vector<std::pair<qint32, qint32>> FNomes; // per id: where its first spelling is, length
     // Elements by name id, each name's in element order.
     std::vector<qint32> FInicioNome;
@@ -409,7 +418,7 @@ private:
     // Montar's work lists, kept with their buffers for the next text.
     struct TAberto {
         qint32 elemento;
-        qint32 ini, tam; // its name, where first written: what its closing tag must repeat
+        qint32 ini, tam; // its name as its start tag writes it: what its closing tag must repeat
     };
     std::vector<TAberto> FPilha; // open elements
     std::vector<TVazio> FVazios;

@@ -377,7 +377,12 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         {"marca sem fechamento", "</xLgr>", "", false},
         {"fechamento trocado", "</nro>", "</xLgr>", false},
         {"mesmo nome aninhado", "<xNome>", "<xNome><xNome>DENTRO</xNome>", false},
-        {"mesmo nome em outra caixa", "<CEP>", "<cep>1</cep><CEP>", false},
+        // A name in two letter cases: fields are found in any case, groups by their spelling.
+        {"mesmo nome em outra caixa", "<CEP>", "<cep>1</cep><CEP>", true},
+        {"grupo tambem em outra caixa", "<enderEmit>", "<ENDEREMIT><xLgr>OUTRA</xLgr></ENDEREMIT><enderEmit>", true},
+        {"grupo em outra caixa dentro do seu", "<enderEmit>", "<enderEmit><ENDEREMIT>1</ENDEREMIT>", false},
+        {"item tambem em outra caixa", "<det nItem", "<DET>1</DET><det nItem", false},
+        {"total em duas caixas antes dos itens", "<det nItem", "<TOTALX>1</TOTALX><totalX>2</totalX><det nItem", true},
         {"grupo so em maiusculas", "<enderEmit>", "<ENDEREMIT>", false},
         {"campo em outra caixa", "<xBairro>", "<XCPL>C</XCPL><xBairro>", true},
         {"campo com atributo", "<vProd>", "<vProd moeda=\"BRL\">", true},

@@ -747,3 +747,46 @@ TEST_F(NotasTest, DocumentoIncompletoOuComDoctypeRecusado)
     EXPECT_TRUE(boa.LerXML(completo.toUtf8()));
     EXPECT_EQ(boa.NFe().Det.Count(), 2);
 }
+
+// A file's text cut into its documents: the first element that opens decides where each ends.
+TEST(DividirDocumentosTest, CadaDocumentoTerminaOndeOSeuPrimeiroElementoFecha)
+{
+    const struct {
+        const char* nome;
+        QString texto;
+        QStringList pecas;
+    } casos[] = {
+        {"nenhuma_nota", "<semNota/>", {}},
+        {"duas_nfe", "  <NFe>a</NFe>\r\n<NFe>b</NFe>  ", {"  <NFe>a</NFe>", "<NFe>b</NFe>"}},
+        {"proc_e_nfe", "<nfeProc versao=\"4.00\"><NFe>a</NFe><protNFe/></nfeProc>\n<NFe>b</NFe>",
+         {"<nfeProc versao=\"4.00\"><NFe>a</NFe><protNFe/></nfeProc>", "<NFe>b</NFe>"}},
+        {"nfe_e_proc", "<NFe>a</NFe><nfeProc><NFe>b</NFe><protNFe/></nfeProc>",
+         {"<NFe>a</NFe>", "<nfeProc><NFe>b</NFe><protNFe/></nfeProc>"}},
+        {"procNFe", "<procNFe><NFe>a</NFe></procNFe>", {"<procNFe><NFe>a</NFe></procNFe>"}},
+        {"outro_nome", "<nfeProc2><NFe>a</NFe></nfeProc2>", {"<nfeProc2><NFe>a</NFe>"}},
+        {"envelope_sem_fim", "<nfeProc><NFe>a</NFe>", {"<nfeProc><NFe>a</NFe>"}},
+        {"fim_antes_do_inicio", "</NFe><NFe>x", {"</NFe>"}},
+        {"proc_depois_de_proc", "<nfeProc><NFe>a</NFe></nfeProc><procNFe><NFe>b</NFe></procNFe><NFe>c</NFe>",
+         {"<nfeProc><NFe>a</NFe></nfeProc>", "<procNFe><NFe>b</NFe></procNFe>", "<NFe>c</NFe>"}},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(TNotasFiscais::DividirDocumentos(c.texto), c.pecas) << c.nome;
+}
+
+// A file as large as the import takes, of many small documents, cut into each of them (the cut
+// reads the text once: a file like this one held the import for minutes when each document made
+// a copy of the rest).
+TEST(DividirDocumentosTest, ArquivoDeMuitosDocumentos)
+{
+    const QString doc = QStringLiteral("<nfeProc versao=\"4.00\"><NFe><infNFe>%1</infNFe></NFe><protNFe/></nfeProc>\n")
+                            .arg(QString(900, QLatin1Char('x')));
+    const int quantos = 20000;
+    QString texto;
+    texto.reserve(doc.size() * quantos);
+    for (int i = 0; i < quantos; ++i)
+        texto += doc;
+    const QStringList pecas = TNotasFiscais::DividirDocumentos(texto);
+    ASSERT_EQ(pecas.size(), quantos);
+    EXPECT_EQ(pecas.first(), doc.trimmed());
+    EXPECT_EQ(pecas.last(), doc.trimmed());
+}
