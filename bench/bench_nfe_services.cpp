@@ -152,6 +152,20 @@ void BM_LoteDe50NotasAteORecibo(benchmark::State& state)
 }
 BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
+// The fixture's valid note, added to `notas`, its first item repeated up to 50 items.
+TNFe& Nota50(TNotasFiscais& notas)
+{
+    TNFe& nfe = notas.Add().NFe();
+    nfetest::PreencherNotaValida(nfe);
+    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
+        TDetCollectionItem& d = nfe.Det.Add();
+        d = nfe.Det[0];
+        d.Prod.nItem = i;
+        d.Prod.cProd = QString::number(i);
+    }
+    return nfe;
+}
+
 // An authorised 50-item note from outside read as the program reads one
 // (TNotasFiscais::AdicionarVerificada: shape, signature, signer's certificate, reading, and the
 // read values bound to the verified ones), beside writing the same note and the plain read of the
@@ -164,14 +178,7 @@ void RazaoLeituraVerificada50(benchmark::State& state)
     zeltest::TempDir dir;
     auto comp = nfetest::CriarComponente(dir);
     TNotasFiscais& notas = comp->NotasFiscais();
-    TNFe& nfe = notas.Add().NFe();
-    nfetest::PreencherNotaValida(nfe);
-    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
-        TDetCollectionItem& d = nfe.Det.Add();
-        d = nfe.Det[0];
-        d.Prod.nItem = i;
-        d.Prod.cProd = QString::number(i);
-    }
+    TNFe& nfe = Nota50(notas);
     const QString assinado = QString::fromUtf8(notas.Items(0).XMLAssinado());
     const QString chave = nfe.infNFe.ID.mid(3);
     const QString digest = nfe.signature.DigestValue;
@@ -242,14 +249,7 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
     zeltest::TempDir dir;
     auto comp = nfetest::CriarComponente(dir);
     TNotasFiscais& notas = comp->NotasFiscais();
-    TNFe& nfe = notas.Add().NFe();
-    nfetest::PreencherNotaValida(nfe);
-    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
-        TDetCollectionItem& d = nfe.Det.Add();
-        d = nfe.Det[0];
-        d.Prod.nItem = i;
-        d.Prod.cProd = QString::number(i);
-    }
+    TNFe& nfe = Nota50(notas);
     QByteArray texto = notas.Items(0).GerarXML();
     texto = texto.mid(texto.indexOf("<NFe"));
     TNFe modelo = nfe;
@@ -326,14 +326,7 @@ void ImportacaoConsole50(benchmark::State& state)
     zeltest::TempDir dir;
     auto comp = nfetest::CriarComponente(dir);
     TNotasFiscais& notas = comp->NotasFiscais();
-    TNFe& nfe = notas.Add().NFe();
-    nfetest::PreencherNotaValida(nfe);
-    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
-        TDetCollectionItem& d = nfe.Det.Add();
-        d = nfe.Det[0];
-        d.Prod.nItem = i;
-        d.Prod.cProd = QString::number(i);
-    }
+    TNFe& nfe = Nota50(notas);
     const QString assinado = QString::fromUtf8(notas.Items(0).XMLAssinado());
     const QByteArray proc = (QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
                              assinado.mid(assinado.indexOf(QStringLiteral("<NFe"))) +
@@ -447,14 +440,7 @@ void FasesLeitura(benchmark::State& state)
     zeltest::TempDir dir;
     auto comp = nfetest::CriarComponente(dir);
     TNotasFiscais& notas = comp->NotasFiscais();
-    TNFe& nfe = notas.Add().NFe();
-    nfetest::PreencherNotaValida(nfe);
-    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
-        TDetCollectionItem& d = nfe.Det.Add();
-        d = nfe.Det[0];
-        d.Prod.nItem = i;
-        d.Prod.cProd = QString::number(i);
-    }
+    TNFe& nfe = Nota50(notas);
     QByteArray texto = notas.Items(0).GerarXML();
     texto = texto.mid(texto.indexOf("<NFe"));
     TNFe modelo = nfe;
