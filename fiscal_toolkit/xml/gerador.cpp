@@ -939,7 +939,8 @@ void TGerador::wGrupoNFSe(const QString& TAG, const QString& ID, bool Identar)
 void TGerador::wCampoCNPJCPF(const QString& ID1, const QString& ID2, const QString& CNPJCPF,
                              bool obrigatorio, bool PreencheZeros)
 {
-    QString valor = SomenteDigitos(CNPJCPF.trimmed());
+    // A CNPJ keeps its capital letters (the alphanumeric CNPJ); marks and blanks go.
+    QString valor = FiltrarCNPJ(CNPJCPF.trimmed());
     const int n = valor.size();
     const int ocorrencias = obrigatorio ? 1 : 0;
     if (n > 11 || n == 0) {

@@ -175,6 +175,15 @@ TEST(XmlGerador, CamposCNPJCPF)
     EXPECT_EQ(g.ArquivoFormatoXML, "<CNPJ>11222333000181</CNPJ>");
     EXPECT_TRUE(g.ListaDeAlertas.isEmpty());
 
+    // A customer's CNPJ with letters is written as it is, never cut to its digits as a CPF.
+    TGerador a;
+    a.wCampoCNPJCPF("E02", "E03", "12.ABC.345/01DE-35");
+    EXPECT_EQ(a.ArquivoFormatoXML, "<CNPJ>12ABC34501DE35</CNPJ>");
+    EXPECT_TRUE(a.ListaDeAlertas.isEmpty());
+    TGerador m;
+    m.wCampoCNPJCPF("E02", "E03", "12.abc.345/01de-35");
+    EXPECT_FALSE(m.ListaDeAlertas.isEmpty());
+
     TGerador c;
     c.wCampoCNPJCPF("C02", "C02a", "123", false, false);
     EXPECT_EQ(c.ArquivoFormatoXML, "<CPF>123</CPF>");
