@@ -595,26 +595,24 @@ int TBoletosReceber::AtualizarContasPagarRetorno(const QList<BaixaRetorno>& Baix
         const QList<BaixaRetorno> parte = Baixas.mid(inicio, kParte);
         QVariantMap params{{QStringLiteral("status"), Status}};
         QString datas, totais;
-        QStringList marcas;
         QList<int> codigos;
         for (qsizetype i = 0; i < parte.size(); ++i) {
             const BaixaRetorno& b = parte[i];
             const QString n = QString::number(i);
             datas += QStringLiteral(" WHEN :i%1 THEN :d%1").arg(n);
             totais += QStringLiteral(" WHEN :i%1 THEN :t%1").arg(n);
-            marcas << QStringLiteral(":i") + n;
             codigos << b.Codigo;
-            params.insert(QStringLiteral("i") + n, b.Codigo);
             params.insert(QStringLiteral("d") + n,
                           b.DataRecebimento.isValid() ? QVariant(QDateTime(b.DataRecebimento, QTime(0, 0))) : QVariant());
             params.insert(QStringLiteral("t") + n, std::round(b.ValorRecebimento * 100.0) / 100.0);
         }
+        const QString lista = zel::db::MarcadoresLista(QStringLiteral("i"), codigos, params);
         try {
             // Each row is locked as the statement finds it, so one found open is written open.
             const int escritas = Query::execute(
                 QStringLiteral("UPDATE contas_pagar_receber_parcelas SET data_paga = CASE id%1 END, status = :status, "
                                "total_pago = CASE id%2 END WHERE id IN (%3) AND status = 'Aberta'")
-                    .arg(datas, totais, marcas.join(QStringLiteral(", "))),
+                    .arg(datas, totais, lista),
                 params, conexao_);
             if (escritas == parte.size())
                 continue;

@@ -145,8 +145,6 @@ void BM_Retorno(benchmark::State& state)
 
 #if __has_include("support/test_db.h")
 
-// A company database with a Bradesco account issuing slips and `n` open slip instalments of one
-// customer, their nosso-número codes drawn; connected.
 // The Bradesco account 71 (CNAB 400, portfolio 09) and its customer 901, as both the remittance's
 // and the return's benchmarks have them.
 void contaEClienteBradesco()
@@ -165,6 +163,8 @@ void contaEClienteBradesco()
         "'Mercado Boa Vista Ltda', '11.444.777/0001-61', 'Rua Sete', '70', 'Centro', '80010-000')"));
 }
 
+// A company database with a Bradesco account issuing slips and `n` open slip instalments of one
+// customer, their nosso-número codes drawn; connected.
 void prepararRemessa(int n)
 {
     static int atual = 0;

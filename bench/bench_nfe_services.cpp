@@ -258,14 +258,9 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
     for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
         if (QByteArray(g.nome).contains("reforma"))
             reforma = g.acrescentar(texto);
-    const QByteArray assinado = zeltest::AssinarComo(zeltest::certificadosTeste().empresa.pfx, reforma, "NFe", "infNFe");
-    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]+)</DigestValue>"));
-    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + assinado +
-                            zeltest::ProtNFe(modelo.infNFe.ID.mid(3), 100, QStringLiteral("Autorizado o uso da NF-e"),
-                                             QStringLiteral("135240000000001"),
-                                             digest.match(QString::fromUtf8(assinado)).captured(1))
-                                .toUtf8() +
-                            "</nfeProc>";
+    const QByteArray proc = zeltest::AutorizadaPeloFornecedor(reforma, QStringLiteral("135240000000001"),
+                                                              zeltest::certificadosTeste().empresa.pfx)
+                                .xml;
     try {
         if (notas.AdicionarVerificada(proc).NFe().Det.Count() != 50 || !notas.Items(0).XMLOriginal().contains("<IBSCBS>"))
             state.SkipWithError("a nota verificada não traz os 50 itens com os grupos da reforma");
@@ -450,14 +445,9 @@ void FasesLeitura(benchmark::State& state)
         for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
             if (QByteArray(g.nome).contains("reforma"))
                 reforma = g.acrescentar(texto);
-    const QByteArray assinado = zeltest::AssinarComo(zeltest::certificadosTeste().empresa.pfx, reforma, "NFe", "infNFe");
-    static const QRegularExpression digest(QStringLiteral("<DigestValue>([^<]+)</DigestValue>"));
-    const QByteArray proc = "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">" + assinado +
-                            zeltest::ProtNFe(modelo.infNFe.ID.mid(3), 100, QStringLiteral("Autorizado o uso da NF-e"),
-                                             QStringLiteral("135240000000001"),
-                                             digest.match(QString::fromUtf8(assinado)).captured(1))
-                                .toUtf8() +
-                            "</nfeProc>";
+    const QByteArray proc = zeltest::AutorizadaPeloFornecedor(reforma, QStringLiteral("135240000000001"),
+                                                              zeltest::certificadosTeste().empresa.pfx)
+                                .xml;
     TNFeW escritor(modelo);
     const TDocumentoFiscal documento(proc);
     if (state.range(0) == 3) {

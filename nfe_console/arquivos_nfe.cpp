@@ -50,12 +50,7 @@ QString digitos(QString s) { return s.remove(QRegularExpression(QStringLiteral("
 bool arquivoTXT(const QString& Arquivo)
 {
     QFile f(Arquivo);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray linha = f.readLine(256);
-    if (linha.startsWith("\xEF\xBB\xBF"))
-        linha.remove(0, 3);
-    return linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL") || linha.contains("NOTAFISCAL|");
+    return f.open(QIODevice::ReadOnly) && vorq::EhArquivoTXT(f.readLine(256));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/util_conversores.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/identificacao_nota.h"
 #include "fiscal/status_nf.h"
 #include "fiscal_toolkit/layout/conversao.h"
 #include "nfe_console/dm_fiscal.h"
@@ -82,11 +83,11 @@ QString ChaveValida(const QString& Texto)
     return c.size() == 44 ? c : QString();
 }
 
-QString ChaveDoBanco(int Identificador)
+// The key of a send: the one it kept, else the note's in the database.
+QString ChaveDoEnvio(const XMLAutorizados::TEnvio& e)
 {
-    return zel::db::Query::scalar(QStringLiteral("SELECT NFE_CHAVE FROM NOTA_FISCAL WHERE NFE_ID = :N"),
-                                  {{QStringLiteral("N"), Identificador}})
-        .toString();
+    const QString c = ChaveValida(e.Chave);
+    return c.isEmpty() ? ChaveValida(zel::fiscal::ChaveDaNota(e.Identificador)) : c;
 }
 
 // The longest a send under way can last: signing done, one exchange with the authority until it
@@ -237,7 +238,7 @@ Desfecho ResolverPendente(int Identificador, const XMLAutorizados::TEnvio& Pende
     NotaFiscal* nota = carregada ? &notas.Items(0) : nullptr;
     QString chave = nota ? nota->NumID() : ChaveValida(p.Chave);
     if (chave.isEmpty())
-        chave = ChaveValida(ChaveDoBanco(Identificador));
+        chave = ChaveValida(zel::fiscal::ChaveDaNota(Identificador));
     if (Chave.trimmed().isEmpty())
         Chave = chave;
     Relato relato;
@@ -522,9 +523,7 @@ void GuardarRespostaDoRecibo(const QString& Recibo, const QString& Identificador
     XMLAutorizados::TEnvio e = XMLAutorizados::EnvioDoRecibo(Recibo, numero ? console : 0);
     if (!e.Existe() || e.Identificador <= 0)
         return;
-    QString chave = ChaveValida(e.Chave);
-    if (chave.isEmpty())
-        chave = ChaveValida(ChaveDoBanco(e.Identificador));
+    const QString chave = ChaveDoEnvio(e);
     const TProtNFeCollectionItem* prot = ProtocoloDaChave(s.NFeRetorno(), chave);
     if (!prot || prot->cStat == 0)
         return;

@@ -27,18 +27,15 @@ public:
     ERecusaDocumento(TTipo Tipo, const QString& Arquivo, const QString& Causa,
                      const vorq::TDocumentoFiscal::Verificacao& Conferida = {});
 
-    TTipo Tipo() const { return FTipo; }
-    QString Arquivo() const { return FArquivo; }
-    QString Causa() const { return FCausa; }
-    const vorq::TDocumentoFiscal::Verificacao& Conferida() const { return FConferida; }
     // "A NF-e do arquivo "nome" não foi aceita." (an event's likewise) and then NadaFeito.
     QString Texto(const QString& NadaFeito) const;
     // The same with the conclusion given whole.
     QString TextoConcluido(const QString& Conclusao) const;
+
+private:
     // What the file is, for a conclusion: "A NF-e do arquivo "nome"" or "O evento do arquivo "nome"".
     QString Documento() const;
 
-private:
     TTipo FTipo;
     QString FArquivo, FCausa;
     vorq::TDocumentoFiscal::Verificacao FConferida;

@@ -63,16 +63,6 @@ bool GravarTextoUtf8(const QString& caminho, const QString& texto)
     return f.write(dados) == dados.size() && f.flush();
 }
 
-// A file in the TXT layout: its first line (after a byte-order mark) is the "NOTA FISCAL" header.
-bool EhArquivoTXT(const QByteArray& dados)
-{
-    QByteArrayView d(dados);
-    if (d.startsWith("\xEF\xBB\xBF"))
-        d = d.sliced(3);
-    const qsizetype fim = d.indexOf('\n');
-    const QByteArrayView linha = fim >= 0 ? d.first(fim) : d;
-    return linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL") || linha.contains("NOTAFISCAL|");
-}
 
 // The TXT layout exists for versions 1.10, 2.00 and 3.10: a note of another version gives no
 // text, and saving it would drop the note from the file without a word.
@@ -134,6 +124,17 @@ QString LeituraDiferente(const TNFe& n, const TDocumentoFiscal& doc)
 }
 
 } // namespace
+
+// A file in the TXT layout: its first line (after a byte-order mark) is the "NOTA FISCAL" header.
+bool EhArquivoTXT(const QByteArray& dados)
+{
+    QByteArrayView d(dados);
+    if (d.startsWith("\xEF\xBB\xBF"))
+        d = d.sliced(3);
+    const qsizetype fim = d.indexOf('\n');
+    const QByteArrayView linha = fim >= 0 ? d.first(fim) : d;
+    return linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL") || linha.contains("NOTAFISCAL|");
+}
 
 // ---- NotaFiscal -----------------------------------------------------------------------
 

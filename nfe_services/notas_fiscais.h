@@ -31,6 +31,9 @@ inline constexpr int MaximoDuplicatasNFe = 120;
 // message to show; empty when the layout admits it. A note is never signed while it has one.
 QString RecusaCobrancaNFe(const TNFe& NFe);
 
+// A file in the TXT layout: its first line (after a byte-order mark) is the "NOTA FISCAL" header.
+bool EhArquivoTXT(const QByteArray& dados);
+
 class NotaFiscal {
 public:
     explicit NotaFiscal(TNotasFiscais& Colecao);

@@ -9,6 +9,7 @@
 #include "nfe_services/danfe_link.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
+#include "nfe_services/nfe_util.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/ret_dist_dfe_int.h"
 #include "nfe_services/retornos_extra.h"
@@ -208,8 +209,7 @@ QString TVorqNFe::GetURLQRCode(int CUF, TdcTipoAmbiente TipoAmbiente, const QStr
     const QString chNFe = vorq::FiltrarChave(AChaveNFe);
     const QString cDest = Destinatario.trimmed();
     // The issue time exactly as the note writes it.
-    const QString dh = DataHoraEmissao.isValid() ? DataHoraComFusoParaXML(DataHoraEmissao, uf)
-                                                 : ObterFusoHorario(uf, DataHoraEmissao);
+    const QString dh = DataHoraComFuso(DataHoraEmissao, uf);
     QString dhHex = VorqUtil::BytesParaHex(dh.toLatin1());
     QString digHex = VorqUtil::BytesParaHex(DigestValue.toLatin1());
     if (CUF == 35 || CUF == 41 || CUF == 50) {

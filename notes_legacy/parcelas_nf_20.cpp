@@ -68,13 +68,7 @@ QString GerarParcelasNF20(const EntradaParcelasNF20& e, DataSet& parcelas)
 
 QString PreviaParcelaNF20(const QString& total, const QString& numeroParcelas)
 {
-    QString c = numeroParcelas;
-    c.remove(QLatin1Char('.'));
-    const Moeda tm = LerValorDigitado(total).value_or(Moeda());
-    const int n = lerInteiro(c).value_or(0);
-    if (!DividirEmParcelas(tm, n).ok())
-        return QStringLiteral("0");
-    const double v = ArredondarCasas(static_cast<long double>(tm.Unidades()) / Moeda::Escala / n, 2);
+    const double v = ValorPorParcela(total, numeroParcelas);
     return QString::number(v, 'f', 2).remove(QRegularExpression(QStringLiteral("\\.?0+$"))).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 

@@ -127,6 +127,10 @@ struct Estado {
         int ano = 0, modelo = 0, serie = 0;
         qint64 inicio = 0, fim = 0;
         QString protocolo;
+        bool Contem(const Numero& n) const
+        {
+            return cnpj == n.cnpj && modelo == n.modelo && serie == n.serie && n.numero >= inicio && n.numero <= fim;
+        }
     };
     qint64 protocolos = 0;
     qint64 recibos = 0;
@@ -145,8 +149,7 @@ struct Estado {
     bool Inutilizado(const Numero& n) const
     {
         for (const Faixa& f : inutilizadas)
-            if (f.cnpj == n.cnpj && f.modelo == n.modelo && f.serie == n.serie && n.numero >= f.inicio &&
-                n.numero <= f.fim)
+            if (f.Contem(n))
                 return true;
         return false;
     }
@@ -626,9 +629,7 @@ private:
                     motivo = QStringLiteral("Rejeição: Uma NF-e da faixa já está inutilizada na Base de dados da SEFAZ");
                 }
             for (auto it = estado_.autorizadas.cbegin(); cStat == 102 && it != estado_.autorizadas.cend(); ++it) {
-                const Numero n = NumeroDaChave(it.key());
-                if (n.cnpj == faixa.cnpj && n.modelo == faixa.modelo && n.serie == faixa.serie &&
-                    n.numero >= faixa.inicio && n.numero <= faixa.fim) {
+                if (faixa.Contem(NumeroDaChave(it.key()))) {
                     cStat = 241;
                     motivo = QStringLiteral("Rejeição: Um número da faixa já foi utilizado");
                 }

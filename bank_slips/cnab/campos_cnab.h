@@ -167,6 +167,14 @@ inline QString NoLugar(const QString& t, int tamanho, const char* campo)
     throw vorq::EVorqBoleto(zel::cnab::TextoNaoCabe(QString::fromUtf8(campo), t, tamanho));
 }
 
+// "agência-dígito/conta-dígito", each digit of one place, as several banks print the
+// beneficiary's code.
+inline QString AgenciaContaComDigitos(const vorq::TVorqCedente& c)
+{
+    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.Conta() +
+           QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
+}
+
 // The same, zero-filled on the left.
 inline QString ZerosEsquerda(const QString& t, int tamanho, const char* campo)
 {

@@ -202,18 +202,12 @@ struct ArvorePlana {
     // tree takes for a blank, goes the libxml2 way).
     void ConferirEntreFilhos(No pai) const
     {
-        const char* t = d.Bytes().data();
         int de = E(pai).fimAbertura;
-        const auto branco = [&](int ate) {
-            for (const char* p = t + de; p < t + ate; ++p)
-                if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
-                    throw ForaDaFormaPlana{};
-        };
         for (No c = PrimeiroFilho(pai); c >= 0; c = Seguinte(c)) {
-            branco(E(c).ini);
+            Branco(de, E(c).ini);
             de = E(c).fim;
         }
-        branco(E(pai).iniFechamento);
+        Branco(de, E(pai).iniFechamento);
     }
     void ConferirCampo(No n, bool = false) const
     {

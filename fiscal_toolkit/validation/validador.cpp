@@ -213,8 +213,8 @@ void TVorqValidador::validarCNPJ()
         d = CompletarEsquerda(d, 14, QLatin1Char('0'));
     // Letters are written in capitals only: a lower-case one is not of a CNPJ (see normalizar).
     const bool letras = !EhNumero(d);
-    if (!digitos(d, 14) && !(letras && d.size() == 14 && !DigitosVerificadoresCNPJ(QStringView(d).first(12)).isEmpty()
-                             && EhNumero(d.right(2)))) {
+    const QString dv = d.size() == 14 ? DigitosVerificadoresCNPJ(QStringView(d).first(12)) : QString();
+    if (!digitos(d, 14) && !(letras && !dv.isEmpty() && EhNumero(d.right(2)))) {
         msgErro_ = letras ? QStringLiteral("CNPJ deve ter 14 caracteres: 12 letras maiúsculas ou números e 2 dígitos "
                                            "verificadores.")
                           : QStringLiteral("CNPJ deve ter 14 dígitos. (Apenas números)");
@@ -224,7 +224,7 @@ void TVorqValidador::validarCNPJ()
         msgErro_ = QStringLiteral("CNPJ inválido.");
         return;
     }
-    digitoCalculado_ = DigitosVerificadoresCNPJ(QStringView(d).first(12));
+    digitoCalculado_ = dv;
     if (digitoCalculado_ != d.right(2))
         msgErro_ = QStringLiteral("CNPJ inválido.") + sufixo(QStringLiteral(".. Digito calculado: "));
 }

@@ -2,6 +2,7 @@
 
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
+#include "fiscal_toolkit/xml/time_zone_conf.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "platform/text/texto.h"
 
@@ -65,13 +66,7 @@ std::optional<int> deslocamentoUTC(const QString& s)
     const qsizetype i = std::max(resto.lastIndexOf(u'+'), resto.lastIndexOf(u'-'));
     if (i < 0)
         return std::nullopt;
-    const QStringView o = resto.mid(i);
-    bool horaOk = false, minutoOk = false;
-    const int h = o.size() == 6 && o[3] == u':' ? o.mid(1, 2).toInt(&horaOk) : 0;
-    const int m = horaOk ? o.mid(4, 2).toInt(&minutoOk) : 0;
-    if (!horaOk || !minutoOk || h > 14 || m > 59)
-        return std::nullopt;
-    return (o[0] == u'-' ? -1 : 1) * (h * 3600 + m * 60);
+    return SegundosDoFuso(resto.mid(i));
 }
 
 bool delimitaNome(char16_t c) { return c == u'>' || c == u' ' || c == u':' || c == u'<'; }
@@ -868,15 +863,11 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
 
     const QString& s = conteudo;
     switch (Tipo) {
-    case tcInt: {
+    case tcInt:
         // (cut of control characters at its ends, as the element index's reading cuts it)
-        const QStringView n = aparadoView(s);
-        if (n.isEmpty())
+        if (aparadoView(s).isEmpty())
             return 0;
-        if (!numeroDoLeiaute(n, false))
-            recusarNumero(TAG, n, false);
-        return QVariant(n.toLongLong());
-    }
+        return QVariant(TLeitorIndexado::ValorInt(s, TAG));
     case tcDat:
         return montarData(numero(s, 1, 4), numero(s, 6, 2), numero(s, 9, 2), s);
     case tcDatHor: {
@@ -904,14 +895,10 @@ QVariant TLeitor::ConverterCampo(TdcTipoCampo Tipo, const QString& TAG, const QS
     case tcDe3:
     case tcDe4:
     case tcDe6:
-    case tcDe10: {
-        const QStringView n = aparadoView(s);
-        if (n.isEmpty())
+    case tcDe10:
+        if (aparadoView(s).isEmpty())
             return 0;
-        if (!numeroDoLeiaute(n, true))
-            recusarNumero(TAG, n, true);
-        return lerDecimal(n);
-    }
+        return TLeitorIndexado::ValorDouble(s, TAG);
     default:
         return s;
     }

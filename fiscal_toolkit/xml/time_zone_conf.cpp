@@ -93,9 +93,8 @@ QString FusoHorarioSistema()
         lidoEm.store(agora, std::memory_order_relaxed);
     }
     std::tm local{};
-    const int segundos = localtime_r(&agora, &local) ? int(local.tm_gmtoff) : QDateTime::currentDateTime().offsetFromUtc();
-    const int minutos = qAbs(segundos) / 60;
-    return QString::asprintf("%c%02d:%02d", segundos >= 0 ? '+' : '-', minutos / 60, minutos % 60);
+    return zel::sys::TextoDoDeslocamento(localtime_r(&agora, &local) ? int(local.tm_gmtoff)
+                                                                    : QDateTime::currentDateTime().offsetFromUtc());
 }
 
 QString ObterFusoHorario(const QString& UF, const QDateTime& Data)
@@ -234,9 +233,7 @@ QString DataHoraComFusoParaXML(const QDateTime& DataHora, const QString& UF)
         return QString();
     if (DataHora.timeSpec() != Qt::LocalTime) {
         // Written with its offset: kept as written (its day is the document's day).
-        const int s = DataHora.offsetFromUtc();
-        const int m = qAbs(s) / 60;
-        return DataHora.toString(formato) + QString::asprintf("%c%02d:%02d", s < 0 ? '-' : '+', m / 60, m % 60);
+        return DataHora.toString(formato) + zel::sys::TextoDoDeslocamento(DataHora.offsetFromUtc());
     }
     // The program's clock is the company's wall time: the state's offset when it is the
     // company's, else the same instant moved to the state's offset.

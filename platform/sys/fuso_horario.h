@@ -38,12 +38,14 @@ inline void FixarFusoDoPrograma(int SegundosLesteUTC)
 // main before any thread starts.
 inline void FixarFusoHorarioLocal() { FixarFusoDoPrograma(kDeslocamentoBrasilia); }
 
-// The offset of local time now as "+hh:mm" / "-hh:mm" (what the database session is told).
-inline QString DeslocamentoLocalTexto()
+// An offset east of UTC, in seconds, as "+hh:mm" / "-hh:mm".
+inline QString TextoDoDeslocamento(int segundos)
 {
-    const int s = QDateTime::currentDateTime().offsetFromUtc();
-    const int m = qAbs(s) / 60;
-    return QString::asprintf("%c%02d:%02d", s < 0 ? '-' : '+', m / 60, m % 60);
+    const int m = qAbs(segundos) / 60;
+    return QString::asprintf("%c%02d:%02d", segundos < 0 ? '-' : '+', m / 60, m % 60);
 }
+
+// The offset of local time now (what the database session is told).
+inline QString DeslocamentoLocalTexto() { return TextoDoDeslocamento(QDateTime::currentDateTime().offsetFromUtc()); }
 
 } // namespace zel::sys

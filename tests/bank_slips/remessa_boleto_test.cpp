@@ -630,8 +630,7 @@ TEST_F(RemessaComoOBoletoTest, DigitoDaAgenciaDeDoisAlgarismosNuncaECortado)
         EXPECT_EQ(numero, 0);
         const QString motivo = QStringLiteral("Não foi possível gerar o boleto. Motivo: ");
         if (c.recusa == Recusa::Boleto)
-            EXPECT_EQ(m, motivo + QStringLiteral("Título 1, parcela 1 (Mercado Boa Vista Ltda): Campo dígito da agência: "
-                                                 "\"12\" não cabe em 1 posição e não pode ser cortado."));
+            EXPECT_EQ(m, recusaDoBoleto("dígito da agência", QStringLiteral("12"), 1));
         else
             EXPECT_TRUE(m.startsWith(motivo + QStringLiteral("Campo dígito da agência (posições ")) &&
                         m.endsWith(QStringLiteral("\"12\" não cabe em 1 posição e não pode ser cortado.")))

@@ -4,10 +4,20 @@
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
 namespace backends {
+
+// " a0=\"0\" a1=\"1\" …": n attributes to put on a tag.
+inline QByteArray Atributos(int n)
+{
+    QByteArray r;
+    for (int i = 0; i < n; ++i)
+        r += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
+    return r;
+}
 
 // The toolkit's message raised by f, or "<nenhuma exceção>".
 inline QString mensagemDe(const std::function<void()>& f)

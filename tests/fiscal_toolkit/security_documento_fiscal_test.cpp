@@ -242,12 +242,6 @@ TEST(DocumentoFiscalTest, EventoEResposta)
 TEST(DocumentoFiscalTest, LimitesComAMesmaMensagemPelasDuasLeituras)
 {
     const QByteArray nota = zeltest::NotasAdulteradas(Nota, 1).first().xml;
-    const auto atributos = [](int n) {
-        QByteArray r;
-        for (int i = 0; i < n; ++i)
-            r += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
-        return r;
-    };
     const auto noProc = [&](const QByteArray& extra) {
         return QByteArray(nota).insert(nota.indexOf("<nfeProc") + 8, extra);
     };
@@ -265,9 +259,9 @@ TEST(DocumentoFiscalTest, LimitesComAMesmaMensagemPelasDuasLeituras)
         QByteArray xml;
         QString erro;
     } casos[] = {
-        {"11 atributos, leitura plana", noProc(atributos(9)), demais},
-        {"11 atributos e um comentário, libxml2", noProc(atributos(9)) + "<!-- c -->", demais},
-        {"65 atributos, libxml2", noProc(atributos(63)), demais},
+        {"11 atributos, leitura plana", noProc(backends::Atributos(9)), demais},
+        {"11 atributos e um comentário, libxml2", noProc(backends::Atributos(9)) + "<!-- c -->", demais},
+        {"65 atributos, libxml2", noProc(backends::Atributos(63)), demais},
         {"21 níveis, leitura plana", dentro(funda), fundo},
         {"21 níveis e um comentário, libxml2", dentro(funda) + "<!-- c -->", fundo},
         {"20 níveis: recusado pelo seu lugar, não pela profundidade",

@@ -1,6 +1,7 @@
 // The bounds of an outside document, checked in one pass before any parse: its size, the
 // attributes on one tag, the depth of its tree. What the pass skips (comments, CDATA, quoted
 // values, declarations) is not counted; a text that is not well-formed is left to its parser.
+#include "backends_comum.h"
 #include "fiscal_toolkit/xml/limites_xml.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 
@@ -9,16 +10,9 @@
 #include <QString>
 
 using namespace vorq;
+using backends::Atributos;
 
 namespace {
-
-QByteArray Atributos(int n)
-{
-    QByteArray r;
-    for (int i = 0; i < n; ++i)
-        r += " a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + '"';
-    return r;
-}
 
 QByteArray Aninhados(int n)
 {

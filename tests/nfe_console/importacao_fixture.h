@@ -2,7 +2,7 @@
 // The console ready to import a supplier's notes from files: its documents' folder in place, the
 // supplier 44.555.666/0001-81 registered, the file dialog answering with the file the test names,
 // and the import's screens answered by the test (each item tied to product 1; no participant
-// created). The notice that no trusted list of authorities is set is taken as given.
+// created).
 #include "envio_fixture.h"
 
 class ImportacaoFornecedorTest : public EnvioConsoleTest {
@@ -26,7 +26,6 @@ protected:
             t.Relacionar = relacionarAoProduto1;
             return t;
         };
-        DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = true;
     }
     void TearDown() override
     {

@@ -7,10 +7,10 @@
 #include "platform/sys/system.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/forms/frm_sped_fiscal.h"
+#include "support/fotografia.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -106,12 +106,7 @@ TEST_F(TelaSpedTest, PropoeOMesAnteriorEOsPadroes)
     f->lkpPerfil->setCurrentIndex(2);
     EXPECT_EQ(f->Geracao().FPerfil, "C");
 
-    if (const QByteArray pasta = qgetenv("ZELMORA_SCREENSHOT_DIR"); !pasta.isEmpty()) {
-        // As the clerk sees it: shown, at the size its layout asks for.
-        f->show();
-        QApplication::processEvents();
-        f->grab().save(QDir(QString::fromLocal8Bit(pasta)).filePath("sped_fiscal.png"));
-    }
+    zeltest::Fotografar(*f, QStringLiteral("sped_fiscal"));
 }
 
 TEST_F(TelaSpedTest, GerarConcomitanteTrocaOsBotoes)

@@ -229,9 +229,7 @@ QString TVorqBancoBic::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 
 QString TVorqBancoBic::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
-    const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.Conta() +
-           QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
+    return AgenciaContaComDigitos(Boleto().Cedente());
 }
 
 QString TVorqBancoBic::MontarCodigoBarras(const TVorqTitulo& ATitulo)

@@ -313,9 +313,7 @@ QString TVorqBancoBradesco::MontarCampoNossoNumero(const TVorqTitulo& ATitulo)
 
 QString TVorqBancoBradesco::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
-    const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.Conta() +
-           QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
+    return AgenciaContaComDigitos(Boleto().Cedente());
 }
 
 QString TVorqBancoBradesco::MontarCodigoBarras(const TVorqTitulo& ATitulo)

@@ -304,9 +304,7 @@ QString TVorqBancoBradescoSICOOB::MontarCampoNossoNumero(const TVorqTitulo& ATit
 
 QString TVorqBancoBradescoSICOOB::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
-    const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.Conta() +
-           QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
+    return AgenciaContaComDigitos(Boleto().Cedente());
 }
 
 QString TVorqBancoBradescoSICOOB::MontarCodigoBarras(const TVorqTitulo& ATitulo)

@@ -267,9 +267,7 @@ QString TVorqBancoSafraBradesco::MontarCampoNossoNumero(const TVorqTitulo& ATitu
 
 QString TVorqBancoSafraBradesco::MontarCampoCodigoCedente(const TVorqTitulo&)
 {
-    const TVorqCedente& c = Boleto().Cedente();
-    return c.Agencia() + QLatin1Char('-') + NoLugar(c.AgenciaDigito, 1, "dígito da agência") + QLatin1Char('/') + c.Conta() +
-           QLatin1Char('-') + NoLugar(c.ContaDigito, 1, "dígito da conta");
+    return AgenciaContaComDigitos(Boleto().Cedente());
 }
 
 QString TVorqBancoSafraBradesco::MontarCodigoBarras(const TVorqTitulo& ATitulo)

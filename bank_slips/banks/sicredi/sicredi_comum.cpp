@@ -2,6 +2,7 @@
 
 #include <QDate>
 
+#include "bank_slips/cnab/campos_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
@@ -20,13 +21,7 @@ QString AnoNossoNumero(const TVorqTitulo& titulo)
     return QStringLiteral("%1").arg(d.year() % 100, 2, 10, QLatin1Char('0'));
 }
 
-qint64 CentavosDe(double valor)
-{
-    const auto m = zel::texto::Moeda::TentarDeDouble(valor);
-    if (!m)
-        throw EVorqBoleto(QStringLiteral("Valor inválido: %1").arg(zel::texto::TextoDinheiro(valor)));
-    return zel::cnab::Centavos(*m);
-}
+qint64 CentavosDe(double valor) { return zel::cnab::Centavos(zel::cnab::campos::Reais(valor)); }
 
 zel::texto::Moeda Reais(double valor) { return zel::cnab::DeCentavos(CentavosDe(valor)); }
 

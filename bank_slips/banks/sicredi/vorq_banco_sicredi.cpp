@@ -91,11 +91,7 @@ QString TVorqBancoSicredi::MontarCampoCodigoCedente(const TVorqTitulo& ATitulo)
 QString TVorqBancoSicredi::MontarCodigoBarras(const TVorqTitulo& ATitulo)
 {
     const TVorqCedente& c = CedenteDo(ATitulo, Boleto());
-    const qint64 centavos = CentavosDe(ATitulo.ValorDocumento);
-    if (centavos < 0 || centavos > 9999999999LL)
-        throw EVorqBoleto(QStringLiteral("Valor do título fora do limite do código de barras: %1 (o código de barras "
-                                         "leva de R$ 0,00 a R$ 99.999.999,99).")
-                              .arg(zel::texto::TextoDinheiro(ATitulo.ValorDocumento)));
+    const qint64 centavos = zel::cnab::campos::CentavosCodigoBarras(ATitulo);
     const QString modalidade = c.Modalidade.trimmed();
     QString livre = (modalidade.isEmpty() ? QStringLiteral("1") : NoLugar(modalidade, 1, "modalidade")) + QLatin1Char('1') +
                     NossoNumeroCompleto(ATitulo) + ZerosEsquerda(Digitos(c.Agencia()), 4, "agência") +
