@@ -33,17 +33,6 @@ bool numeroValido(const QString& s)
     return re.match(s).hasMatch();
 }
 
-// A file in the TXT layout: its first line (after a byte-order mark) is the "NOTA FISCAL" header.
-bool ehTXT(const QByteArray& dados)
-{
-    QByteArrayView d(dados);
-    if (d.startsWith("\xEF\xBB\xBF"))
-        d = d.sliced(3);
-    const qsizetype fim = d.indexOf('\n');
-    const QByteArrayView linha = fim >= 0 ? d.first(fim) : d;
-    return linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL") || linha.contains("NOTAFISCAL|");
-}
-
 // The numbers as written (nNF of ide in infNFe) of the notes of an XML text, in order; false when
 // the text is not well-formed XML. Comments are not content and are passed over.
 bool numerosEscritosXML(const QByteArray& xml, QStringList& numeros)
@@ -227,7 +216,7 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
         r.Recusa = invalida;
         return r;
     }
-    const bool txt = ehTXT(dados);
+    const bool txt = vorq::EhArquivoTXT(dados);
     QList<Verificada> verificadas;
     try {
         if (txt) {
