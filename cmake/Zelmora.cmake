@@ -156,6 +156,14 @@ function(zel_add_area name)
     APART ${apart_forms})
 endfunction()
 
+# The test programs' own code is compiled without optimisation in the Testes build: it sets up
+# cases and compares results, and -O1 more than doubled its compile time (a large part of a cold
+# build) for no gain in the run, whose time is spent in the libraries (still -O1). Their
+# precompiled header is compiled the same way, or clang refuses it.
+function(zel_test_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Testes>:-O0>)
+endfunction()
+
 # zel_add_test(NAME SOURCES_DIR dir LIBS lib... [QT] [DB] [APART file...])
 # One test executable from every .cpp in the folder; cases found by gtest_discover_tests at test time.
 # QT: main creates a QApplication (offscreen). DB: the suite needs the test database server.
@@ -178,6 +186,7 @@ function(zel_add_test name)
   endif()
   target_compile_definitions(${name} PRIVATE ZEL_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
   set_target_properties(${name} PROPERTIES AUTOMOC ON)
+  zel_test_options(${name})
   zel_pch(${name} testes)
   list(TRANSFORM A_APART PREPEND ${A_DIR}/)
   zel_unity(${name} BATCH ${ZELMORA_TEST_UNITY_BATCH} APART ${A_APART})
@@ -230,6 +239,7 @@ function(zel_pch target kind)
     add_library(${host} STATIC ${CMAKE_SOURCE_DIR}/cmake/pch/vazio.cpp)
     target_link_libraries(${host} PRIVATE ${_zel_pch_libs_${kind}})
     if(kind STREQUAL "testes")
+      zel_test_options(${host})
       target_include_directories(${host} PRIVATE $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
     endif()
     target_precompile_headers(${host} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/pch/${kind}.h)
