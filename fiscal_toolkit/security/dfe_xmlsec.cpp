@@ -383,16 +383,12 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
     // elements: the size and the first letter of the name are compared before its bytes.
     const auto descendentes = [&](No de, std::initializer_list<QByteArrayView> nomes) {
         QList<No> r;
-        const auto visitar = [&](const auto& self, No pai) -> void {
-            for (No c = a.Primeiro(pai); a.Valido(c); c = a.Proximo(c)) {
-                const QByteArrayView nc = a.Nome(c);
-                for (QByteArrayView n : nomes)
-                    if (nc.size() == n.size() && !nc.isEmpty() && nc.front() == n.front() && nc == n)
-                        r << c;
-                self(self, c);
-            }
-        };
-        visitar(visitar, de);
+        a.Descendentes(de, [&](No c) {
+            const QByteArrayView nc = a.Nome(c);
+            for (QByteArrayView n : nomes)
+                if (nc.size() == n.size() && !nc.isEmpty() && nc.front() == n.front() && nc == n)
+                    r << c;
+        });
         return r;
     };
     const QList<No> emits = descendentes(assinado, {"emit"});
@@ -457,6 +453,15 @@ struct ArvoreLibxml {
     }
     static bool Prefixado(No n) { return n->ns && n->ns->prefix; }
     static QString Texto(No n) { return TextoDoNo(n); }
+    // Every element below de, in document order.
+    template <class F>
+    static void Descendentes(No de, F&& f)
+    {
+        for (No c = Primeiro(de); c; c = Proximo(c)) {
+            f(c);
+            Descendentes(c, f);
+        }
+    }
 };
 
 QString EmitenteDe(xmlNodePtr assinado, const QByteArray& inf)
@@ -1264,6 +1269,16 @@ struct ArvorePlana {
     QByteArrayView Ns(No n) const { return d.Namespace(n); }
     static bool Prefixado(No) { return false; }
     QString Texto(No n) const { return QString::fromUtf8(d.Texto(n)); }
+    // Every element below de, in document order: the reading keeps them so, each element's
+    // descendants right after it (up to the first that starts past its end).
+    template <class F>
+    void Descendentes(No de, F&& f) const
+    {
+        const auto& els = d.Elementos();
+        const int fim = els[size_t(de)].fim;
+        for (int i = de + 1; i < int(els.size()) && els[size_t(i)].ini < fim; ++i)
+            f(i);
+    }
 };
 
 QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& inf)
