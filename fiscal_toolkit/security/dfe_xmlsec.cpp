@@ -30,6 +30,7 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <QFile>
 #include <cstdlib>
@@ -383,7 +384,12 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
     // elements: the size and the first letter of the name are compared before its bytes.
     const auto descendentes = [&](No de, std::initializer_list<QByteArrayView> nomes) {
         QList<No> r;
-        a.Descendentes(de, [&](No c) {
+        qsizetype curto = std::numeric_limits<qsizetype>::max(), longo = 0;
+        for (QByteArrayView n : nomes) {
+            curto = std::min(curto, n.size());
+            longo = std::max(longo, n.size());
+        }
+        a.Descendentes(de, curto, longo, [&](No c) {
             const QByteArrayView nc = a.Nome(c);
             for (QByteArrayView n : nomes)
                 if (nc.size() == n.size() && !nc.isEmpty() && nc.front() == n.front() && nc == n)
@@ -453,13 +459,14 @@ struct ArvoreLibxml {
     }
     static bool Prefixado(No n) { return n->ns && n->ns->prefix; }
     static QString Texto(No n) { return TextoDoNo(n); }
-    // Every element below de, in document order.
+    // Every element below de, in document order (those with a name of curto to longo bytes, or
+    // more: the caller compares the names).
     template <class F>
-    static void Descendentes(No de, F&& f)
+    static void Descendentes(No de, qsizetype curto, qsizetype longo, F&& f)
     {
         for (No c = Primeiro(de); c; c = Proximo(c)) {
             f(c);
-            Descendentes(c, f);
+            Descendentes(c, curto, longo, f);
         }
     }
 };
@@ -1269,15 +1276,17 @@ struct ArvorePlana {
     QByteArrayView Ns(No n) const { return d.Namespace(n); }
     static bool Prefixado(No) { return false; }
     QString Texto(No n) const { return QString::fromUtf8(d.Texto(n)); }
-    // Every element below de, in document order: the reading keeps them so, each element's
-    // descendants right after it (up to the first that starts past its end).
+    // Every element below de whose name has curto to longo bytes, in document order: the reading
+    // keeps them so, each element's descendants right after it (up to the first that starts past
+    // its end). The sizes are looked at first: a note has thousands of elements.
     template <class F>
-    void Descendentes(No de, F&& f) const
+    void Descendentes(No de, qsizetype curto, qsizetype longo, F&& f) const
     {
         const auto& els = d.Elementos();
         const int fim = els[size_t(de)].fim;
-        for (int i = de + 1; i < int(els.size()) && els[size_t(i)].ini < fim; ++i)
-            f(i);
+        for (int i = de + 1, n = int(els.size()); i < n && els[size_t(i)].ini < fim; ++i)
+            if (els[size_t(i)].tamNome >= curto && els[size_t(i)].tamNome <= longo)
+                f(i);
     }
 };
 
