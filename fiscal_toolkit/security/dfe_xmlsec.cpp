@@ -30,6 +30,7 @@
 
 #include <QCryptographicHash>
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <QFile>
 #include <cstdlib>
@@ -383,16 +384,17 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
     // elements: the size and the first letter of the name are compared before its bytes.
     const auto descendentes = [&](No de, std::initializer_list<QByteArrayView> nomes) {
         QList<No> r;
-        const auto visitar = [&](const auto& self, No pai) -> void {
-            for (No c = a.Primeiro(pai); a.Valido(c); c = a.Proximo(c)) {
-                const QByteArrayView nc = a.Nome(c);
-                for (QByteArrayView n : nomes)
-                    if (nc.size() == n.size() && !nc.isEmpty() && nc.front() == n.front() && nc == n)
-                        r << c;
-                self(self, c);
-            }
-        };
-        visitar(visitar, de);
+        qsizetype curto = std::numeric_limits<qsizetype>::max(), longo = 0;
+        for (QByteArrayView n : nomes) {
+            curto = std::min(curto, n.size());
+            longo = std::max(longo, n.size());
+        }
+        a.Descendentes(de, curto, longo, [&](No c) {
+            const QByteArrayView nc = a.Nome(c);
+            for (QByteArrayView n : nomes)
+                if (nc.size() == n.size() && !nc.isEmpty() && nc.front() == n.front() && nc == n)
+                    r << c;
+        });
         return r;
     };
     const QList<No> emits = descendentes(assinado, {"emit"});
@@ -457,6 +459,16 @@ struct ArvoreLibxml {
     }
     static bool Prefixado(No n) { return n->ns && n->ns->prefix; }
     static QString Texto(No n) { return TextoDoNo(n); }
+    // Every element below de, in document order (those with a name of curto to longo bytes, or
+    // more: the caller compares the names).
+    template <class F>
+    static void Descendentes(No de, qsizetype curto, qsizetype longo, F&& f)
+    {
+        for (No c = Primeiro(de); c; c = Proximo(c)) {
+            f(c);
+            Descendentes(c, curto, longo, f);
+        }
+    }
 };
 
 QString EmitenteDe(xmlNodePtr assinado, const QByteArray& inf)
@@ -1264,6 +1276,18 @@ struct ArvorePlana {
     QByteArrayView Ns(No n) const { return d.Namespace(n); }
     static bool Prefixado(No) { return false; }
     QString Texto(No n) const { return QString::fromUtf8(d.Texto(n)); }
+    // Every element below de whose name has curto to longo bytes, in document order: the reading
+    // keeps them so, each element's descendants right after it (up to the first that starts past
+    // its end). The sizes are looked at first: a note has thousands of elements.
+    template <class F>
+    void Descendentes(No de, qsizetype curto, qsizetype longo, F&& f) const
+    {
+        const auto& els = d.Elementos();
+        const int fim = els[size_t(de)].fim;
+        for (int i = de + 1, n = int(els.size()); i < n && els[size_t(i)].ini < fim; ++i)
+            if (els[size_t(i)].tamNome >= curto && els[size_t(i)].tamNome <= longo)
+                f(i);
+    }
 };
 
 QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& inf)
