@@ -9,6 +9,7 @@
 #include "sped/efd/efd_bloco_c.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/geracao/geracao_bloco_c.h"
+#include "support/idas_e_voltas.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -379,6 +380,26 @@ TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
     EXPECT_TRUE(umaVez.contains("|9900|C190|11|\r\n"));
     // The one of the smaller id (participant 23) first.
     EXPECT_LT(umaVez.indexOf("|C100|0|1|23|55|00|1|5005|"), umaVez.indexOf("|C100|0|1|24|55|00|1|5005|"));
+}
+
+// The batch mode's parts are read on sessions of their own: the program's session makes the same
+// round trips (the month's ids, the consumer notes and the bills) whatever the number of parts.
+TEST_F(BlocoCGeracao, LotesLidosForaDaSessaoDoPrograma)
+{
+    mesDeMarco();
+    nota(6, "F", 1, "105");
+    item(6, 6, 1);
+    nota(7, "F", 2, "106");
+    item(7, 7, 1, {{"NFI_CFOP", 1102}});
+    auto idasEVoltas = [&](qint64 lote) {
+        TVorqSPEDFiscal s;
+        TParametrosGeracao p = marco("A");
+        p.DocumentosPorLote = lote;
+        return zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] { GerarBlocoC(s, p); });
+    };
+    const int seisPartes = idasEVoltas(1);
+    EXPECT_EQ(idasEVoltas(3), seisPartes);   // two parts
+    EXPECT_EQ(idasEVoltas(2), seisPartes);   // three parts
 }
 
 // The batch mode reads its parts ahead on sessions of its own. Inside a transaction of the program's
