@@ -3,11 +3,13 @@
 // - GerarArquivo: block C filled from the fiscal tables (the document query, then the totals of
 //   each document and the items of each purchase) and the whole file written, blocks 0 to 9;
 // - GerarArquivoEmLotes: the same in the concurrent mode, block C written every 1,000 documents
-//   (the items and totals read for each batch);
+//   (the documents, items and totals read for each batch, the next ones ahead on two sessions);
 // - EscreverBlocoC: the writing alone, from records already in memory;
-// - RazaoEmLotes: the whole-file mode and then the concurrent mode on the same month in each
-//   iteration, so both meet the same machine; counter lotes_por_arquivo is the concurrent mode's
-//   time over the whole-file mode's (below 1: the concurrent mode is ahead).
+// - RazaoEmLotes: the whole-file mode and the concurrent mode on the same month in each iteration,
+//   each going first in turn, so both meet the same machine; counter lotes_por_arquivo is the
+//   concurrent mode's time over the whole-file mode's (below 1: the concurrent mode is ahead). At
+//   10,000 documents four iterations make each figure; run it with --benchmark_repetitions=5 (or
+//   more) for the spread: the _min, _median and _max rows.
 // Compare the times of the sizes: a linear run takes ten times as long for ten times the notes.
 // Documents per second come out as the counter items_per_second, on wall time (most of a
 // generation is spent waiting on the server, which CPU time does not see).
@@ -29,8 +31,12 @@
 #include <QDate>
 #include <QFileInfo>
 #include <QStringList>
+#include <algorithm>
 #include <chrono>
+#include <map>
 #include <memory>
+#include <set>
+#include <vector>
 
 using zel::db::Connection;
 using zel::db::Query;
@@ -201,17 +207,38 @@ void BM_RazaoEmLotes(benchmark::State& state)
     preparar();
     const int notas = int(state.range(0));
     using Relogio = std::chrono::steady_clock;
+    // Each month generated once in each mode before it is first timed: the first reading of a
+    // month meets the server's cold cache, which the mode that came first would pay alone.
+    static std::set<int> aquecidos;
+    if (aquecidos.insert(notas).second) {
+        gerarArquivo(notas);
+        gerarEmLotes(notas);
+    }
+    // Which mode goes first alternates over the iterations and the repetitions.
+    static std::map<int, bool> arquivoPrimeiro;
+    auto medir = [](auto&& gerar) {
+        const auto t0 = Relogio::now();
+        gerar();
+        return Relogio::now() - t0;
+    };
     Relogio::duration arquivo{}, lotes{};
     for (auto _ : state) {
-        const auto t0 = Relogio::now();
-        gerarArquivo(notas);
-        const auto t1 = Relogio::now();
-        gerarEmLotes(notas);
-        arquivo += t1 - t0;
-        lotes += Relogio::now() - t1;
+        bool& primeiro = arquivoPrimeiro.try_emplace(notas, true).first->second;
+        if (primeiro) {
+            arquivo += medir([&] { gerarArquivo(notas); });
+            lotes += medir([&] { gerarEmLotes(notas); });
+        } else {
+            lotes += medir([&] { gerarEmLotes(notas); });
+            arquivo += medir([&] { gerarArquivo(notas); });
+        }
+        primeiro = !primeiro;
     }
     state.counters["lotes_por_arquivo"] = double(lotes.count()) / double(arquivo.count());
 }
+
+// The least and the greatest value over the repetitions, beside the library's mean and median.
+double menor(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+double maior(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end()); }
 
 // The records of the month made once in memory, then only the writing timed.
 void BM_EscreverBlocoC(benchmark::State& state)
@@ -269,12 +296,14 @@ void registrar()
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
         ->Iterations(1);
-    benchmark::RegisterBenchmark("RazaoEmLotes", BM_RazaoEmLotes)
-        ->Arg(10000)
-        ->Arg(100000)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime()
-        ->Iterations(1);
+    for (const auto& [notas, iteracoes] : {std::pair{10000, 4}, std::pair{100000, 1}})
+        benchmark::RegisterBenchmark("RazaoEmLotes", BM_RazaoEmLotes)
+            ->Arg(notas)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(iteracoes)
+            ->ComputeStatistics("min", menor)
+            ->ComputeStatistics("max", maior);
     benchmark::RegisterBenchmark("EscreverBlocoC", BM_EscreverBlocoC)
         ->Arg(1000)
         ->Arg(10000)

@@ -693,22 +693,22 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Mes(const QDate& DataI
                          periodo(DataInicial, DataFinal));
 }
 
-std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170Notas(const QList<int>& Notas)
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170Notas(const QList<int>& Notas, zel::db::Connection& c)
 {
     QVariantMap p;
-    return AbrirConsulta(sqlC170Notas(notasDaLista(Notas, p)), p);
+    return AbrirConsulta(sqlC170Notas(notasDaLista(Notas, p)), p, &c);
 }
 
-std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Notas(const QList<int>& Notas)
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Notas(const QList<int>& Notas, zel::db::Connection& c)
 {
     QVariantMap p;
-    return AbrirConsulta(sqlC190Notas(notasDaLista(Notas, p)), p);
+    return AbrirConsulta(sqlC190Notas(notasDaLista(Notas, p)), p, &c);
 }
 
-std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC100Notas(const QList<int>& Notas)
+std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC100Notas(const QList<int>& Notas, zel::db::Connection& c)
 {
     QVariantMap p;
-    return AbrirConsulta(sqlC100(notasDaLista(Notas, p)), p);
+    return AbrirConsulta(sqlC100(notasDaLista(Notas, p)), p, &c);
 }
 
 namespace {

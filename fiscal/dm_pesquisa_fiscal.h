@@ -117,14 +117,17 @@ public:
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC170Mes(const QDate& DataInicial, const QDate& DataFinal);
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC190Mes(const QDate& DataInicial, const QDate& DataFinal);
     // The same two for the notes given (ids of GetSpedNFeC100's rows, each bound on its own): what
-    // the concurrent mode reads for each batch of documents.
-    std::unique_ptr<zel::db::DataSet> GetSpedNFeC170Notas(const QList<int>& Notas);
-    std::unique_ptr<zel::db::DataSet> GetSpedNFeC190Notas(const QList<int>& Notas);
+    // the concurrent mode reads for each batch of documents, on the session given.
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC170Notas(const QList<int>& Notas,
+                                                          zel::db::Connection& c = zel::db::Connection::shared());
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC190Notas(const QList<int>& Notas,
+                                                          zel::db::Connection& c = zel::db::Connection::shared());
     // The batch mode's C100: the ids of GetSpedNFeC100's documents in its order, then the rows of
     // the notes given (each id bound on its own, in the same order), so that a month is read batch
     // by batch and never held whole.
     QList<int> GetSpedNFeC100Ids(const QDate& DataInicial, const QDate& DataFinal);
-    std::unique_ptr<zel::db::DataSet> GetSpedNFeC100Notas(const QList<int>& Notas);
+    std::unique_ptr<zel::db::DataSet> GetSpedNFeC100Notas(const QList<int>& Notas,
+                                                          zel::db::Connection& c = zel::db::Connection::shared());
     // Consumer notes (model 02): per model, series, sub-series and day the first and last number
     // and the totals (a cancelled note keeps its number in the range and counts 0).
     std::unique_ptr<zel::db::DataSet> GetSpedNFeC300(const QDate& DataInicial, const QDate& DataFinal);

@@ -7,11 +7,20 @@
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/geracao/util_sped_c.h"
 
+#include <QAtomicInteger>
 #include <QList>
+#include <QSqlDatabase>
+#include <QThread>
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 using zel::db::DataSet;
 
@@ -76,6 +85,13 @@ public:
             ds_->moveTo(r);
             f(*ds_);
         }
+    }
+
+    // The rows handed to the thread that reads them (they were read on another).
+    void MudarDeThread(QThread* t)
+    {
+        if (ds_)
+            ds_->moveToThread(t);
     }
 
 private:
@@ -393,6 +409,155 @@ void preencherC500(TBloco_C& C, const QString& Perfil, DataSet& q)
 // the concurrent mode is read in parts of this size.
 constexpr qint64 kNotasPorLeitura = 10000;
 
+// One part of the month in the batch mode: its documents (C100's rows), their items and totals,
+// each note's rows found by its id.
+struct LoteLido {
+    QList<int> ids;
+    LinhasPorNota documentos;
+    LinhasPorNota itens;
+    LinhasPorNota totais;
+};
+
+LoteLido lerLote(TDMPesquisaFiscal& dm, QList<int> ids, bool comItens, zel::db::Connection& c)
+{
+    LoteLido l;
+    l.documentos = LinhasPorNota(dm.GetSpedNFeC100Notas(ids, c), QStringLiteral("NFE_ID"));
+    l.itens = LinhasPorNota(comItens ? dm.GetSpedNFeC170Notas(ids, c) : nullptr);
+    l.totais = LinhasPorNota(dm.GetSpedNFeC190Notas(ids, c));
+    l.ids = std::move(ids);
+    return l;
+}
+
+// The sessions that read the batch mode's parts ahead.
+constexpr int kLeitoresDosLotes = 2;
+
+// The batch mode's reading, ahead of the filling: while block C is filled and written from one
+// part, the next parts are read, each reader on a session of its own taking every other part, so
+// that the server's work and the reading of the rows overlap the filling and one another (read
+// one after the other on the shared session they cost what the whole-file mode's reading does).
+// A reader reads its next part only once its last one has been taken, so a few parts at most are
+// held, whatever the month. A month of a single part, or a reading inside a transaction (another
+// session would not see what it has not committed), is read on the shared session part by part.
+class LeituraDosLotes {
+public:
+    LeituraDosLotes(TDMPesquisaFiscal& dm, QList<int> ids, qint64 porLeitura, bool comItens)
+        : dm_(dm), ids_(std::move(ids)), porLeitura_(porLeitura), comItens_(comItens),
+          partes_((ids_.size() + porLeitura - 1) / porLeitura)
+    {
+        zel::db::Connection& compartilhada = zel::db::Connection::shared();
+        if (partes_ < 2 || compartilhada.inTransaction())
+            return;
+        static QAtomicInteger<quint32> sessoes;
+        const qsizetype n = std::min<qsizetype>(kLeitoresDosLotes, partes_);
+        leitores_.resize(n);
+        for (qsizetype r = 0; r < n; ++r) {
+            Leitor& l = leitores_[r];
+            l.nomeSessao = QStringLiteral("efd_lotes_%1").arg(sessoes.fetchAndAddRelaxed(1));
+            l.parametros = compartilhada.params();
+        }
+        destino_ = QThread::currentThread();
+        // Started once every reader's place is made: they share the vector.
+        for (qsizetype r = 0; r < n; ++r)
+            leitores_[r].thread = std::thread([this, r] { Ler(r); });
+    }
+
+    ~LeituraDosLotes()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            parar_ = true;
+        }
+        cv_.notify_all();
+        for (Leitor& l : leitores_)
+            if (l.thread.joinable())
+                l.thread.join();
+    }
+
+    LeituraDosLotes(const LeituraDosLotes&) = delete;
+    LeituraDosLotes& operator=(const LeituraDosLotes&) = delete;
+
+    // The next part of the month, in order; nothing after the last. An error of its reading comes
+    // out here.
+    std::optional<LoteLido> Proximo()
+    {
+        if (proxima_ >= partes_)
+            return std::nullopt;
+        const qsizetype parte = proxima_++;
+        if (leitores_.empty())
+            return lerLote(dm_, ids_.mid(parte * porLeitura_, porLeitura_), comItens_, zel::db::Connection::shared());
+        Leitor& l = leitores_[parte % qsizetype(leitores_.size())];
+        std::unique_lock<std::mutex> g(m_);
+        cv_.wait(g, [&l] { return l.pronta.has_value() || l.erro; });
+        if (l.erro)
+            std::rethrow_exception(l.erro);
+        std::optional<LoteLido> lido = std::exchange(l.pronta, std::nullopt);
+        g.unlock();
+        cv_.notify_all();
+        return lido;
+    }
+
+private:
+    struct Leitor {
+        QString nomeSessao;
+        zel::db::ConnectionParams parametros;
+        // Kept until the end: the rows of its parts name the session they came from.
+        std::unique_ptr<zel::db::Connection> sessao;
+        std::thread thread;
+        std::optional<LoteLido> pronta;   // read and not yet taken
+        std::exception_ptr erro;
+    };
+
+    // Reader r's thread: its own session, made, used and closed here only (a session belongs to
+    // the thread that opened it); parts r, r + n, r + 2n, ... each read once the one before has
+    // been taken.
+    void Ler(qsizetype r)
+    {
+        Leitor& l = leitores_[r];
+        try {
+            l.sessao = std::make_unique<zel::db::Connection>(l.nomeSessao);
+            l.sessao->setParams(l.parametros);
+            l.sessao->open();
+            for (qsizetype parte = r; parte < partes_; parte += qsizetype(leitores_.size())) {
+                {
+                    std::unique_lock<std::mutex> g(m_);
+                    cv_.wait(g, [&] { return !l.pronta.has_value() || parar_; });
+                    if (parar_)
+                        break;
+                }
+                LoteLido lido = lerLote(dm_, ids_.mid(parte * porLeitura_, porLeitura_), comItens_, *l.sessao);
+                // The rows are the filling's, on its thread, from now on.
+                for (LinhasPorNota* p : {&lido.documentos, &lido.itens, &lido.totais})
+                    p->MudarDeThread(destino_);
+                {
+                    std::lock_guard<std::mutex> g(m_);
+                    l.pronta = std::move(lido);
+                }
+                cv_.notify_all();
+            }
+        } catch (...) {
+            std::lock_guard<std::mutex> g(m_);
+            l.erro = std::current_exception();
+        }
+        cv_.notify_all();
+        if (l.sessao) {
+            l.sessao->close();
+            QSqlDatabase::removeDatabase(l.nomeSessao);
+        }
+    }
+
+    TDMPesquisaFiscal& dm_;
+    const QList<int> ids_;
+    const qint64 porLeitura_;
+    const bool comItens_;
+    const qsizetype partes_;
+    qsizetype proxima_ = 0;   // the next part the filling takes
+    QThread* destino_ = nullptr;
+    std::vector<Leitor> leitores_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool parar_ = false;
+};
+
 } // namespace
 
 void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
@@ -434,14 +599,10 @@ void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
         for (notas->first(); !notas->eof(); notas->next())
             documento(*notas, itens, totais);
     } else {
-        for (qsizetype i = 0; i < ids.size(); i += leitura) {
-            const QList<int> lote = ids.mid(i, leitura);
-            LinhasPorNota documentos(dm.GetSpedNFeC100Notas(lote), QStringLiteral("NFE_ID"));
-            LinhasPorNota itens(comItens ? dm.GetSpedNFeC170Notas(lote) : nullptr);
-            LinhasPorNota totais(dm.GetSpedNFeC190Notas(lote));
-            for (int id : lote)
-                documentos.ParaCada(id, [&](const DataSet& nota) { documento(nota, itens, totais); });
-        }
+        LeituraDosLotes lotes(dm, std::move(ids), leitura, comItens);
+        while (std::optional<LoteLido> l = lotes.Proximo())
+            for (int id : l->ids)
+                l->documentos.ParaCada(id, [&](const DataSet& nota) { documento(nota, l->itens, l->totais); });
     }
     if (perfilA)
         preencherC350(C, *consumidor);

@@ -10,6 +10,8 @@ class TVorqSPEDFiscal;
 // Adds the month's block C records to the writer's block C (records left from an earlier call
 // stay). After each document of the C100 query Parametros.AposDocumentoC100 runs (the concurrent
 // mode writes its batches there); with Parametros.DocumentosPorLote the documents, their items and
-// totals are read batch by batch (only the month's document ids held) instead of for the whole month. Database and conversion errors leave by
-// exception with the records created so far kept.
+// totals are read batch by batch (only the month's document ids held) instead of for the whole
+// month, the next batches read ahead on sessions of their own while one is filled. Database and
+// conversion errors leave by exception with the records created so far kept; an exception from
+// AposDocumentoC100 passes through the same way, the reading stopped.
 void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros);

@@ -9,9 +9,12 @@
 #include "sped/efd/efd_bloco_c.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/geracao/geracao_bloco_c.h"
+#include "support/idas_e_voltas.h"
 
 #include <QFile>
+#include <QSqlDatabase>
 #include <QStringList>
+#include <QThread>
 
 namespace blococ_geracao_test {
 
@@ -113,6 +116,65 @@ protected:
         p.DataFinal = QDate(2026, 3, 31);
         p.Perfil = perfil;
         return p;
+    }
+
+    // March's file with block C written at once (lote 0) or, in the concurrent mode, every `lote`
+    // documents (the counts it was written after go to gravados); its bytes.
+    QByteArray arquivoDeMarco(const QString& nome, qint64 lote, QList<qint64>* gravados = nullptr)
+    {
+        TVorqSPEDFiscal s;
+        s.SetPath(dir->path());
+        s.SetArquivo(nome);
+        s.SetDT_INI(QDate(2026, 3, 1));
+        s.SetDT_FIN(QDate(2026, 3, 31));
+        s.IniciaGeracao();
+        s.WriteBloco_0();
+        TParametrosGeracao p = marco("A");
+        if (lote > 0) {
+            p.DocumentosPorLote = lote;
+            p.AposDocumentoC100 = [&](qint64 n) {
+                if (n % lote == 0) {
+                    s.WriteBloco_C(false);
+                    if (gravados)
+                        *gravados << n;
+                }
+            };
+        }
+        GerarBlocoC(s, p);
+        s.WriteBloco_C(true);
+        s.WriteBloco_9();
+        QFile f(dir->file(nome));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    }
+
+    // The sessions open on this test's database (the test's own among them).
+    int sessoesNoBanco() const
+    {
+        return zel::db::Query::scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                                                     "WHERE DB = DATABASE()"))
+            .toInt();
+    }
+
+    // The same, once the server has let go of the sessions just closed (it ends them on its own
+    // time after the client leaves).
+    int sessoesNoBancoDepoisDeFechar(int esperadas) const
+    {
+        int n = sessoesNoBanco();
+        for (int i = 0; i < 100 && n != esperadas; ++i) {
+            QThread::msleep(20);
+            n = sessoesNoBanco();
+        }
+        return n;
+    }
+
+    // No reading session of the batch mode left among the program's connections.
+    static bool semSessoesDeLeitura()
+    {
+        for (const QString& nome : QSqlDatabase::connectionNames())
+            if (nome.startsWith(QLatin1String("efd_lotes_")))
+                return false;
+        return true;
     }
 
     TVorqSPEDFiscal sped;
@@ -302,38 +364,13 @@ TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
     nota(13, "F", 2, "5005");
     item(131, 13, 1, {{"NFI_CFOP", 1102}, {"NFI_QCOM", 3.0}});
 
-    auto gera = [&](const QString& nome, qint64 lote) {
-        TVorqSPEDFiscal s;
-        s.SetPath(dir->path());
-        s.SetArquivo(nome);
-        s.SetDT_INI(QDate(2026, 3, 1));
-        s.SetDT_FIN(QDate(2026, 3, 31));
-        s.IniciaGeracao();
-        s.WriteBloco_0();
-        TParametrosGeracao p = marco("A");
-        QList<qint64> gravados;
-        if (lote > 0) {
-            p.DocumentosPorLote = lote;
-            p.AposDocumentoC100 = [&](qint64 n) {
-                if (n % lote == 0) {
-                    s.WriteBloco_C(false);
-                    gravados << n;
-                }
-            };
-        }
-        GerarBlocoC(s, p);
-        s.WriteBloco_C(true);
-        s.WriteBloco_9();
-        if (lote == 3)
-            EXPECT_EQ(gravados, (QList<qint64>{3, 6, 9}));
-        QFile f(dir->file(nome));
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
-    };
-    const QByteArray umaVez = gera("umavez.txt", 0);
+    const QByteArray umaVez = arquivoDeMarco("umavez.txt", 0);
     for (qint64 lote : {1, 2, 3, 4, 1000}) {
         SCOPED_TRACE(lote);
-        EXPECT_EQ(gera(QStringLiteral("lotes_%1.txt").arg(lote), lote), umaVez);
+        QList<qint64> gravados;
+        EXPECT_EQ(arquivoDeMarco(QStringLiteral("lotes_%1.txt").arg(lote), lote, &gravados), umaVez);
+        if (lote == 3)
+            EXPECT_EQ(gravados, (QList<qint64>{3, 6, 9}));
     }
     EXPECT_TRUE(umaVez.contains("|C100|1|0|11|55|00|1|101|"));
     EXPECT_TRUE(umaVez.contains("|9900|C100|10|\r\n"));
@@ -343,6 +380,82 @@ TEST_F(BlocoCGeracao, LotesDoModoConcomitanteIguaisAoArquivoDeUmaVez)
     EXPECT_TRUE(umaVez.contains("|9900|C190|11|\r\n"));
     // The one of the smaller id (participant 23) first.
     EXPECT_LT(umaVez.indexOf("|C100|0|1|23|55|00|1|5005|"), umaVez.indexOf("|C100|0|1|24|55|00|1|5005|"));
+}
+
+// The batch mode's parts are read on sessions of their own: the program's session makes the same
+// round trips (the month's ids, the consumer notes and the bills) whatever the number of parts.
+TEST_F(BlocoCGeracao, LotesLidosForaDaSessaoDoPrograma)
+{
+    mesDeMarco();
+    nota(6, "F", 1, "105");
+    item(6, 6, 1);
+    nota(7, "F", 2, "106");
+    item(7, 7, 1, {{"NFI_CFOP", 1102}});
+    auto idasEVoltas = [&](qint64 lote) {
+        TVorqSPEDFiscal s;
+        TParametrosGeracao p = marco("A");
+        p.DocumentosPorLote = lote;
+        return zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] { GerarBlocoC(s, p); });
+    };
+    const int seisPartes = idasEVoltas(1);
+    EXPECT_EQ(idasEVoltas(3), seisPartes);   // two parts
+    EXPECT_EQ(idasEVoltas(2), seisPartes);   // three parts
+}
+
+// The batch mode reads its parts ahead on sessions of its own. Inside a transaction of the program's
+// session those would not see what it has not committed: the parts are then read on that session,
+// and the file holds the notes the transaction wrote, as the whole-file mode's does.
+TEST_F(BlocoCGeracao, LotesDentroDeUmaTransacaoLeemOQueElaGravou)
+{
+    mesDeMarco();
+    zel::db::Transaction t;
+    nota(6, "F", 2, "105");
+    item(6, 6, 1, {{"NFI_CFOP", 1102}});
+    nota(7, "F", 1, "106");
+    item(7, 7, 1);
+    const QByteArray umaVez = arquivoDeMarco("umavez.txt", 0);
+    EXPECT_TRUE(umaVez.contains("|C100|0|1|16|55|00|1|105|"));
+    EXPECT_TRUE(umaVez.contains("|C100|1|0|17|55|00|1|106|"));
+    EXPECT_EQ(arquivoDeMarco("lotes.txt", 1), umaVez);
+    t.rollback();
+}
+
+// A generation stopped from the hook after a document (the screen's "Cancela Geração"), or whose
+// reading session cannot be opened, ends with its error, and the reading sessions are gone, on the
+// server too.
+TEST_F(BlocoCGeracao, LotesInterrompidosNaoDeixamSessoes)
+{
+    mesDeMarco();
+    nota(6, "F", 1, "105");
+    item(6, 6, 1);
+    nota(7, "F", 1, "106");
+    item(7, 7, 1);
+    const int sessoes = sessoesNoBanco();
+
+    struct Parada {};
+    TParametrosGeracao p = marco("A");
+    p.DocumentosPorLote = 1;
+    p.AposDocumentoC100 = [](qint64 n) {
+        if (n == 2)
+            throw Parada{};
+    };
+    EXPECT_THROW(GerarBlocoC(sped, p), Parada);
+    EXPECT_TRUE(semSessoesDeLeitura());
+    EXPECT_EQ(sessoesNoBancoDepoisDeFechar(sessoes), sessoes);
+
+    // A reading session refused by the server (here a wrong password; the program's session stays
+    // open): the error comes out of the generation instead of a block C without those documents.
+    zel::db::Connection& c = zel::db::Connection::shared();
+    const zel::db::ConnectionParams certos = c.params();
+    zel::db::ConnectionParams errados = certos;
+    errados.password += QStringLiteral("x");
+    c.setParams(errados);
+    TVorqSPEDFiscal outro;
+    p.AposDocumentoC100 = nullptr;
+    EXPECT_THROW(GerarBlocoC(outro, p), zel::db::DbError);
+    c.setParams(certos);
+    EXPECT_TRUE(semSessoesDeLeitura());
+    EXPECT_EQ(sessoesNoBancoDepoisDeFechar(sessoes), sessoes);
 }
 
 } // namespace blococ_geracao_test
