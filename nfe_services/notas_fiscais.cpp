@@ -553,31 +553,70 @@ void TNotasFiscais::ImprimirResumido() { ExigirDANFE(*FVorqNFe).ImprimirDANFERes
 void TNotasFiscais::ImprimirPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFEPDF(nullptr); }
 void TNotasFiscais::ImprimirResumidoPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFEResumidoPDF(nullptr); }
 
-QStringList TNotasFiscais::DividirDocumentos(const QString& AXMLString)
+namespace {
+
+// DividirDocumentos on a text, or on the UTF-8 bytes of one: the tags it looks for are ASCII,
+// which no other character's UTF-8 bytes hold, so both cut at the same characters.
+QString Marca(const char* s, const QString&) { return QString::fromLatin1(s); }
+QByteArray Marca(const char* s, const QByteArray&) { return QByteArray(s); }
+char16_t Unidade(const QString& t, qsizetype i) { return t.at(i).unicode(); }
+char16_t Unidade(const QByteArray& t, qsizetype i) { return uchar(t.at(i)); }
+
+// The length of the blank at i, 0 when the character there is none (blank as QChar::isSpace
+// says): one unit of a text; of valid UTF-8 bytes, the whole character's.
+qsizetype BrancoEm(const QString& t, qsizetype i) { return t.at(i).isSpace() ? 1 : 0; }
+qsizetype BrancoEm(const QByteArray& t, qsizetype i)
 {
-    QStringList r;
-    const QString texto = AXMLString.trimmed().startsWith(QLatin1String("<?xml"))
-                              ? VorqUtil::RemoverDeclaracaoXml(AXMLString)
-                              : AXMLString;
+    const uchar c = uchar(t.at(i));
+    if (c < 0x80)
+        return c == ' ' || (c >= '\t' && c <= '\r') ? 1 : 0;
+    const qsizetype n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    if (n == 4 || i + n > t.size())
+        return 0; // (every blank is in the 16-bit range)
+    char32_t cp = c & (n == 3 ? 0x0F : 0x1F);
+    for (qsizetype k = 1; k < n; ++k)
+        cp = (cp << 6) | (uchar(t.at(i + k)) & 0x3F);
+    return QChar(char16_t(cp)).isSpace() ? n : 0;
+}
+
+// The first "<?...?>" taken out, as RemoverDeclaracaoXml takes it.
+QString SemDeclaracao(const QString& t) { return VorqUtil::RemoverDeclaracaoXml(t); }
+QByteArray SemDeclaracao(const QByteArray& t)
+{
+    const qsizetype i = t.indexOf("<?");
+    const qsizetype j = i < 0 ? -1 : t.indexOf("?>", i);
+    if (j < 0)
+        return t;
+    QByteArray r = t;
+    return r.remove(i, j + 2 - i);
+}
+
+template <class S>
+QList<S> Dividir(const S& AXML)
+{
+    QList<S> r;
+    qsizetype inicio = 0;
+    while (inicio < AXML.size() && BrancoEm(AXML, inicio) > 0)
+        inicio += BrancoEm(AXML, inicio);
+    const S texto = AXML.mid(inicio, 5) == Marca("<?xml", AXML) ? SemDeclaracao(AXML) : AXML;
     // The first element that opens in what is left decides where its document ends: a bare NF-e
     // at its "</NFe>", a processed one at its wrapper's end. A bare NF-e followed by an nfeProc
     // are two notes. What is left is read from a position that only moves on, and each search
     // remembers what it found beyond it, so a file of many documents is read once, not once per
     // document.
     struct Busca {
-        QString tag;
+        S tag;
         bool abertura; // an element that opens: the name followed by '>', '/' or a blank
         qsizetype achado = -1; // found from de on (-1: none)
         qsizetype de = std::numeric_limits<qsizetype>::max(); // not searched yet
-        qsizetype Desde(const QString& t, qsizetype pos)
+        qsizetype Desde(const S& t, qsizetype pos)
         {
             if (de <= pos && (achado == -1 || achado >= pos))
                 return achado; // nothing between where it looked from and what it found
             achado = -1;
             for (qsizetype i = t.indexOf(tag, pos); i >= 0; i = t.indexOf(tag, i + 1)) {
                 const qsizetype d = i + tag.size();
-                if (!abertura || d >= t.size() || t.at(d) == QLatin1Char('>') || t.at(d) == QLatin1Char('/')
-                    || t.at(d).isSpace()) {
+                if (!abertura || d >= t.size() || Unidade(t, d) == '>' || Unidade(t, d) == '/' || BrancoEm(t, d) > 0) {
                     achado = i;
                     break;
                 }
@@ -586,13 +625,13 @@ QStringList TNotasFiscais::DividirDocumentos(const QString& AXMLString)
             return achado;
         }
     };
-    Busca fimNFe{QStringLiteral("</NFe>"), false};
-    Busca nfe{QStringLiteral("<NFe"), true};
+    Busca fimNFe{Marca("</NFe>", texto), false};
+    Busca nfe{Marca("<NFe", texto), true};
     struct Envelope {
         Busca abre, fecha;
     };
-    Envelope envelopes[] = {{{QStringLiteral("<nfeProc"), true}, {QStringLiteral("</nfeProc>"), false}},
-                            {{QStringLiteral("<procNFe"), true}, {QStringLiteral("</procNFe>"), false}}};
+    Envelope envelopes[] = {{{Marca("<nfeProc", texto), true}, {Marca("</nfeProc>", texto), false}},
+                            {{Marca("<procNFe", texto), true}, {Marca("</procNFe>", texto), false}}};
     qsizetype resto = 0;
     while (fimNFe.Desde(texto, resto) >= 0) {
         Busca* fim = &fimNFe;
@@ -610,9 +649,33 @@ QStringList TNotasFiscais::DividirDocumentos(const QString& AXMLString)
         const qsizetype p = f + fim->tag.size();
         r << texto.mid(resto, p - resto);
         resto = p;
-        while (resto < texto.size() && texto.at(resto).isSpace())
-            ++resto;
+        while (resto < texto.size() && BrancoEm(texto, resto) > 0)
+            resto += BrancoEm(texto, resto);
     }
+    return r;
+}
+
+} // namespace
+
+QStringList TNotasFiscais::DividirDocumentos(const QString& AXMLString) { return Dividir(AXMLString); }
+
+QList<QByteArray> TNotasFiscais::DocumentosDoArquivo(const QByteArray& Dados)
+{
+    QList<QByteArray> r;
+    static const QByteArray marca("\xEF\xBB\xBF");
+    const bool utf16 = Dados.startsWith("\xFF\xFE") || Dados.startsWith("\xFE\xFF");
+    if (!Dados.startsWith(marca) && (utf16 || !VorqUtil::DocumentoEhUTF8(Dados))) {
+        for (const QString& doc : DividirDocumentos(VorqUtil::DecodificarDocumento(Dados)))
+            r << VorqUtil::RemoverDeclaracaoXml(doc).toUtf8();
+        return r;
+    }
+    // Checked as DecodificarDocumento checks it, the mark dropped; its decoding drops a second
+    // mark too.
+    QByteArray bytes = VorqUtil::DocumentoEmUTF8(Dados);
+    if (bytes.startsWith(marca))
+        bytes.remove(0, marca.size());
+    for (const QByteArray& doc : Dividir(bytes))
+        r << SemDeclaracao(doc);
     return r;
 }
 

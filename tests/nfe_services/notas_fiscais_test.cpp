@@ -773,6 +773,67 @@ TEST(DividirDocumentosTest, CadaDocumentoTerminaOndeOSeuPrimeiroElementoFecha)
         EXPECT_EQ(TNotasFiscais::DividirDocumentos(c.texto), c.pecas) << c.nome;
 }
 
+// A file's bytes cut as its decoded text is cut, each document without its declaration: the
+// same pieces, byte for byte, whatever the file's encoding, marks and blanks (Unicode blanks
+// between documents and after a tag's name among them), and the same refusal of bytes that are
+// not of the encoding.
+TEST(DividirDocumentosTest, OsBytesDeUmArquivoCortadosComoOSeuTexto)
+{
+    const auto utf16 = [](const QString& t, bool le) {
+        QByteArray r = le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : t) {
+            const char a = char(c.unicode() & 0xFF), b = char(c.unicode() >> 8);
+            r += le ? QByteArray{&a, 1} + QByteArray{&b, 1} : QByteArray{&b, 1} + QByteArray{&a, 1};
+        }
+        return r;
+    };
+    const QString doisComDeclaracao =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<NFe>ação</NFe>\r\n<nfeProc><NFe>b</NFe></nfeProc>");
+    const struct {
+        const char* nome;
+        QByteArray dados;
+        int pecas; // -1: refused
+    } casos[] = {
+        {"uma_nota", "<NFe>a</NFe>", 1},
+        {"declaracao_depois_de_brancos", "\r\n <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NFe>a</NFe>\n", 1},
+        {"declaracao_em_cada_uma",
+         "<?xml version=\"1.0\"?><NFe>a</NFe>\n<?xml version=\"1.0\"?><nfeProc><NFe>b</NFe></nfeProc>", 2},
+        {"marca_utf8", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe>\xC3\xA7</NFe>", 1},
+        {"duas_marcas", "\xEF\xBB\xBF\xEF\xBB\xBF<NFe>a</NFe>", 1},
+        {"brancos_unicode",
+         "<NFe>a</NFe>\xC2\xA0\xE3\x80\x80<NFe\xC2\xA0x=\"1\">b</NFe>\xE2\x80\xA8\xC2\x85<NFe>c</NFe>", 3},
+        {"nao_brancos_depois_do_nome", "<NFe\xE2\x80\x8B>a</NFe><NFe\xF0\x9F\x98\x80>b</NFe><NFe>c</NFe>", 1},
+        {"instrucao_dentro", "<NFe><?pi x?>a</NFe>", 1},
+        {"declaracao_sem_fim", "<?xml version=\"1.0\"<NFe>a</NFe>", 1},
+        {"nenhuma_nota", "<semNota>\xC3\xA7</semNota>", 0},
+        {"utf16le", utf16(doisComDeclaracao, true), 2},
+        {"utf16be", utf16(doisComDeclaracao, false), 2},
+        {"latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe>\xE7\xE3o</NFe> <NFe>b</NFe>", 2},
+        {"windows1252", "<?xml version='1.0' encoding='windows-1252'?>\n<NFe>\x80 \xA0</NFe>", 1},
+        {"utf8_invalido", "<NFe>\xC3\x28</NFe>", -1},
+        {"marca_e_utf8_invalido", "\xEF\xBB\xBF<NFe>\xED\xA0\x80</NFe>", -1},
+        {"codificacao_desconhecida", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><NFe>a</NFe>", -1},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QList<QByteArray> esperadas;
+        bool recusado = false;
+        try {
+            for (const QString& doc : TNotasFiscais::DividirDocumentos(VorqUtil::DecodificarDocumento(c.dados)))
+                esperadas << VorqUtil::RemoverDeclaracaoXml(doc).toUtf8();
+        } catch (const EVorqDFeException&) {
+            recusado = true;
+        }
+        ASSERT_EQ(recusado, c.pecas < 0);
+        if (recusado) {
+            EXPECT_THROW(TNotasFiscais::DocumentosDoArquivo(c.dados), EVorqDFeException);
+            continue;
+        }
+        EXPECT_EQ(esperadas.size(), c.pecas);
+        EXPECT_EQ(TNotasFiscais::DocumentosDoArquivo(c.dados), esperadas);
+    }
+}
+
 // A file as large as the import takes, of many small documents, cut into each of them (the cut
 // reads the text once: a file like this one held the import for minutes when each document made
 // a copy of the rest).
