@@ -768,6 +768,10 @@ TEST(DividirDocumentosTest, CadaDocumentoTerminaOndeOSeuPrimeiroElementoFecha)
         {"fim_antes_do_inicio", "</NFe><NFe>x", {"</NFe>"}},
         {"proc_depois_de_proc", "<nfeProc><NFe>a</NFe></nfeProc><procNFe><NFe>b</NFe></procNFe><NFe>c</NFe>",
          {"<nfeProc><NFe>a</NFe></nfeProc>", "<procNFe><NFe>b</NFe></procNFe>", "<NFe>c</NFe>"}},
+        {"envelope_depois_da_nfe_aberta", "<NFe>a<procNFe><NFe>b</NFe></procNFe></NFe>",
+         {"<NFe>a<procNFe><NFe>b</NFe>", "</procNFe></NFe>"}},
+        {"envelope_sem_nfe_que_abra", "<nfeProc><NFe2></NFe></nfeProc>", {"<nfeProc><NFe2></NFe></nfeProc>"}},
+        {"nenhum_fim_de_nfe_depois", "<NFe>a</NFe><nfeProc><NFe>b</nfeProc>", {"<NFe>a</NFe>"}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(TNotasFiscais::DividirDocumentos(c.texto), c.pecas) << c.nome;
@@ -787,6 +791,11 @@ TEST(DividirDocumentosTest, OsBytesDeUmArquivoCortadosComoOSeuTexto)
         }
         return r;
     };
+    QByteArray longas = "<?xml version=\"1.0\"?>";
+    for (int k = 0; k < 40; ++k)
+        longas += (k % 3 ? "<nfeProc versao=\"4.00\">" : "<procNFe>") + QByteArray(k, 'x') + "</nfeProc </NF>\xC3\xA7<NFe>"
+                  + QByteArray(k % 7, ' ') + "\xE2\x80\x8B</NFe><protNFe/>" + QByteArray(k, 'y')
+                  + (k % 3 ? "</nfeProc>" : "</procNFe>") + (k % 2 ? "\xC2\xA0\n" : "");
     const QString doisComDeclaracao =
         QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<NFe>ação</NFe>\r\n<nfeProc><NFe>b</NFe></nfeProc>");
     const struct {
@@ -813,6 +822,9 @@ TEST(DividirDocumentosTest, OsBytesDeUmArquivoCortadosComoOSeuTexto)
         {"utf8_invalido", "<NFe>\xC3\x28</NFe>", -1},
         {"marca_e_utf8_invalido", "\xEF\xBB\xBF<NFe>\xED\xA0\x80</NFe>", -1},
         {"codificacao_desconhecida", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><NFe>a</NFe>", -1},
+        // Long enough for the bytes' search to look at 16 places at once: tags at every offset,
+        // and others that begin or end as they do.
+        {"muitas_e_longas", longas, 40},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -832,6 +844,28 @@ TEST(DividirDocumentosTest, OsBytesDeUmArquivoCortadosComoOSeuTexto)
         EXPECT_EQ(esperadas.size(), c.pecas);
         EXPECT_EQ(TNotasFiscais::DocumentosDoArquivo(c.dados), esperadas);
     }
+}
+
+// A file is of the TXT layout by its first line: it begins as the layout's first record does or
+// holds "NOTAFISCAL|"; nothing after that line counts.
+TEST(EhArquivoTXTTest, APrimeiraLinhaDizSeOArquivoEhTXT)
+{
+    const struct {
+        const char* nome;
+        QByteArray dados;
+        bool txt;
+    } casos[] = {
+        {"registro_inicial", "NOTAFISCAL|1\r\nA|4.00|NFe35\r\n", true},
+        {"registro_inicial_com_espaco", "NOTA FISCAL|1\r\n", true},
+        {"com_a_marca_utf8", "\xEF\xBB\xBFNOTAFISCAL|1\n", true},
+        {"no_meio_da_linha", " x|NOTAFISCAL|1", true},
+        {"so_o_comeco_do_nome", "NOTAFISCAL", true},
+        {"nome_cortado", "x|OTAFISCAL|1|NOTAFISCA|", false},
+        {"na_segunda_linha", "<?xml version=\"1.0\"?>\n<NFe>NOTAFISCAL|1</NFe>", false},
+        {"xml_com_barras", "<NFe><infCpl>a|b|c</infCpl></NFe>", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(EhArquivoTXT(c.dados), c.txt) << c.nome;
 }
 
 // A file as large as the import takes, of many small documents, cut into each of them (the cut
