@@ -235,7 +235,8 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
         return r;
     }
     QFile f(Arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // (read whole at once: no buffer of the device's own between the file and the bytes)
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         r.Recusa = invalida;
         return r;
     }
@@ -280,6 +281,7 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
             return r;
         }
     }
+    r.Documentos.reserve(Notas.Count());
     for (int i = 0; i < Notas.Count(); ++i)
         r.Documentos << Notas.Items(i).NFe();
     return r;
