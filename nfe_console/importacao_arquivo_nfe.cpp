@@ -4,7 +4,7 @@
 #include "fiscal/chave_acesso_nf.h"
 #include "fiscal/importacao_nfe.h"
 #include "fiscal_toolkit/security/documento_fiscal.h"
-#include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_console/recusa_documento.h"
 #include "nfe_services/notas_fiscais.h"
@@ -54,6 +54,32 @@ bool numerosEscritosXML(const QByteArray& xml, QStringList& numeros)
         }
     }
     return !r.hasError();
+}
+
+// The number as written of the note the door read, from the door's own reading (its shape check
+// placed one ide first in infNFe and one nNF in it): no second parse of the note. A note the door
+// read another way is parsed for it.
+bool numeroEscritoDoDocumento(const vorq::TDocumentoFiscal& doc, QString& numero)
+{
+    const vorq::TDocumentoPlano* p = doc.Leitura();
+    if (!p || p->Elementos().empty()) {
+        QStringList numeros;
+        if (!numerosEscritosXML(doc.Texto(), numeros))
+            return false;
+        numero = numeros.isEmpty() ? QString() : numeros.first();
+        return true;
+    }
+    const std::vector<vorq::TDocumentoPlano::Elemento>& e = p->Elementos();
+    const auto filho = [&](int pai, QByteArrayView nome) {
+        for (int c = pai < 0 ? -1 : e[size_t(pai)].primeiroFilho; c >= 0; c = e[size_t(c)].proximo)
+            if (p->Nome(c) == nome)
+                return c;
+        return -1;
+    };
+    const int nfe = p->Nome(0) == "nfeProc" ? filho(0, "NFe") : 0;
+    const int nNF = filho(filho(filho(nfe, "infNFe"), "ide"), "nNF");
+    numero = nNF < 0 ? QString() : QString::fromUtf8(p->Texto(nNF)).trimmed();
+    return true;
 }
 
 // nNF of every B record of a TXT file (the seventh field in every version of the layout).
@@ -150,16 +176,16 @@ QString RecusaAssinatura(const QString& nome, const vorq::TDocumentoFiscal::Veri
 }
 
 // The XML notes of the text, each checked before a field of it is read: its shape, then its
-// signature and signer when it is signed; only what passed is read. Empty when every note was
-// read, else the refusal.
+// signature and signer when it is signed; only what passed is read, and its number as written
+// (escritos). Empty when every note was read, else the refusal.
 QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNotasFiscais& Notas,
-                    QList<Verificada>& verificadas, QString& aviso)
+                    QList<Verificada>& verificadas, QStringList& escritos, QString& aviso)
 {
     const QString nomeArquivo = QFileInfo(arquivo).fileName();
-    for (const QString& texto : vorq::TNotasFiscais::DividirDocumentos(VorqUtil::DecodificarDocumento(dados))) {
+    for (const QByteArray& texto : vorq::TNotasFiscais::DocumentosDoArquivo(dados)) {
         std::optional<vorq::TDocumentoFiscal> doc;
         try {
-            doc.emplace(VorqUtil::RemoverDeclaracaoXml(texto).toUtf8());
+            doc.emplace(texto);
         } catch (const vorq::EVorqDFeException& e) {
             return QStringLiteral("O arquivo \"%1\" não traz uma NF-e na forma do leiaute.").arg(nomeArquivo) + kNada
                    + QStringLiteral("\r") + e.Message();
@@ -174,9 +200,13 @@ QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNota
             if (!conferida.Erro.isEmpty())
                 return RecusaAssinatura(nomeDoDocumento(*doc, nomeArquivo), conferida);
         }
+        QString numero;
+        if (!numeroEscritoDoDocumento(*doc, numero))
+            return QStringLiteral("NFe Inválida.");
         vorq::NotaFiscal& n = Notas.AdicionarDocumento(*doc);
         n.NomeArq = arquivo;
         verificadas << v;
+        escritos << numero;
     }
     return Notas.Count() > 0 ? QString() : QStringLiteral("NFe Inválida.");
 }
@@ -205,7 +235,8 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
         return r;
     }
     QFile f(Arquivo);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // (read whole at once: no buffer of the device's own between the file and the bytes)
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         r.Recusa = invalida;
         return r;
     }
@@ -216,15 +247,18 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
         r.Recusa = invalida;
         return r;
     }
-    const bool txt = vorq::EhArquivoTXT(dados);
     QList<Verificada> verificadas;
+    // The numbers as written: a reader that keeps only the digits would turn "12A4" into 124, and
+    // the door lets "0012" through.
+    QStringList escritos;
     try {
-        if (txt) {
+        if (vorq::EhArquivoTXT(dados)) {
             if (!Notas.LoadFromFile(Arquivo, false) || Notas.Count() == 0)
                 throw std::runtime_error("sem notas");
             verificadas.resize(Notas.Count());
+            escritos = numerosEscritosTXT(dados);
         } else {
-            r.Recusa = LerNotasXML(dados, Arquivo, Notas, verificadas, r.Aviso);
+            r.Recusa = LerNotasXML(dados, Arquivo, Notas, verificadas, escritos, r.Aviso);
         }
     } catch (const std::exception&) {
         r.Recusa = invalida;
@@ -232,21 +266,6 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
     if (!r.Recusa.isEmpty()) {
         Notas.Clear();
         return r;
-    }
-
-    // The numbers as written: a reader that keeps only the digits would turn "12A4" into 124.
-    QStringList escritos;
-    if (txt) {
-        escritos = numerosEscritosTXT(dados);
-    } else {
-        for (int i = 0; i < Notas.Count(); ++i) {
-            QStringList daNota;
-            if (!numerosEscritosXML(Notas.Items(i).XMLOriginal(), daNota)) {
-                r.Recusa = invalida;
-                return r;
-            }
-            escritos << (daNota.isEmpty() ? QString() : daNota.first());
-        }
     }
     for (const QString& numero : escritos)
         if (!numeroValido(numero)) {
@@ -262,6 +281,7 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
             return r;
         }
     }
+    r.Documentos.reserve(Notas.Count());
     for (int i = 0; i < Notas.Count(); ++i)
         r.Documentos << Notas.Items(i).NFe();
     return r;

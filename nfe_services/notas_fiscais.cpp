@@ -20,7 +20,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
 #include <limits>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace vorq {
 
@@ -133,7 +138,14 @@ bool EhArquivoTXT(const QByteArray& dados)
         d = d.sliced(3);
     const qsizetype fim = d.indexOf('\n');
     const QByteArrayView linha = fim >= 0 ? d.first(fim) : d;
-    return linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL") || linha.contains("NOTAFISCAL|");
+    if (linha.startsWith("NOTAFISCAL") || linha.startsWith("NOTA FISCAL"))
+        return true;
+    // "NOTAFISCAL|" anywhere in it, found by its '|': an XML file's first line, often the whole
+    // note, seldom holds one.
+    for (qsizetype q = linha.indexOf('|'); q >= 0; q = linha.indexOf('|', q + 1))
+        if (q >= 10 && linha.sliced(q - 10, 10) == "NOTAFISCAL")
+            return true;
+    return false;
 }
 
 // ---- NotaFiscal -----------------------------------------------------------------------
@@ -553,52 +565,141 @@ void TNotasFiscais::ImprimirResumido() { ExigirDANFE(*FVorqNFe).ImprimirDANFERes
 void TNotasFiscais::ImprimirPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFEPDF(nullptr); }
 void TNotasFiscais::ImprimirResumidoPDF() { ExigirDANFE(*FVorqNFe).ImprimirDANFEResumidoPDF(nullptr); }
 
-QStringList TNotasFiscais::DividirDocumentos(const QString& AXMLString)
+namespace {
+
+// DividirDocumentos on a text, or on the UTF-8 bytes of one: the tags it looks for are ASCII,
+// which no other character's UTF-8 bytes hold, so both cut at the same characters.
+QString Marca(const char* s, const QString&) { return QString::fromLatin1(s); }
+QByteArray Marca(const char* s, const QByteArray&) { return QByteArray(s); }
+char16_t Unidade(const QString& t, qsizetype i) { return t.at(i).unicode(); }
+char16_t Unidade(const QByteArray& t, qsizetype i) { return uchar(t.at(i)); }
+
+// Where tag first is in t from de on, before ate (-1: not there).
+qsizetype Procurar(const QString& t, const QString& tag, qsizetype de, qsizetype ate)
 {
-    QStringList r;
-    const QString texto = AXMLString.trimmed().startsWith(QLatin1String("<?xml"))
-                              ? VorqUtil::RemoverDeclaracaoXml(AXMLString)
-                              : AXMLString;
+    const qsizetype i = QStringView(t).first(qMin(t.size(), ate + tag.size() - 1)).indexOf(tag, de);
+    return i < ate ? i : -1;
+}
+// The bytes' search looks at 16 places at once for the tag's first and last characters (in a
+// note's tags, both are markup), and compares the rest only where both are: a file of notes is
+// gone through in a few passes of this.
+qsizetype Procurar(const QByteArray& t, const QByteArray& tag, qsizetype de, qsizetype ate)
+{
+    const char* p = t.constData();
+    const qsizetype m = tag.size();
+    const qsizetype fim = qMin(t.size(), ate + m - 1); // the tag ends by fim
+    if (fim - de < m) // (the tags are of two characters or more)
+        return -1;
+    qsizetype i = de;
+#if defined(__SSE2__) || defined(_M_X64)
+    const __m128i primeiro = _mm_set1_epi8(tag.at(0)), ultimo = _mm_set1_epi8(tag.at(m - 1));
+    for (; i + m - 1 + 16 <= fim; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
+        unsigned ambos = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
+        for (; ambos != 0; ambos &= ambos - 1) {
+            const qsizetype k = i + qCountTrailingZeroBits(ambos);
+            if (std::memcmp(p + k + 1, tag.constData() + 1, size_t(m - 2)) == 0)
+                return k;
+        }
+    }
+#endif
+    for (; i + m <= fim; ++i)
+        if (p[i] == tag.at(0) && std::memcmp(p + i, tag.constData(), size_t(m)) == 0)
+            return i;
+    return -1;
+}
+constexpr qsizetype kFim = std::numeric_limits<qsizetype>::max() / 2;
+
+// The length of the blank at i, 0 when the character there is none (blank as QChar::isSpace
+// says): one unit of a text; of valid UTF-8 bytes, the whole character's.
+qsizetype BrancoEm(const QString& t, qsizetype i) { return t.at(i).isSpace() ? 1 : 0; }
+qsizetype BrancoEm(const QByteArray& t, qsizetype i)
+{
+    const uchar c = uchar(t.at(i));
+    if (c < 0x80)
+        return c == ' ' || (c >= '\t' && c <= '\r') ? 1 : 0;
+    const qsizetype n = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    if (n == 4 || i + n > t.size())
+        return 0; // (every blank is in the 16-bit range)
+    char32_t cp = c & (n == 3 ? 0x0F : 0x1F);
+    for (qsizetype k = 1; k < n; ++k)
+        cp = (cp << 6) | (uchar(t.at(i + k)) & 0x3F);
+    return QChar(char16_t(cp)).isSpace() ? n : 0;
+}
+
+// The first "<?...?>" taken out, as RemoverDeclaracaoXml takes it. In bytes, by its '?', which a
+// note's text seldom holds but there.
+QString SemDeclaracao(const QString& t) { return VorqUtil::RemoverDeclaracaoXml(t); }
+QByteArray SemDeclaracao(const QByteArray& t)
+{
+    const QByteArrayView v(t);
+    qsizetype i = -1, j = -1;
+    for (qsizetype q = v.indexOf('?'); q >= 0 && j < 0; q = v.indexOf('?', q + 1)) {
+        if (i < 0 && q > 0 && v[q - 1] == '<')
+            i = q - 1;
+        if (i >= 0 && q >= i && q + 1 < v.size() && v[q + 1] == '>')
+            j = q;
+    }
+    if (j < 0)
+        return t;
+    QByteArray r = t;
+    return r.remove(i, j + 2 - i);
+}
+
+template <class S>
+QList<S> Dividir(const S& AXML)
+{
+    QList<S> r;
+    qsizetype inicio = 0;
+    while (inicio < AXML.size() && BrancoEm(AXML, inicio) > 0)
+        inicio += BrancoEm(AXML, inicio);
+    const S texto = AXML.mid(inicio, 5) == Marca("<?xml", AXML) ? SemDeclaracao(AXML) : AXML;
     // The first element that opens in what is left decides where its document ends: a bare NF-e
     // at its "</NFe>", a processed one at its wrapper's end. A bare NF-e followed by an nfeProc
     // are two notes. What is left is read from a position that only moves on, and each search
     // remembers what it found beyond it, so a file of many documents is read once, not once per
-    // document.
+    // document; a wrapper is looked for only before the NF-e that opens next, and whether an
+    // "</NFe>" is left is told by the last one, looked for from the end.
     struct Busca {
-        QString tag;
+        S tag;
         bool abertura; // an element that opens: the name followed by '>', '/' or a blank
         qsizetype achado = -1; // found from de on (-1: none)
         qsizetype de = std::numeric_limits<qsizetype>::max(); // not searched yet
-        qsizetype Desde(const QString& t, qsizetype pos)
+        // The first from pos on, before ate.
+        qsizetype Entre(const S& t, qsizetype pos, qsizetype ate)
+        {
+            for (qsizetype i = Procurar(t, tag, pos, ate); i >= 0; i = Procurar(t, tag, i + 1, ate)) {
+                const qsizetype d = i + tag.size();
+                if (!abertura || d >= t.size() || Unidade(t, d) == '>' || Unidade(t, d) == '/' || BrancoEm(t, d) > 0)
+                    return i;
+            }
+            return -1;
+        }
+        qsizetype Desde(const S& t, qsizetype pos)
         {
             if (de <= pos && (achado == -1 || achado >= pos))
                 return achado; // nothing between where it looked from and what it found
-            achado = -1;
-            for (qsizetype i = t.indexOf(tag, pos); i >= 0; i = t.indexOf(tag, i + 1)) {
-                const qsizetype d = i + tag.size();
-                if (!abertura || d >= t.size() || t.at(d) == QLatin1Char('>') || t.at(d) == QLatin1Char('/')
-                    || t.at(d).isSpace()) {
-                    achado = i;
-                    break;
-                }
-            }
+            achado = Entre(t, pos, kFim);
             de = pos;
             return achado;
         }
     };
-    Busca fimNFe{QStringLiteral("</NFe>"), false};
-    Busca nfe{QStringLiteral("<NFe"), true};
+    Busca fimNFe{Marca("</NFe>", texto), false};
+    Busca nfe{Marca("<NFe", texto), true};
     struct Envelope {
         Busca abre, fecha;
     };
-    Envelope envelopes[] = {{{QStringLiteral("<nfeProc"), true}, {QStringLiteral("</nfeProc>"), false}},
-                            {{QStringLiteral("<procNFe"), true}, {QStringLiteral("</procNFe>"), false}}};
+    Envelope envelopes[] = {{{Marca("<nfeProc", texto), true}, {Marca("</nfeProc>", texto), false}},
+                            {{Marca("<procNFe", texto), true}, {Marca("</procNFe>", texto), false}}};
+    const qsizetype ultimoFimNFe = texto.lastIndexOf(fimNFe.tag);
     qsizetype resto = 0;
-    while (fimNFe.Desde(texto, resto) >= 0) {
+    while (ultimoFimNFe >= resto) {
         Busca* fim = &fimNFe;
         qsizetype primeiro = nfe.Desde(texto, resto);
         for (Envelope& e : envelopes) {
-            const qsizetype i = e.abre.Desde(texto, resto);
+            // (only one that opens before the NF-e counts)
+            const qsizetype i = primeiro < 0 ? e.abre.Desde(texto, resto) : e.abre.Entre(texto, resto, primeiro);
             if (i >= 0 && (primeiro < 0 || i < primeiro) && e.fecha.Desde(texto, i) >= 0) {
                 primeiro = i;
                 fim = &e.fecha;
@@ -610,9 +711,33 @@ QStringList TNotasFiscais::DividirDocumentos(const QString& AXMLString)
         const qsizetype p = f + fim->tag.size();
         r << texto.mid(resto, p - resto);
         resto = p;
-        while (resto < texto.size() && texto.at(resto).isSpace())
-            ++resto;
+        while (resto < texto.size() && BrancoEm(texto, resto) > 0)
+            resto += BrancoEm(texto, resto);
     }
+    return r;
+}
+
+} // namespace
+
+QStringList TNotasFiscais::DividirDocumentos(const QString& AXMLString) { return Dividir(AXMLString); }
+
+QList<QByteArray> TNotasFiscais::DocumentosDoArquivo(const QByteArray& Dados)
+{
+    QList<QByteArray> r;
+    static const QByteArray marca("\xEF\xBB\xBF");
+    const bool utf16 = Dados.startsWith("\xFF\xFE") || Dados.startsWith("\xFE\xFF");
+    if (!Dados.startsWith(marca) && (utf16 || !VorqUtil::DocumentoEhUTF8(Dados))) {
+        for (const QString& doc : DividirDocumentos(VorqUtil::DecodificarDocumento(Dados)))
+            r << VorqUtil::RemoverDeclaracaoXml(doc).toUtf8();
+        return r;
+    }
+    // Checked as DecodificarDocumento checks it, the mark dropped; its decoding drops a second
+    // mark too.
+    QByteArray bytes = VorqUtil::DocumentoEmUTF8(Dados);
+    if (bytes.startsWith(marca))
+        bytes.remove(0, marca.size());
+    for (const QByteArray& doc : Dividir(bytes))
+        r << SemDeclaracao(doc);
     return r;
 }
 

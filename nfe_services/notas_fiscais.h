@@ -148,6 +148,10 @@ public:
     bool LoadFromString(const QString& AXMLString, bool AGerarNFe = false);
     // The documents of such a text, one by one, as LoadFromString cuts them.
     static QStringList DividirDocumentos(const QString& AXMLString);
+    // The documents of a file's bytes, each as UTF-8 without its declaration: what
+    // RemoverDeclaracaoXml(...).toUtf8() makes of each of DividirDocumentos(DecodificarDocumento(
+    // Dados)), and raising as that does. A UTF-8 file is cut on its bytes, never made a text.
+    static QList<QByteArray> DocumentosDoArquivo(const QByteArray& Dados);
     // A signed note from outside (NFe or nfeProc): refused (EVorqDFeException) unless its shape,
     // signature and signer hold (TDocumentoFiscal); then only its verified parts are read, into a
     // new note whose XML is that verified text.

@@ -14,6 +14,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 #include <zlib.h>
@@ -849,6 +850,14 @@ qsizetype primeiroByteInvalidoUTF8(const QByteArray& Dados)
     const qsizetype n = Dados.size();
     qsizetype i = 0;
     while (i < n) {
+        // Runs of ASCII (most of a fiscal document) eight bytes at a time.
+        for (quint64 w; i + 8 <= n; i += 8) {
+            std::memcpy(&w, p + i, 8);
+            if (w & 0x8080808080808080ull)
+                break;
+        }
+        if (i >= n)
+            break;
         const uchar c = p[i];
         if (c < 0x80) {
             ++i;

@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -608,14 +609,17 @@ protected:
     // digest.
     Autorizado documentoAutorizado(int Numero, int cStat = 100, const QString& xMotivo = "Autorizado o uso da NF-e",
                                    const QString& Emitente = "44555666000181", const QString& Destinatario = {},
-                                   const std::function<void(QByteArray&)>& AntesDeAssinar = {})
+                                   const std::function<void(QByteArray&)>& AntesDeAssinar = {},
+                                   const std::function<void(TNFe&)>& Ajuste = {})
     {
         Autorizado a;
         QByteArray xml = xmlDoFornecedor(
             Numero,
-            [&Destinatario](TNFe& d) {
+            [&Destinatario, &Ajuste](TNFe& d) {
                 if (!Destinatario.isEmpty())
                     d.Dest.CNPJCPF = Destinatario;
+                if (Ajuste)
+                    Ajuste(d);
             },
             Emitente, &a.chave);
         if (AntesDeAssinar)
@@ -657,6 +661,52 @@ TEST_F(ImportacaoConsoleTest, TwoNotesOfOneFileAreImportedTogetherAndOnlyOnce)
     form->btnImportacao->click();
     EXPECT_EQ(dialogs.lastText(), "A NFe já existe na base de dados. Favor verificar.\rChave de acesso: " + primeira.chave);
     EXPECT_EQ(notas(), 3);
+}
+
+// A file in another encoding than UTF-8, named by its declaration or by its byte-order mark,
+// imports as its UTF-8 twin does, its accented text intact.
+TEST_F(ImportacaoConsoleTest, AFileInLatin1OrUtf16ImportsAsInUtf8)
+{
+    const QString observacao = QStringLiteral("Entrega em São João: ação nº 5");
+    const auto declarada = [](const char* codificacao) {
+        return QStringLiteral("<?xml version=\"1.0\" encoding=\"%1\"?>\n").arg(QLatin1String(codificacao));
+    };
+    const struct {
+        const char* nome;
+        std::function<QByteArray(const QString&)> gravar;
+    } casos[] = {
+        {"iso-8859-1", [&](const QString& t) { return (declarada("ISO-8859-1") + t).toLatin1(); }},
+        {"utf-16le",
+         [&](const QString& t) {
+             return QByteArray("\xFF\xFE") + QStringEncoder(QStringEncoder::Utf16LE)(declarada("UTF-16") + t);
+         }},
+        {"utf-8 com marca", [&](const QString& t) { return QByteArray("\xEF\xBB\xBF") + (declarada("UTF-8") + t).toUtf8(); }},
+    };
+    int numero = 610;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        // (put in after writing: the writer takes accents out)
+        const QByteArray xml =
+            documentoAutorizado(
+                numero, 100, "Autorizado o uso da NF-e", "44555666000181", {},
+                [&](QByteArray& x) { x.replace("<infCpl>observacao</infCpl>", "<infCpl>" + observacao.toUtf8() + "</infCpl>"); },
+                [](TNFe& d) { d.InfAdic.infCpl = QStringLiteral("observacao"); })
+                .xml;
+        ASSERT_TRUE(xml.contains(observacao.toUtf8()));
+        arquivoEscolhido = dir->file(QStringLiteral("fornecedor-%1-nfe.xml").arg(numero));
+        gravar(arquivoEscolhido, c.gravar(QString::fromUtf8(xml)));
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        form->btnImportacao->click();
+        EXPECT_EQ(dialogs.lastText(),
+                  QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1").arg(numero, 9, 10, QLatin1Char('0')))
+            << dialogs.lastText().toStdString();
+        EXPECT_EQ(scalar(QStringLiteral("SELECT NFE_NFCPL FROM NOTA_FISCAL WHERE NFE_NNF = '%1'")
+                             .arg(numero, 9, 10, QLatin1Char('0')))
+                      .toString(),
+                  observacao);
+    }
 }
 
 TEST_F(ImportacaoConsoleTest, ANoteOfAnotherCompanyOrAnInvalidFileImportsNothing)
@@ -728,6 +778,11 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         documentoAutorizado(405, 100, "Autorizado o uso da NF-e", "44555666000181", {},
                             [](QByteArray& x) { x.replace("<nNF>405</nNF>", "<nNF>4A0</nNF>"); })
             .xml;
+    // The door takes 1 to 9 digits; the layout's number does not begin with a zero.
+    const QByteArray numeroComZero =
+        documentoAutorizado(406, 100, "Autorizado o uso da NF-e", "44555666000181", {},
+                            [](QByteArray& x) { x.replace("<nNF>406</nNF>", "<nNF>0406</nNF>"); })
+            .xml;
     const Autorizado denegada = documentoAutorizado(402, 110, "Uso Denegado");
     const Autorizado rejeitada = documentoAutorizado(403, 539, "Rejeição: Duplicidade de NF-e");
     const QString nome = "de chave de acesso " + boa.chave;
@@ -751,6 +806,7 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         {"numero-com-letra", numeroComLetra,
          "O campo <nNF> de <ide> no elemento <infNFe> assinado tem o valor \"4A0\", que não é um número de 1 a 9 "
          "algarismos"},
+        {"numero-com-zero", numeroComZero, "O número da NFe (nNF) \"0406\" não é um número válido."},
     };
     DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
     qsizetype avisos = 0;

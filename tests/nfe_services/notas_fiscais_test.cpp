@@ -768,9 +768,104 @@ TEST(DividirDocumentosTest, CadaDocumentoTerminaOndeOSeuPrimeiroElementoFecha)
         {"fim_antes_do_inicio", "</NFe><NFe>x", {"</NFe>"}},
         {"proc_depois_de_proc", "<nfeProc><NFe>a</NFe></nfeProc><procNFe><NFe>b</NFe></procNFe><NFe>c</NFe>",
          {"<nfeProc><NFe>a</NFe></nfeProc>", "<procNFe><NFe>b</NFe></procNFe>", "<NFe>c</NFe>"}},
+        {"envelope_depois_da_nfe_aberta", "<NFe>a<procNFe><NFe>b</NFe></procNFe></NFe>",
+         {"<NFe>a<procNFe><NFe>b</NFe>", "</procNFe></NFe>"}},
+        {"envelope_sem_nfe_que_abra", "<nfeProc><NFe2></NFe></nfeProc>", {"<nfeProc><NFe2></NFe></nfeProc>"}},
+        {"nenhum_fim_de_nfe_depois", "<NFe>a</NFe><nfeProc><NFe>b</nfeProc>", {"<NFe>a</NFe>"}},
     };
     for (const auto& c : casos)
         EXPECT_EQ(TNotasFiscais::DividirDocumentos(c.texto), c.pecas) << c.nome;
+}
+
+// A file's bytes cut as its decoded text is cut, each document without its declaration: the
+// same pieces, byte for byte, whatever the file's encoding, marks and blanks (Unicode blanks
+// between documents and after a tag's name among them), and the same refusal of bytes that are
+// not of the encoding.
+TEST(DividirDocumentosTest, OsBytesDeUmArquivoCortadosComoOSeuTexto)
+{
+    const auto utf16 = [](const QString& t, bool le) {
+        QByteArray r = le ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : t) {
+            const char a = char(c.unicode() & 0xFF), b = char(c.unicode() >> 8);
+            r += le ? QByteArray{&a, 1} + QByteArray{&b, 1} : QByteArray{&b, 1} + QByteArray{&a, 1};
+        }
+        return r;
+    };
+    QByteArray longas = "<?xml version=\"1.0\"?>";
+    for (int k = 0; k < 40; ++k)
+        longas += (k % 3 ? "<nfeProc versao=\"4.00\">" : "<procNFe>") + QByteArray(k, 'x') + "</nfeProc </NF>\xC3\xA7<NFe>"
+                  + QByteArray(k % 7, ' ') + "\xE2\x80\x8B</NFe><protNFe/>" + QByteArray(k, 'y')
+                  + (k % 3 ? "</nfeProc>" : "</procNFe>") + (k % 2 ? "\xC2\xA0\n" : "");
+    const QString doisComDeclaracao =
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-16\"?>\n<NFe>ação</NFe>\r\n<nfeProc><NFe>b</NFe></nfeProc>");
+    const struct {
+        const char* nome;
+        QByteArray dados;
+        int pecas; // -1: refused
+    } casos[] = {
+        {"uma_nota", "<NFe>a</NFe>", 1},
+        {"declaracao_depois_de_brancos", "\r\n <?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<NFe>a</NFe>\n", 1},
+        {"declaracao_em_cada_uma",
+         "<?xml version=\"1.0\"?><NFe>a</NFe>\n<?xml version=\"1.0\"?><nfeProc><NFe>b</NFe></nfeProc>", 2},
+        {"marca_utf8", "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe>\xC3\xA7</NFe>", 1},
+        {"duas_marcas", "\xEF\xBB\xBF\xEF\xBB\xBF<NFe>a</NFe>", 1},
+        {"brancos_unicode",
+         "<NFe>a</NFe>\xC2\xA0\xE3\x80\x80<NFe\xC2\xA0x=\"1\">b</NFe>\xE2\x80\xA8\xC2\x85<NFe>c</NFe>", 3},
+        {"nao_brancos_depois_do_nome", "<NFe\xE2\x80\x8B>a</NFe><NFe\xF0\x9F\x98\x80>b</NFe><NFe>c</NFe>", 1},
+        {"instrucao_dentro", "<NFe><?pi x?>a</NFe>", 1},
+        {"declaracao_sem_fim", "<?xml version=\"1.0\"<NFe>a</NFe>", 1},
+        {"nenhuma_nota", "<semNota>\xC3\xA7</semNota>", 0},
+        {"utf16le", utf16(doisComDeclaracao, true), 2},
+        {"utf16be", utf16(doisComDeclaracao, false), 2},
+        {"latin1", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><NFe>\xE7\xE3o</NFe> <NFe>b</NFe>", 2},
+        {"windows1252", "<?xml version='1.0' encoding='windows-1252'?>\n<NFe>\x80 \xA0</NFe>", 1},
+        {"utf8_invalido", "<NFe>\xC3\x28</NFe>", -1},
+        {"marca_e_utf8_invalido", "\xEF\xBB\xBF<NFe>\xED\xA0\x80</NFe>", -1},
+        {"codificacao_desconhecida", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?><NFe>a</NFe>", -1},
+        // Long enough for the bytes' search to look at 16 places at once: tags at every offset,
+        // and others that begin or end as they do.
+        {"muitas_e_longas", longas, 40},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QList<QByteArray> esperadas;
+        bool recusado = false;
+        try {
+            for (const QString& doc : TNotasFiscais::DividirDocumentos(VorqUtil::DecodificarDocumento(c.dados)))
+                esperadas << VorqUtil::RemoverDeclaracaoXml(doc).toUtf8();
+        } catch (const EVorqDFeException&) {
+            recusado = true;
+        }
+        ASSERT_EQ(recusado, c.pecas < 0);
+        if (recusado) {
+            EXPECT_THROW(TNotasFiscais::DocumentosDoArquivo(c.dados), EVorqDFeException);
+            continue;
+        }
+        EXPECT_EQ(esperadas.size(), c.pecas);
+        EXPECT_EQ(TNotasFiscais::DocumentosDoArquivo(c.dados), esperadas);
+    }
+}
+
+// A file is of the TXT layout by its first line: it begins as the layout's first record does or
+// holds "NOTAFISCAL|"; nothing after that line counts.
+TEST(EhArquivoTXTTest, APrimeiraLinhaDizSeOArquivoEhTXT)
+{
+    const struct {
+        const char* nome;
+        QByteArray dados;
+        bool txt;
+    } casos[] = {
+        {"registro_inicial", "NOTAFISCAL|1\r\nA|4.00|NFe35\r\n", true},
+        {"registro_inicial_com_espaco", "NOTA FISCAL|1\r\n", true},
+        {"com_a_marca_utf8", "\xEF\xBB\xBFNOTAFISCAL|1\n", true},
+        {"no_meio_da_linha", " x|NOTAFISCAL|1", true},
+        {"so_o_comeco_do_nome", "NOTAFISCAL", true},
+        {"nome_cortado", "x|OTAFISCAL|1|NOTAFISCA|", false},
+        {"na_segunda_linha", "<?xml version=\"1.0\"?>\n<NFe>NOTAFISCAL|1</NFe>", false},
+        {"xml_com_barras", "<NFe><infCpl>a|b|c</infCpl></NFe>", false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(EhArquivoTXT(c.dados), c.txt) << c.nome;
 }
 
 // A file as large as the import takes, of many small documents, cut into each of them (the cut
