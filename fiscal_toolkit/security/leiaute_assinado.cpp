@@ -355,10 +355,13 @@ const Linha kTipos[] = {
            "modFrete tpIntegra indProc cRegTrib orig modBC modBCST indISS indIncentivo espVeic tpRest tpIntermedio "
            "indTot cDV"},
     {"n1-2", "motDesICMS tpViaTransp tpVeic motRedAdRem"},
-    {"n1-3", "serie nAdicao lota nBico nBomba nTanque"},
+    // (numbers the layout writes without zeros on the left: "N"; a series, also 0 alone: "Z")
+    {"Z1-3", "serie"},
+    {"N1-3", "nAdicao"},
+    {"n1-3", "lota nBico nBomba nTanque"},
     {"n1-4", "cPais"},
-    {"n1-5", "nSeqAdic"},
-    {"n1-9", "nNF"},
+    {"N1-5", "nSeqAdic"},
+    {"N1-9", "nNF"},
     {"n1-12", "qSelo"},
     {"n1-15", "qVol"},
     {"n3", "CSOSN"},
@@ -379,7 +382,7 @@ const Linha kTipos[] = {
     // An event.
     {"n2", "cOrgao"},
     {"n6", "tpEvento"},
-    {"n1-2", "nSeqEvento"},
+    {"N1-2", "nSeqEvento"},
 };
 
 Versoes VersoesDe(QByteArrayView marca)
@@ -419,6 +422,10 @@ Tipo TipoDe(QByteArrayView t)
         return {Tipo::NCM};
     if (t.startsWith('n'))
         return faixa(t.sliced(1), Tipo::Digitos);
+    if (t.startsWith('N'))
+        return faixa(t.sliced(1), Tipo::Natural);
+    if (t.startsWith('Z'))
+        return faixa(t.sliced(1), Tipo::NaturalOuZero);
     if (t.startsWith('a'))
         return faixa(t.sliced(1), Tipo::Letras);
     if (t.startsWith('x'))
@@ -808,6 +815,15 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
         ok = v.size() >= t.a && v.size() <= t.b && Digitos(v);
         if (!ok && forma)
             *forma = faixa("um número de %1 algarismos", "um número de %1 a %2 algarismos");
+        return ok;
+    case Tipo::Natural:
+    case Tipo::NaturalOuZero:
+        ok = (v.size() >= t.a && v.size() <= t.b && Digitos(v) && v[0] != '0')
+             || (t.forma == Tipo::NaturalOuZero && v == "0");
+        if (!ok && forma)
+            *forma = (t.forma == Tipo::NaturalOuZero ? QStringLiteral("0 ou ") : QString())
+                     + faixa("um número de %1 algarismos sem zeros à esquerda",
+                             "um número de %1 a %2 algarismos sem zeros à esquerda");
         return ok;
     case Tipo::Letras:
         // (a state or an indicator left empty reads as one not given: the program's own writer

@@ -31,6 +31,8 @@ struct Tipo {
         Nenhuma,  // not checked (text)
         Decimal,  // digits, then '.' and 1 to b places; at most a whole digits
         Digitos,  // a to b digits (integers and numeric codes)
+        Natural,  // a to b digits, the first not a zero (a note's number, an addition's)
+        NaturalOuZero, // 0, or a to b digits the first not a zero (a series)
         Letras,   // a to b capital letters (a state, an indicator); empty: not given
         Codigo,   // a to b capital letters or digits; empty: not given
         Data,     // AAAA-MM-DD

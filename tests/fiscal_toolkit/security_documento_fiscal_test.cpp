@@ -223,6 +223,10 @@ TEST(DocumentoFiscalTest, EventoEResposta)
              ", e o evento é da chave " + chave},
         {"dhEvento sem fuso", proc(evento(cnpj, {}).replace("-03:00</dhEvento>", "</dhEvento>"), {}),
          "Erro: O campo <dhEvento> de <infEvento> no elemento <infEvento> assinado tem o valor"},
+        // (the layout writes the sequence without a zero on the left, where the Id writes two digits)
+        {"nSeqEvento com zero à esquerda", proc(evento(cnpj, {}).replace(">1</nSeqEvento>", ">01</nSeqEvento>"), {}),
+         "Erro: O campo <nSeqEvento> de <infEvento> no elemento <infEvento> assinado tem o valor \"01\", que não é um "
+         "número de 1 a 2 algarismos sem zeros à esquerda"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

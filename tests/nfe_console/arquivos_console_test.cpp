@@ -778,7 +778,7 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         documentoAutorizado(405, 100, "Autorizado o uso da NF-e", "44555666000181", {},
                             [](QByteArray& x) { x.replace("<nNF>405</nNF>", "<nNF>4A0</nNF>"); })
             .xml;
-    // The door takes 1 to 9 digits; the layout's number does not begin with a zero.
+    // The layout writes the number without zeros on the left: the door refuses it.
     const QByteArray numeroComZero =
         documentoAutorizado(406, 100, "Autorizado o uso da NF-e", "44555666000181", {},
                             [](QByteArray& x) { x.replace("<nNF>406</nNF>", "<nNF>0406</nNF>"); })
@@ -806,7 +806,9 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         {"numero-com-letra", numeroComLetra,
          "O campo <nNF> de <ide> no elemento <infNFe> assinado tem o valor \"4A0\", que não é um número de 1 a 9 "
          "algarismos"},
-        {"numero-com-zero", numeroComZero, "O número da NFe (nNF) \"0406\" não é um número válido."},
+        {"numero-com-zero", numeroComZero,
+         "O campo <nNF> de <ide> no elemento <infNFe> assinado tem o valor \"0406\", que não é um número de 1 a 9 "
+         "algarismos sem zeros à esquerda"},
     };
     DMFiscal().VorqNFe.SSL().AvisoSemCAsDado = false;
     qsizetype avisos = 0;

@@ -178,9 +178,14 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
                    campo("vNF", "ICMSTot", v, decimal13v2));
     r << fazer("vProd do item negativo", certs.fornecedor.pfx, agora, trocarValor("vProd", "-1234.56"), igual, false,
                campo("vProd", "prod", "-1234.56", decimal13v2));
-    for (const QByteArray& v : {QByteArray("1 23"), QByteArray("12A"), QByteArray("+123"), QByteArray("1234567890")})
+    // (the layout writes a note's number and series without zeros on the left, a series also as 0)
+    for (const QByteArray& v : {QByteArray("1 23"), QByteArray("12A"), QByteArray("+123"), QByteArray("1234567890"),
+                                QByteArray("0406"), QByteArray("0"), QByteArray("000000001")})
         r << fazer("nNF fora da forma", certs.fornecedor.pfx, agora, trocarValor("nNF", v), igual, false,
-                   campo("nNF", "ide", v, "um número de 1 a 9 algarismos"));
+                   campo("nNF", "ide", v, "um número de 1 a 9 algarismos sem zeros à esquerda"));
+    for (const QByteArray& v : {QByteArray("01"), QByteArray("00"), QByteArray("1000")})
+        r << fazer("série fora da forma", certs.fornecedor.pfx, agora, trocarValor("serie", v), igual, false,
+                   campo("serie", "ide", v, "0 ou um número de 1 a 3 algarismos sem zeros à esquerda"));
     for (const QByteArray& v : {QByteArray("3S"), QByteArray("035"), QByteArray("\xEF\xBC\x93\xEF\xBC\x95")})
         r << fazer("cUF fora da forma", certs.fornecedor.pfx, agora, trocarValor("cUF", v), igual, false,
                    campo("cUF", "ide", v, "um número de 2 algarismos"));
