@@ -248,8 +248,8 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
         return r;
     }
     QList<Verificada> verificadas;
-    // The numbers as written: a reader that keeps only the digits would turn "12A4" into 124, and
-    // the door lets "0012" through.
+    // The numbers as written: a reader that keeps only the digits would turn "12A4" into 124 (an
+    // XML note's number has already passed the door's form; a TXT file's has not).
     QStringList escritos;
     try {
         if (vorq::EhArquivoTXT(dados)) {
