@@ -267,19 +267,21 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
         Notas.Clear();
         return r;
     }
+    // A refused file leaves none of its notes behind: the console's other buttons act on the list.
+    const auto recusar = [&](const QString& recusa) {
+        Notas.Clear();
+        r.Recusa = recusa;
+        return r;
+    };
     for (const QString& numero : escritos)
-        if (!numeroValido(numero)) {
-            r.Recusa = QStringLiteral("O número da NFe (nNF) \"%1\" não é um número válido.").arg(numero) + kNada;
-            return r;
-        }
+        if (!numeroValido(numero))
+            return recusar(QStringLiteral("O número da NFe (nNF) \"%1\" não é um número válido.").arg(numero) + kNada);
 
     const QString empresa = digitos(CNPJEmpresa);
     for (int i = 0; i < Notas.Count(); ++i) {
         const QString recusa = Recusa(Notas.Items(i), verificadas[i], empresa);
-        if (!recusa.isEmpty()) {
-            r.Recusa = recusa;
-            return r;
-        }
+        if (!recusa.isEmpty())
+            return recusar(recusa);
     }
     r.Documentos.reserve(Notas.Count());
     for (int i = 0; i < Notas.Count(); ++i)

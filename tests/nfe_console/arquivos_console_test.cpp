@@ -826,6 +826,8 @@ TEST_F(ImportacaoConsoleTest, NotesNotAuthorisedOrAlteredAreRefused)
         EXPECT_TRUE(dialogs.lastText().contains("Nenhuma nota foi importada.")) << dialogs.lastText().toStdString();
         EXPECT_EQ(relacoes, 0);
         EXPECT_EQ(notas(), 1);
+        // nothing of the refused file is left for the console's other buttons
+        EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
     }
     EXPECT_EQ(avisos, 1);
 }
