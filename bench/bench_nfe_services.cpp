@@ -166,6 +166,20 @@ TNFe& Nota50(TNotasFiscais& notas)
     return nfe;
 }
 
+// The first note of `notas` (signed by the issuer) wrapped with an authorisation protocol of its
+// key and digest, as the authority hands it back: an nfeProc.
+QByteArray ProcAutorizado(TNotasFiscais& notas)
+{
+    const TNFe& nfe = notas.Items(0).NFe();
+    const QString assinado = QString::fromUtf8(notas.Items(0).XMLAssinado());
+    return (QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
+            assinado.mid(assinado.indexOf(QStringLiteral("<NFe"))) +
+            zeltest::ProtNFe(nfe.infNFe.ID.mid(3), 100, QStringLiteral("Autorizado o uso da NF-e"),
+                             QStringLiteral("135240000000001"), nfe.signature.DigestValue) +
+            QStringLiteral("</nfeProc>"))
+        .toUtf8();
+}
+
 // An authorised 50-item note from outside read as the program reads one
 // (TNotasFiscais::AdicionarVerificada: shape, signature, signer's certificate, reading, and the
 // read values bound to the verified ones), beside writing the same note and the plain read of the
@@ -179,16 +193,7 @@ void RazaoLeituraVerificada50(benchmark::State& state)
     auto comp = nfetest::CriarComponente(dir);
     TNotasFiscais& notas = comp->NotasFiscais();
     TNFe& nfe = Nota50(notas);
-    const QString assinado = QString::fromUtf8(notas.Items(0).XMLAssinado());
-    const QString chave = nfe.infNFe.ID.mid(3);
-    const QString digest = nfe.signature.DigestValue;
-    const qsizetype inicio = assinado.indexOf(QStringLiteral("<NFe"));
-    const QByteArray proc = (QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
-                             assinado.mid(inicio) +
-                             zeltest::ProtNFe(chave, 100, QStringLiteral("Autorizado o uso da NF-e"),
-                                              QStringLiteral("135240000000001"), digest) +
-                             QStringLiteral("</nfeProc>"))
-                                .toUtf8();
+    const QByteArray proc = ProcAutorizado(notas);
     TNFe modelo = nfe;
     notas.Clear();
     notas.AdicionarVerificada(proc); // raises if the note does not hold
@@ -322,13 +327,7 @@ void ImportacaoConsole50(benchmark::State& state)
     auto comp = nfetest::CriarComponente(dir);
     TNotasFiscais& notas = comp->NotasFiscais();
     TNFe& nfe = Nota50(notas);
-    const QString assinado = QString::fromUtf8(notas.Items(0).XMLAssinado());
-    const QByteArray proc = (QStringLiteral("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
-                             assinado.mid(assinado.indexOf(QStringLiteral("<NFe"))) +
-                             zeltest::ProtNFe(nfe.infNFe.ID.mid(3), 100, QStringLiteral("Autorizado o uso da NF-e"),
-                                              QStringLiteral("135240000000001"), nfe.signature.DigestValue) +
-                             QStringLiteral("</nfeProc>"))
-                                .toUtf8();
+    const QByteArray proc = ProcAutorizado(notas);
     TNFe modelo = nfe;
     notas.Clear();
     dir.write(QStringLiteral("nota-procNFe.xml"), proc);

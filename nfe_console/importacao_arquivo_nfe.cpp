@@ -4,7 +4,6 @@
 #include "fiscal/chave_acesso_nf.h"
 #include "fiscal/importacao_nfe.h"
 #include "fiscal_toolkit/security/documento_fiscal.h"
-#include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_console/recusa_documento.h"
 #include "nfe_services/notas_fiscais.h"
@@ -13,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QXmlStreamReader>
 
 #include <optional>
 
@@ -31,55 +29,6 @@ bool numeroValido(const QString& s)
 {
     static const QRegularExpression re(QStringLiteral("^[1-9][0-9]{0,8}$"));
     return re.match(s).hasMatch();
-}
-
-// The numbers as written (nNF of ide in infNFe) of the notes of an XML text, in order; false when
-// the text is not well-formed XML. Comments are not content and are passed over.
-bool numerosEscritosXML(const QByteArray& xml, QStringList& numeros)
-{
-    QXmlStreamReader r(xml);
-    QStringList pilha;
-    while (!r.atEnd()) {
-        r.readNext();
-        if (r.isStartElement()) {
-            const QString nome = r.name().toString();
-            if (nome == QLatin1String("nNF") && !pilha.isEmpty() && pilha.last() == QLatin1String("ide")
-                && pilha.size() >= 2 && pilha[pilha.size() - 2] == QLatin1String("infNFe")) {
-                numeros << r.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                continue;
-            }
-            pilha << nome;
-        } else if (r.isEndElement() && !pilha.isEmpty()) {
-            pilha.removeLast();
-        }
-    }
-    return !r.hasError();
-}
-
-// The number as written of the note the door read, from the door's own reading (its shape check
-// placed one ide first in infNFe and one nNF in it): no second parse of the note. A note the door
-// read another way is parsed for it.
-bool numeroEscritoDoDocumento(const vorq::TDocumentoFiscal& doc, QString& numero)
-{
-    const vorq::TDocumentoPlano* p = doc.Leitura();
-    if (!p || p->Elementos().empty()) {
-        QStringList numeros;
-        if (!numerosEscritosXML(doc.Texto(), numeros))
-            return false;
-        numero = numeros.isEmpty() ? QString() : numeros.first();
-        return true;
-    }
-    const std::vector<vorq::TDocumentoPlano::Elemento>& e = p->Elementos();
-    const auto filho = [&](int pai, QByteArrayView nome) {
-        for (int c = pai < 0 ? -1 : e[size_t(pai)].primeiroFilho; c >= 0; c = e[size_t(c)].proximo)
-            if (p->Nome(c) == nome)
-                return c;
-        return -1;
-    };
-    const int nfe = p->Nome(0) == "nfeProc" ? filho(0, "NFe") : 0;
-    const int nNF = filho(filho(filho(nfe, "infNFe"), "ide"), "nNF");
-    numero = nNF < 0 ? QString() : QString::fromUtf8(p->Texto(nNF)).trimmed();
-    return true;
 }
 
 // nNF of every B record of a TXT file (the seventh field in every version of the layout).
@@ -176,10 +125,10 @@ QString RecusaAssinatura(const QString& nome, const vorq::TDocumentoFiscal::Veri
 }
 
 // The XML notes of the text, each checked before a field of it is read: its shape, then its
-// signature and signer when it is signed; only what passed is read, and its number as written
-// (escritos). Empty when every note was read, else the refusal.
+// signature and signer when it is signed; only what passed is read. Empty when every note was
+// read, else the refusal.
 QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNotasFiscais& Notas,
-                    QList<Verificada>& verificadas, QStringList& escritos, QString& aviso)
+                    QList<Verificada>& verificadas, QString& aviso)
 {
     const QString nomeArquivo = QFileInfo(arquivo).fileName();
     for (const QByteArray& texto : vorq::TNotasFiscais::DocumentosDoArquivo(dados)) {
@@ -200,13 +149,9 @@ QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNota
             if (!conferida.Erro.isEmpty())
                 return RecusaAssinatura(nomeDoDocumento(*doc, nomeArquivo), conferida);
         }
-        QString numero;
-        if (!numeroEscritoDoDocumento(*doc, numero))
-            return QStringLiteral("NFe Inválida.");
         vorq::NotaFiscal& n = Notas.AdicionarDocumento(*doc);
         n.NomeArq = arquivo;
         verificadas << v;
-        escritos << numero;
     }
     return Notas.Count() > 0 ? QString() : QStringLiteral("NFe Inválida.");
 }
@@ -248,8 +193,8 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
         return r;
     }
     QList<Verificada> verificadas;
-    // The numbers as written: a reader that keeps only the digits would turn "12A4" into 124 (an
-    // XML note's number has already passed the door's form; a TXT file's has not).
+    // A TXT file's numbers as written: a reader that keeps only the digits would turn "12A4" into
+    // 124 (an XML note's number is checked by the door, in the layout's form).
     QStringList escritos;
     try {
         if (vorq::EhArquivoTXT(dados)) {
@@ -258,7 +203,7 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
             verificadas.resize(Notas.Count());
             escritos = numerosEscritosTXT(dados);
         } else {
-            r.Recusa = LerNotasXML(dados, Arquivo, Notas, verificadas, escritos, r.Aviso);
+            r.Recusa = LerNotasXML(dados, Arquivo, Notas, verificadas, r.Aviso);
         }
     } catch (const std::exception&) {
         r.Recusa = invalida;
