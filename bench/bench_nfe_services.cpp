@@ -335,7 +335,7 @@ void ImportacaoConsole50(benchmark::State& state)
     // The importing company: not the issuer (a supplier's note).
     const QString empresa = QStringLiteral("11222333000181");
     const zel::console::LeituraImportacao primeira = zel::console::LerArquivoImportacao(arquivo, notas, empresa);
-    if (!primeira.Recusa.isEmpty() || primeira.Documentos.size() != 1 || primeira.Documentos[0].Det.Count() != 50) {
+    if (!primeira.Recusa.isEmpty() || primeira.Documentos.size() != 1 || primeira.Documentos[0]->Det.Count() != 50) {
         static std::string motivo; // (kept: the report takes the text by its address)
         motivo = ("a importação não leu a nota: " + primeira.Recusa).toStdString();
         state.SkipWithError(motivo.c_str());

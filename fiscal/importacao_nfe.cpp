@@ -901,11 +901,21 @@ struct DocumentoJaExiste : std::runtime_error {
 
 QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Telas)
 {
+    QList<const TNFe*> notas;
+    notas.reserve(Documentos.size());
+    for (const TNFe& nfe : Documentos)
+        notas << &nfe;
+    return ImportarNFe(notas, Telas);
+}
+
+QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas)
+{
     // Before any question: a number that is not one, a key twice in the run (a file holding the
     // same note many times) or a key already stored ends the import with nothing imported.
     {
         QSet<QString> chaves, numeracoes;
-        for (const TNFe& nfe : Documentos) {
+        for (const TNFe* documento : Documentos) {
+            const TNFe& nfe = *documento;
             if (nfe.Ide.nNF <= 0 || nfe.Ide.nNF > 999999999) {
                 Dialogs::instance().warning(
                     QStringLiteral("O número da NFe (nNF) deve ser um número de 1 a 999999999. Favor verificar."));
@@ -951,7 +961,8 @@ QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Te
     DataSet& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
     const QString cnpjEmpresa = dm.GetEmpresaCNPJ();
     QList<Preparado> preparados;
-    for (const TNFe& nfe : Documentos) {
+    for (const TNFe* documento : Documentos) {
+        const TNFe& nfe = *documento;
         const QString empresa = digitos(cnpjEmpresa);
         if (empresa.isEmpty() || (digitos(nfe.Emit.CNPJCPF) != empresa && digitos(nfe.Dest.CNPJCPF) != empresa)) {
             Dialogs::instance().warning(
@@ -1017,7 +1028,7 @@ QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Te
                         lista.setValue(it.key(), it.value());
                     lista.post();
                 }
-                const TNFe& nfe = Documentos[d];
+                const TNFe& nfe = *Documentos[d];
                 // Checked again inside the unit: another user may have imported it since.
                 const QString doc = digitos(p.tipo == teEntradaProdutos ? nfe.Emit.CNPJCPF : nfe.Dest.CNPJCPF);
                 if (GetNotaFiscalExistente(ChaveDocumento(nfe))

@@ -92,6 +92,7 @@ struct TelasImportacao {
 // Imports the documents: participants, carriers and relations first, the duplicate check, the
 // question, then every document in one transaction. Answers the numbers imported; empty when the
 // run stopped (refusals and failures were shown).
+QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas);
 QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Telas);
 
 } // namespace zel::fiscal

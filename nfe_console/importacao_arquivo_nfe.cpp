@@ -230,7 +230,7 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
     }
     r.Documentos.reserve(Notas.Count());
     for (int i = 0; i < Notas.Count(); ++i)
-        r.Documentos << Notas.Items(i).NFe();
+        r.Documentos << &Notas.Items(i).NFe();
     return r;
 }
 

@@ -24,7 +24,9 @@ namespace zel::console {
 constexpr qint64 kTamanhoMaximoArquivoNFe = 20 * 1024 * 1024;
 
 struct LeituraImportacao {
-    QList<TNFe> Documentos;
+    // The notes read, as the note list given to LerArquivoImportacao holds them: valid while that
+    // list is left as it is.
+    QList<const TNFe*> Documentos;
     QString Recusa;   // the message shown instead; empty when every note may be imported
     // What the signature check says once (no trusted authorities named, so the signer's was not
     // checked): shown to the user besides the log.
