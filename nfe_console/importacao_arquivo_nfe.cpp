@@ -8,6 +8,7 @@
 #include "nfe_console/recusa_documento.h"
 #include "nfe_services/notas_fiscais.h"
 #include "nfe_services/vorq_nfe.h"
+#include "platform/sys/system.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -167,28 +168,25 @@ LeituraImportacao LerArquivoImportacao(const QString& Arquivo, vorq::TNotasFisca
 {
     LeituraImportacao r;
     Notas.Clear();   // nothing of an earlier file stays behind a refusal
-    const QFileInfo info(Arquivo);
     const QString invalida = QStringLiteral("NFe Inválida.");
-    if (!info.isFile()) {
-        r.Recusa = invalida;
+    // Refused by its size before it is read: a file that is not a regular one (a FIFO, a device)
+    // is never read.
+    QByteArray dados;
+    qint64 tamanho = 0;
+    switch (zel::sys::readRegularFile(Arquivo, kTamanhoMaximoArquivoNFe, dados, &tamanho)) {
+    case zel::sys::LeituraArquivo::Lido:
+        break;
+    case zel::sys::LeituraArquivo::Grande:
+        if (tamanho > kTamanhoMaximoArquivoNFe) {
+            r.Recusa = QStringLiteral("O arquivo \"%1\" tem %2 MB, acima do limite de %3 MB para a importação de NF-e. "
+                                      "Nada foi importado.")
+                           .arg(QFileInfo(Arquivo).fileName(), megabytes(tamanho), megabytes(kTamanhoMaximoArquivoNFe));
+            return r;
+        }
+        r.Recusa = invalida; // grew since it was measured
         return r;
-    }
-    if (info.size() > kTamanhoMaximoArquivoNFe) {
-        r.Recusa = QStringLiteral("O arquivo \"%1\" tem %2 MB, acima do limite de %3 MB para a importação de NF-e. "
-                                  "Nada foi importado.")
-                       .arg(info.fileName(), megabytes(info.size()), megabytes(kTamanhoMaximoArquivoNFe));
-        return r;
-    }
-    QFile f(Arquivo);
-    // (read whole at once: no buffer of the device's own between the file and the bytes)
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        r.Recusa = invalida;
-        return r;
-    }
-    // Read up to one byte past the bound, but no more than the file holds now: a read of the bound
-    // itself sets aside its 20 MB for a note of 50 KB.
-    const QByteArray dados = f.read(qMin(qMax(f.size(), qint64(0)) + 1, kTamanhoMaximoArquivoNFe + 1));
-    if (dados.size() > kTamanhoMaximoArquivoNFe) {   // grew since it was measured
+    case zel::sys::LeituraArquivo::NaoAbriu:
+    case zel::sys::LeituraArquivo::NaoEhComum:
         r.Recusa = invalida;
         return r;
     }

@@ -11,9 +11,11 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zel::sys {
@@ -181,6 +183,51 @@ void moveEntry(const QString& from, const QString& to, QStringList& failed)
     if (!moveFile(from, freeName(to)))
         failed << from;
 }
+
+} // namespace
+
+LeituraArquivo readRegularFile(const QString& path, qint64 maximo, QByteArray& dados, qint64* tamanho)
+{
+    dados.clear();
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return LeituraArquivo::NaoAbriu;
+    struct stat st {};
+    LeituraArquivo r = LeituraArquivo::Lido;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        r = LeituraArquivo::NaoEhComum;
+    } else if (st.st_size > maximo) {
+        r = LeituraArquivo::Grande;
+    } else {
+        // Up to one byte past the bound: a file that grew since it was opened is refused as well.
+        dados.resize(qsizetype(st.st_size) + 1);
+        qsizetype lidos = 0;
+        for (;;) {
+            if (lidos == dados.size()) {
+                if (lidos > maximo)
+                    break;
+                dados.resize(qsizetype(qMin<qint64>(qint64(lidos) * 2, maximo + 1)));
+            }
+            const ssize_t n = ::read(fd, dados.data() + lidos, size_t(dados.size() - lidos));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            lidos += n;
+        }
+        dados.truncate(lidos);
+        if (lidos > maximo) {
+            r = LeituraArquivo::Grande;
+            dados.clear();
+        }
+    }
+    if (tamanho)
+        *tamanho = st.st_size;
+    ::close(fd);
+    return r;
+}
+
+namespace {
 
 // The entries already named to the user and still not moved, one a line, kept in the data folder
 // so that each is named at one start only. Read never through a link (one found there is ignored).

@@ -57,6 +57,13 @@ bool nameTaken(const QString& path);
 // meanwhile. False when another handle holds it.
 bool lockFileExclusive(int handle);
 
+// A regular file read whole, bounded: opened without waiting (a FIFO or a device is refused, never
+// read), its kind and size taken from what was opened, so that nothing changes between the look
+// and the read. Grande: more than maximo bytes, when opened (then tamanho, the size it had, is above
+// maximo) or read (it grew meanwhile).
+enum class LeituraArquivo { Lido, NaoAbriu, NaoEhComum, Grande };
+LeituraArquivo readRegularFile(const QString& path, qint64 maximo, QByteArray& dados, qint64* tamanho = nullptr);
+
 QString hostName();
 // This machine's first IPv4 address that is not loopback, as "a.b.c.d"; "127.0.0.1" when none.
 QString localIPv4();

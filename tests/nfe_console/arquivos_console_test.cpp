@@ -18,6 +18,8 @@
 #include "support/tls_server.h"
 #include "platform/sys/system.h"
 
+#include <sys/stat.h>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QFile>
@@ -912,6 +914,17 @@ TEST_F(ImportacaoConsoleTest, RepeatedKeysAndOversizedFilesAreRefused)
                                   "importação de NF-e. Nada foi importado.");
     EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
     EXPECT_EQ(notas(), 1);
+
+    // Neither a FIFO (whose reading would wait for a writer) nor a folder is read.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir->file("fila-nfe.xml")).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkpath(dir->file("pasta-nfe.xml")));
+    for (const char* nome : {"fila-nfe.xml", "pasta-nfe.xml"}) {
+        dialogs.clear();
+        arquivoEscolhido = dir->file(nome);
+        form->btnImportacao->click();
+        EXPECT_EQ(dialogs.lastText(), "NFe Inválida.") << nome;
+        EXPECT_EQ(notas(), 1);
+    }
 }
 
 // The company's own note not yet sent (no signature, no protocol) is imported on purpose, as an
