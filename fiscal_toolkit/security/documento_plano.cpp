@@ -553,6 +553,11 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         return true;
     };
     if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && mesmoNome(r + 2, base + e.nome, n)) {
+        for (const char* s = q; s < r; ++s) // (a value's first byte, mostly)
+            if (!EhEspaco(*s)) {
+                e.textoSolto = true;
+                break;
+            }
         e.iniFechamento = int(r - base);
         e.fim = int(r + n + 3 - base);
         e.textoSimples = true;
@@ -804,11 +809,21 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
             raizLida = true;
             continue;
         }
+        const char* corrido = p;
         while (p < fim && (Classe(*p) & cTexto))
             ++p;
+        if (p > corrido && !FElementos[size_t(pilha.back())].textoSolto)
+            for (const char* s = corrido; s < p; ++s)
+                if (!EhEspaco(*s)) {
+                    FElementos[size_t(pilha.back())].textoSolto = true;
+                    break;
+                }
         if (p >= fim)
             return false; // elements left open
         const unsigned char c = uchar(*p);
+        // anything but a tag, or a CR, is a byte other than a blank
+        if (c != '<' ? c != '\r' : p + 1 < fim && p[1] == '!')
+            FElementos[size_t(pilha.back())].textoSolto = true;
         if (c == '<') {
             if (fim - p < 2)
                 return false;
