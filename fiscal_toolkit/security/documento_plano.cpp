@@ -2,6 +2,8 @@
 
 #include <libxml/uri.h>
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -245,6 +247,19 @@ void AnexarUtf8(Saida& out, unsigned cp)
         n = 4;
     }
     out.append(b, n);
+}
+
+// Whether the end tag's name at a (t bytes, at most fim) is the start tag's at b, earlier in the
+// text. A name shorter than eight bytes is compared in one word where the text has eight bytes
+// after it (and so after b): short names, most of them, with no loop and no call to memcmp.
+inline bool MesmoNome(const char* a, const char* b, int t, const char* fim)
+{
+    if (t < 8 && fim - a >= 8)
+        return ((qFromLittleEndian<quint64>(a) ^ qFromLittleEndian<quint64>(b)) & ((quint64(1) << (8 * t)) - 1)) == 0;
+    for (int i = 0; i < t; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 // "signature" in any letter case right after p ('<'), as XmlPossuiAssinatura compares.
@@ -546,13 +561,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
     while (r < fim && (Classe(*r) & cTexto))
         ++r;
     const int n = e.tamNome;
-    const auto mesmoNome = [](const char* a, const char* b, int t) {
-        for (int i = 0; i < t; ++i) // short names: no call to memcmp
-            if (a[i] != b[i])
-                return false;
-        return true;
-    };
-    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && mesmoNome(r + 2, base + e.nome, n)) {
+    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && MesmoNome(r + 2, base + e.nome, n, fim)) {
         for (const char* s = q; s < r; ++s) // (a value's first byte, mostly)
             if (!EhEspaco(*s)) {
                 e.textoSolto = true;
@@ -830,11 +839,8 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
             if (p[1] == '/') {
                 Elemento& e = FElementos[size_t(pilha.back())];
                 const char* q = p + 2;
-                if (fim - q < e.tamNome)
+                if (fim - q < e.tamNome || !MesmoNome(q, base + e.nome, e.tamNome, fim))
                     return false;
-                for (int i = 0; i < e.tamNome; ++i) // short names: no call to memcmp
-                    if (q[i] != base[e.nome + i])
-                        return false;
                 q += e.tamNome;
                 const char* nomeFim = q;
                 while (q < fim && EhEspaco(*q))
