@@ -986,7 +986,7 @@ void ConferirInfNFe(const A& a, typename A::No inf)
             QByteArray numero;
             bool igual = false;
             a.Atributos(c, [&](QByteArrayView nome, bool, QByteArrayView v) {
-                if (nome != "nItem")
+                if (!Igual(nome, QByteArrayView("nItem", 5)))
                     return;
                 char esperado[8];
                 const qsizetype n = std::to_chars(esperado, esperado + sizeof esperado, itens).ptr - esperado;

@@ -262,6 +262,9 @@ inline bool MesmoNome(const char* a, const char* b, int t, const char* fim)
     return true;
 }
 
+// Whether the name is "xmlns" (asked of every attribute: its size first, no call).
+inline bool EhXmlns(QByteArrayView n) { return n.size() == 5 && std::memcmp(n.data(), "xmlns", 5) == 0; }
+
 // "signature" in any letter case right after p ('<'), as XmlPossuiAssinatura compares.
 bool MarcaAssinaturaEm(const char* p, const char* fim)
 {
@@ -698,7 +701,7 @@ bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std:
                 return false;
         nomes[nNomes] = nome.data();
         tamanhos[nNomes++] = nome.size();
-        if (nome == "xmlns") {
+        if (EhXmlns(nome)) {
             literal = literal && nNomes == 1;
             escrita = escrita && !comum;
             declarou = true;
@@ -908,7 +911,7 @@ bool TDocumentoPlano::Atributo(int e, QByteArrayView nome, QByteArray& valor) co
 {
     const Elemento& el = FElementos[size_t(e)];
     bool achado = false;
-    if (nome == "xmlns")
+    if (EhXmlns(nome))
         return false;
     ParaCadaAtributo(FTexto.data() + el.nome + el.tamNome, [&](QByteArrayView n, QByteArrayView v) {
         if (!achado && n == nome) {
@@ -926,7 +929,7 @@ void TDocumentoPlano::Atributos(int e, VisitaAtributo visita, void* ctx) const
     const Elemento& el = FElementos[size_t(e)];
     QByteArray valor; // one buffer for the values that hold a reference or white space to turn
     ParaCadaAtributo(FTexto.data() + el.nome + el.tamNome, [&](QByteArrayView n, QByteArrayView v) {
-        if (n == "xmlns")
+        if (EhXmlns(n))
             return;
         // Most values are their own decoded text: handed on as they are written.
         bool igual = true;
@@ -997,7 +1000,7 @@ void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida
         Par* atrs = pares.p;
         int n = 0;
         ParaCadaAtributo(t + el.nome + el.tamNome, [&](QByteArrayView nm, QByteArrayView v) {
-            if (nm != "xmlns")
+            if (!EhXmlns(nm))
                 new (&atrs[n++]) Par{nm, v};
         });
         for (int i = 1; i < n; ++i)
