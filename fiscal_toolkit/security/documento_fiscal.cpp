@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QVarLengthArray>
 
 #include <fcntl.h>
@@ -199,27 +200,16 @@ struct ArvorePlana {
     No Seguinte(No n) const { return E(n).proximo; }
 
     // Between the child elements, literal blanks only (a character reference to one, which the
-    // tree takes for a blank, goes the libxml2 way).
+    // tree takes for a blank, goes the libxml2 way): as the reading found them.
     void ConferirEntreFilhos(No pai) const
     {
-        int de = E(pai).fimAbertura;
-        for (No c = PrimeiroFilho(pai); c >= 0; c = Seguinte(c)) {
-            Branco(de, E(c).ini);
-            de = E(c).fim;
-        }
-        Branco(de, E(pai).iniFechamento);
+        if (E(pai).textoSolto)
+            throw ForaDaFormaPlana{};
     }
     void ConferirCampo(No n, bool = false) const
     {
         if (PrimeiroFilho(n) >= 0)
             throw ForaDaFormaPlana{};
-    }
-    // The bytes [de, ate) are literal blanks (between child elements).
-    void Branco(int de, int ate) const
-    {
-        for (const char* p = d.Bytes().data() + de, *fim = d.Bytes().data() + ate; p < fim; ++p)
-            if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n')
-                throw ForaDaFormaPlana{};
     }
     // One past the last element inside n (elements follow their parent in the reading).
     No FimDe(No n) const
@@ -683,8 +673,21 @@ inline void ConferirNaPassagem(const ArvorePlana& a, int x, unsigned listas, con
         ConferirParte(a, x);
 }
 
+// Whether the n bytes (at least one) at x and y are the same, eight at a time: each has eight
+// bytes readable from it.
+inline bool MesmosBytes(const char* x, const char* y, int n)
+{
+    if (n < 8) // (the first n bytes of each, as the low ones of a little-endian word)
+        return ((qFromLittleEndian<quint64>(x) ^ qFromLittleEndian<quint64>(y)) << (8 * (8 - n))) == 0;
+    for (int i = 0; i + 8 <= n; i += 8)
+        if (qFromLittleEndian<quint64>(x + i) != qFromLittleEndian<quint64>(y + i))
+            return false;
+    return qFromLittleEndian<quint64>(x + n - 8) == qFromLittleEndian<quint64>(y + n - 8);
+}
+
 // Whether the item c has the shape of the item p: the same names, each element under the same
-// parent, with as many attributes and in the same namespace.
+// parent, with as many attributes and in the same namespace. (Items of the signed element: the
+// end tag of that element follows every byte of theirs, so eight bytes can be read from any.)
 inline bool MesmaForma(const ArvorePlana& a, int p, int fimP, int c, int fimC)
 {
     if (fimP - p != fimC - c)
@@ -696,9 +699,8 @@ inline bool MesmaForma(const ArvorePlana& a, int p, int fimP, int c, int fimC)
         if (x.tamNome != y.tamNome || x.atributos != y.atributos || x.ns != y.ns
             || (k > 0 && x.pai - c != y.pai - p))
             return false;
-        for (int i = 0; i < x.tamNome; ++i)
-            if (t[x.nome + i] != t[y.nome + i])
-                return false;
+        if (!MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
+            return false;
     }
     return true;
 }
@@ -787,8 +789,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
 {
     using No = typename A::No;
     constexpr bool plana = std::is_same_v<A, ArvorePlana>;
-    if (!plana || !ctx.plano)
-        a.ConferirEntreFilhos(n);
+    a.ConferirEntreFilhos(n);
     ConferirAtributos(a, n, onde);
     const bool contexto = !g.lidos.empty();
     if (contexto)
@@ -799,16 +800,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
     // The element found of each exclusive set (bit k: escolhidos[k]).
     QVarLengthArray<No, 8> escolhidos(qsizetype(g.escolhas.size()), A::Nulo);
     size_t atual = 0, seguinte = 0;
-    [[maybe_unused]] int fimAnterior = 0; // the plain walk's: where the last child ended
-    if constexpr (plana)
-        fimAnterior = a.E(n).fimAbertura;
     for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
-        if constexpr (plana) {
-            if (ctx.plano) {
-                a.Branco(fimAnterior, a.E(c).ini);
-                fimAnterior = a.E(c).fim;
-            }
-        }
         const QByteArrayView nome = a.Nome(c);
         // Its place: the first of its name and version from the current one on, else an earlier
         // one (out of its place). In a group of any order whose names are each once, the one of
@@ -918,9 +910,6 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
             if (listas & kEmPartes)
                 ConferirParte(a, c);
     }
-    if constexpr (plana)
-        if (ctx.plano)
-            a.Branco(fimAnterior, a.E(n).iniFechamento);
     for (qsizetype k = 0; k < escolhidos.size(); ++k) {
         if (escolhidos[k] != A::Nulo || !g.escolhas[size_t(k)].obrigatoria)
             continue;
@@ -997,7 +986,7 @@ void ConferirInfNFe(const A& a, typename A::No inf)
             QByteArray numero;
             bool igual = false;
             a.Atributos(c, [&](QByteArrayView nome, bool, QByteArrayView v) {
-                if (nome != "nItem")
+                if (!Igual(nome, QByteArrayView("nItem", 5)))
                     return;
                 char esperado[8];
                 const qsizetype n = std::to_chars(esperado, esperado + sizeof esperado, itens).ptr - esperado;

@@ -2,6 +2,8 @@
 
 #include <libxml/uri.h>
 
+#include <QtEndian>
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -246,6 +248,22 @@ void AnexarUtf8(Saida& out, unsigned cp)
     }
     out.append(b, n);
 }
+
+// Whether the end tag's name at a (t bytes, at most fim) is the start tag's at b, earlier in the
+// text. A name shorter than eight bytes is compared in one word where the text has eight bytes
+// after it (and so after b): short names, most of them, with no loop and no call to memcmp.
+inline bool MesmoNome(const char* a, const char* b, int t, const char* fim)
+{
+    if (t < 8 && fim - a >= 8)
+        return ((qFromLittleEndian<quint64>(a) ^ qFromLittleEndian<quint64>(b)) & ((quint64(1) << (8 * t)) - 1)) == 0;
+    for (int i = 0; i < t; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// Whether the name is "xmlns" (asked of every attribute: its size first, no call).
+inline bool EhXmlns(QByteArrayView n) { return n.size() == 5 && std::memcmp(n.data(), "xmlns", 5) == 0; }
 
 // "signature" in any letter case right after p ('<'), as XmlPossuiAssinatura compares.
 bool MarcaAssinaturaEm(const char* p, const char* fim)
@@ -546,13 +564,12 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
     while (r < fim && (Classe(*r) & cTexto))
         ++r;
     const int n = e.tamNome;
-    const auto mesmoNome = [](const char* a, const char* b, int t) {
-        for (int i = 0; i < t; ++i) // short names: no call to memcmp
-            if (a[i] != b[i])
-                return false;
-        return true;
-    };
-    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && mesmoNome(r + 2, base + e.nome, n)) {
+    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && MesmoNome(r + 2, base + e.nome, n, fim)) {
+        for (const char* s = q; s < r; ++s) // (a value's first byte, mostly)
+            if (!EhEspaco(*s)) {
+                e.textoSolto = true;
+                break;
+            }
         e.iniFechamento = int(r - base);
         e.fim = int(r + n + 3 - base);
         e.textoSimples = true;
@@ -684,7 +701,7 @@ bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std:
                 return false;
         nomes[nNomes] = nome.data();
         tamanhos[nNomes++] = nome.size();
-        if (nome == "xmlns") {
+        if (EhXmlns(nome)) {
             literal = literal && nNomes == 1;
             escrita = escrita && !comum;
             declarou = true;
@@ -804,22 +821,29 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
             raizLida = true;
             continue;
         }
+        const char* corrido = p;
         while (p < fim && (Classe(*p) & cTexto))
             ++p;
+        if (p > corrido && !FElementos[size_t(pilha.back())].textoSolto)
+            for (const char* s = corrido; s < p; ++s)
+                if (!EhEspaco(*s)) {
+                    FElementos[size_t(pilha.back())].textoSolto = true;
+                    break;
+                }
         if (p >= fim)
             return false; // elements left open
         const unsigned char c = uchar(*p);
+        // anything but a tag, or a CR, is a byte other than a blank
+        if (c != '<' ? c != '\r' : p + 1 < fim && p[1] == '!')
+            FElementos[size_t(pilha.back())].textoSolto = true;
         if (c == '<') {
             if (fim - p < 2)
                 return false;
             if (p[1] == '/') {
                 Elemento& e = FElementos[size_t(pilha.back())];
                 const char* q = p + 2;
-                if (fim - q < e.tamNome)
+                if (fim - q < e.tamNome || !MesmoNome(q, base + e.nome, e.tamNome, fim))
                     return false;
-                for (int i = 0; i < e.tamNome; ++i) // short names: no call to memcmp
-                    if (q[i] != base[e.nome + i])
-                        return false;
                 q += e.tamNome;
                 const char* nomeFim = q;
                 while (q < fim && EhEspaco(*q))
@@ -887,7 +911,7 @@ bool TDocumentoPlano::Atributo(int e, QByteArrayView nome, QByteArray& valor) co
 {
     const Elemento& el = FElementos[size_t(e)];
     bool achado = false;
-    if (nome == "xmlns")
+    if (EhXmlns(nome))
         return false;
     ParaCadaAtributo(FTexto.data() + el.nome + el.tamNome, [&](QByteArrayView n, QByteArrayView v) {
         if (!achado && n == nome) {
@@ -905,7 +929,7 @@ void TDocumentoPlano::Atributos(int e, VisitaAtributo visita, void* ctx) const
     const Elemento& el = FElementos[size_t(e)];
     QByteArray valor; // one buffer for the values that hold a reference or white space to turn
     ParaCadaAtributo(FTexto.data() + el.nome + el.tamNome, [&](QByteArrayView n, QByteArrayView v) {
-        if (n == "xmlns")
+        if (EhXmlns(n))
             return;
         // Most values are their own decoded text: handed on as they are written.
         bool igual = true;
@@ -976,7 +1000,7 @@ void EscreverElemento(const TDocumentoPlano& d, int e, int excluida, int nsSaida
         Par* atrs = pares.p;
         int n = 0;
         ParaCadaAtributo(t + el.nome + el.tamNome, [&](QByteArrayView nm, QByteArrayView v) {
-            if (nm != "xmlns")
+            if (!EhXmlns(nm))
                 new (&atrs[n++]) Par{nm, v};
         });
         for (int i = 1; i < n; ++i)

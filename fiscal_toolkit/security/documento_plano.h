@@ -86,6 +86,9 @@ public:
         // It holds text only, of printable ASCII, tabs and line feeds but '<', '&', '>' and ']':
         // text its canonical form writes as it is read (false when not known).
         bool textoSimples = false;
+        // What it holds besides its child elements (text, references, comments) has a byte other
+        // than a space, TAB, CR or LF: text loose between the elements of a group.
+        bool textoSolto = false;
         // The name's number among known names, when whoever checked the reading gave it one
         // (Numerar); -1 otherwise.
         mutable int id = -1;

@@ -747,8 +747,19 @@ const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayVi
             r.emplace_back(QString::fromLatin1(a.padrao));
         return r;
     }();
-    for (size_t i = 0; i < std::size(kAtributos); ++i)
-        if (elemento == kAtributos[i].elemento && atributo == kAtributos[i].atributo)
+    // (the names' sizes known once: each attribute of the signed element asks)
+    static const std::vector<std::pair<QByteArrayView, QByteArrayView>> nomes = [] {
+        std::vector<std::pair<QByteArrayView, QByteArrayView>> r;
+        for (const Atributo& a : kAtributos)
+            r.emplace_back(QByteArrayView(a.elemento, qsizetype(std::strlen(a.elemento))),
+                           QByteArrayView(a.atributo, qsizetype(std::strlen(a.atributo))));
+        return r;
+    }();
+    const auto igual = [](QByteArrayView a, QByteArrayView b) {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+    };
+    for (size_t i = 0; i < nomes.size(); ++i)
+        if (igual(elemento, nomes[i].first) && igual(atributo, nomes[i].second))
             return &padroes[i];
     return nullptr;
 }

@@ -283,3 +283,55 @@ TEST(DocumentoFiscalTest, LimitesComAMesmaMensagemPelasDuasLeituras)
         EXPECT_TRUE(msg.startsWith(c.erro)) << msg.toStdString();
     }
 }
+
+// Text between the elements of a group is refused, wherever it stands (an item checked whole, an
+// item checked by the one before it, a group, the signed element, a wrapper), with the message
+// of the tree; blanks there are kept, and read the plain way; a reference to a blank, which the
+// tree takes for one, is read by libxml2 and kept.
+TEST(DocumentoFiscalTest, TextoSoltoEntreOsElementos)
+{
+    const QByteArray segundoItem = "<det nItem=\"2\"><prod><cProd>2</cProd><vProd>1.00</vProd></prod></det>";
+    QByteArray base = Nota(1, QDateTime::currentDateTime());
+    base.insert(base.indexOf("</det>") + 6, segundoItem);
+    const auto com = [&](const QByteArray& onde, const QByteArray& texto, int vez) {
+        qsizetype i = -1;
+        for (int k = 0; k < vez; ++k)
+            i = base.indexOf(onde, i + 1);
+        return QByteArray(base).insert(i, texto);
+    };
+    const auto solto = [](const char* grupo) { return QStringLiteral("Erro: Há texto solto dentro de <%1>").arg(grupo); };
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        QString erro; // empty: kept
+        bool plana;   // kept by the plain reading
+    } casos[] = {
+        {"intacta", base, QString(), true},
+        {"brancos no segundo item", com("<vProd>1.00", " \r\n\t", 1), QString(), true},
+        {"brancos no primeiro item e no grupo", com("<vProd>", "\n  ", 1).replace("<natOp>", "\n<natOp>"), QString(),
+         true},
+        {"texto no primeiro item", com("<vProd>", "x", 1), solto("prod"), false},
+        {"texto no segundo item", com("<vProd>", "x", 2), solto("prod"), false},
+        {"texto depois de um branco no segundo item", com("</prod>", "  x", 2), solto("prod"), false},
+        {"texto no item, fora do prod", com("</det>", "x", 2), solto("det"), false},
+        {"referência a & no segundo item", com("<vProd>", "&amp;", 2), solto("prod"), false},
+        {"> no segundo item", com("<vProd>", ">", 2), solto("prod"), false},
+        {"texto no ide", com("<cUF>", "35", 1), solto("ide"), false},
+        {"texto no elemento assinado", com("<total>", "x", 1), solto("infNFe"), false},
+        {"texto na NFe", com("</NFe>", "x", 1), solto("NFe"), false},
+        {"referência a um espaço", com("<vProd>1.00", "&#32;", 1), QString(), false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QString msg;
+        bool plana = false;
+        try {
+            const TDocumentoFiscal d(c.xml);
+            plana = d.Leitura() != nullptr;
+        } catch (const EVorqDFeException& e) {
+            msg = e.Message();
+        }
+        EXPECT_EQ(msg, c.erro);
+        EXPECT_EQ(plana, c.plana);
+    }
+}

@@ -264,6 +264,19 @@ TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
         "<r><ab>x</a></r>",
         "<r><a>x</a",
         "<a>x</a",
+        // end tags of another name with the text going on after them (their names compared a
+        // word at a time): a field's and a group's, differing in their first byte, their last,
+        // the seventh of seven, the ninth of nine, or one byte longer or shorter
+        "<r><abc>x</abd></r>",
+        "<r><abc>x</xbc></r>",
+        "<r><abc><d/></abd></r>",
+        "<r><abcdefg>x</abcdefh></r>",
+        "<r><abcdefg><d/></abcdefh></r>",
+        "<r><abcdefghi>x</abcdefghj></r>",
+        "<r><ab>x</abc></r>",
+        "<r><abc>x</ab></r>",
+        "<r><ab><d/></abc></r>",
+        "<r><abc><d/></ab></r>",
     };
     for (const QByteArray& x : recusados) {
         SCOPED_TRACE(x.toStdString());
