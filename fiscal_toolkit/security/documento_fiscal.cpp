@@ -1342,12 +1342,21 @@ struct TDocumentoFiscal::Dados {
     QString certificado;
     mutable std::shared_ptr<const CertificadoLido> certificadoLido;
     QByteArray texto;
-    // The signed document alone (NFe or evento, without the answer around it), under the
-    // declaration: what the signature is verified on. Its bytes are those texto holds.
-    QByteArray assinadoTexto;
+    // Where texto holds the signed document alone (NFe or evento, without the answer around it):
+    // under the declaration, what the signature is verified on (AssinadoTexto), made only when the
+    // verification reads the text again.
+    qsizetype assinadoIni = 0, assinadoFim = 0;
+    QByteArray AssinadoTexto() const
+    {
+        QByteArray t;
+        t.reserve(kDeclaracao.size() + assinadoFim - assinadoIni);
+        t += kDeclaracao;
+        t += QByteArrayView(texto).sliced(assinadoIni, assinadoFim - assinadoIni);
+        return t;
+    }
     // The plain reading the checks ran on (null when libxml2 read the document), the bytes it
     // reads, the signed element and its Signature in it, and where their canonical texts lie in
-    // assinadoTexto: the signature is verified on these, without reading assinadoTexto again.
+    // texto: the signature is verified on these, without reading the text again.
     QByteArray original;
     std::unique_ptr<TDocumentoPlano> plano;
     int planoAssinado = -1, planoAssinatura = -1;
@@ -1506,25 +1515,22 @@ struct TDocumentoFiscal::Dados::Leitura {
         interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + inf.size() + 8192);
         interno += kDeclaracao;
         interno += aberturaRaiz;
-        const qsizetype inicio = interno.size();
+        d.assinadoIni = interno.size();
         interno += Abertura(d.nfe ? "NFe" : "evento", d.nfe ? QByteArray() : versaoInterna);
-        const qsizetype desloca = kDeclaracao.size() - inicio; // from interno to assinadoTexto
-        d.infIni = interno.size() + desloca;
+        d.infIni = interno.size();
         d.infTam = inf.size();
         interno += inf;
         interno += a.Canonico(supl);
         const QByteArray canonicaAssinatura = a.Canonico(assinatura);
-        d.assinaturaIni = interno.size() + desloca;
+        d.assinaturaIni = interno.size();
         d.assinaturaTam = canonicaAssinatura.size();
         interno += canonicaAssinatura;
         interno += d.nfe ? "</NFe>" : "</evento>";
+        d.assinadoFim = interno.size();
         if constexpr (std::is_same_v<A, ArvorePlana>) {
             d.planoAssinado = assinado;
             d.planoAssinatura = assinatura;
         }
-        d.assinadoTexto.reserve(kDeclaracao.size() + interno.size() - inicio);
-        d.assinadoTexto = kDeclaracao;
-        d.assinadoTexto.append(QByteArrayView(interno).sliced(inicio));
         if (protocolo != A::Nulo)
             interno += a.Canonico(protocolo) + "</" + nomeRaiz + '>';
         d.texto = std::move(interno);
@@ -1614,10 +1620,10 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
         lida.assinado = d->planoAssinado;
         lida.assinatura = d->planoAssinatura;
         lida.infElement = inf.toUtf8();
-        lida.infCanonico = QByteArrayView(d->assinadoTexto).sliced(d->infIni, d->infTam);
-        lida.assinaturaCanonica = QByteArrayView(d->assinadoTexto).sliced(d->assinaturaIni, d->assinaturaTam);
+        lida.infCanonico = QByteArrayView(d->texto).sliced(d->infIni, d->infTam);
+        lida.assinaturaCanonica = QByteArrayView(d->texto).sliced(d->assinaturaIni, d->assinaturaTam);
     }
-    if (!(lida.plano && ssl.VerificarAssinaturaLida(lida)) && !ssl.VerificarAssinatura(d->assinadoTexto, r.Erro, inf)) {
+    if (!(lida.plano && ssl.VerificarAssinaturaLida(lida)) && !ssl.VerificarAssinatura(d->AssinadoTexto(), r.Erro, inf)) {
         if (r.Erro.isEmpty())
             r.Erro = QStringLiteral("Erro: Assinatura é inválida");
         return r;
