@@ -440,6 +440,60 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
     EXPECT_GT(pelaPorta, 0);
 }
 
+// The door's way reads an item's fields where the item before of the same shape had them, and a
+// code the item before had, to the value it gave: items of one note that change shape from one to
+// the next (a field more or fewer, another ICMS group, another code, a code written by reference)
+// each give what the text's way gives.
+TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
+{
+    TNFe n;
+    PreencherNotaFixture(n, crtRegimeNormal);
+    n.Ide.cNF = 87654321;
+    while (n.Det.Count() < 10) {
+        TDetCollectionItem& d = n.Det.Add();
+        d = n.Det[n.Det.Count() % 2]; // the fixture's two items, in turn
+        d.Prod.nItem = n.Det.Count();
+        d.Prod.vProd = 10 + n.Det.Count();
+    }
+    n.Det[3].Prod.vDesc = 1.5; // a field the item of its shape before lacks
+    n.Det[4].Imposto.ICMS.orig = oeEstrangeiraImportacaoDireta; // the same shape, another code
+    n.Det[6].Imposto.ICMS.CST = cst10; // another ICMS group
+    n.Det[6].Imposto.ICMS.UFST = QStringLiteral("SP");
+    n.Det[6].Imposto.ICMS.vBCST = 140;
+    n.Det[8].Imposto.ICMS.CST = cst20;
+    n.Det[8].Imposto.ICMS.pRedBC = 10;
+    const QString xml = Escrever(n);
+    ASSERT_TRUE(IgualPelaPorta(xml));
+
+    // The n-th item's text changed: what it holds, in turn.
+    auto noItem = [&xml](int item, const char* de, const char* para) {
+        QString t = xml;
+        const qsizetype ini = t.indexOf(QStringLiteral("<det nItem=\"%1\">").arg(item));
+        const qsizetype p = t.indexOf(QString::fromUtf8(de), ini);
+        EXPECT_TRUE(ini >= 0 && p >= 0 && p < t.indexOf(QLatin1String("</det>"), ini)) << de;
+        return t.replace(p, qsizetype(strlen(de)), QString::fromUtf8(para));
+    };
+    struct Caso {
+        const char* nome;
+        int item;
+        const char* de;
+        const char* para;
+    };
+    const Caso casos[] = {
+        {"codigo por referencia", 6, "<orig>0</orig>", "<orig>&#49;</orig>"},
+        {"codigo por referencia no primeiro item", 1, "<orig>0</orig>", "<orig>&#48;</orig>"},
+        {"campo a menos", 6, "<uTrib>UN</uTrib>", ""},
+        {"campo a menos no primeiro item", 1, "<uTrib>UN</uTrib>", ""},
+        {"texto por referencia", 7, "<uCom>UN</uCom>", "<uCom>U&amp;N</uCom>"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString t = noItem(c.item, c.de, c.para);
+        EXPECT_EQ(Ler(t, false).resultado.toStdString(), Ler(t, true).resultado.toStdString());
+        EXPECT_TRUE(IgualPelaPorta(t));
+    }
+}
+
 // One index serves note after note: the ids it remembers for literal names follow each text's
 // names (kept while they are the same, redone when they change or a text is refused), and a
 // field is the group's first of its name whichever order the groups and fields are read in.
