@@ -90,6 +90,7 @@ bool EmMaiusculas(const C* nome, qsizetype n, char (&b)[64])
 
 // A code's text as its converter is given it (without blanks at its ends) as a key: up to seven
 // ASCII characters but '&' (a reference is decoded first), with its length; 0 for any other text.
+constexpr quint64 kChaveVazia = quint64(1) << 56; // the empty text's
 quint64 ChaveDoCodigo(QStringView v)
 {
     v = vorq::TLeitorIndexado::Aparado(v);
@@ -194,12 +195,7 @@ bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& c
 {
     FPlanoLido = &plano;
     FCanonico = canonico;
-    // (a plain loop, which the compiler vectorises, into the buffer kept from the last reading)
-    const QByteArrayView bytes = plano.Bytes();
-    FLargo.resize(bytes.size());
-    char16_t* largo = reinterpret_cast<char16_t*>(FLargo.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        largo[i] = char16_t(uchar(bytes[i]));
+    FBytesLidos = plano.Bytes().data();
     for (TGrupo& g : FNivel)
         g = kNenhum;
     FNivel[0] = kTexto;
@@ -375,7 +371,8 @@ bool IndicePlano::CaixaMantemPosicoes() const
 
 IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int item)
 {
-    vorq::TLeitorIndexado::ExigirNivel(nivel);
+    if (nivel < 1 || nivel > 9)
+        vorq::TLeitorIndexado::ExigirNivel(nivel);
     FGrupo = kNenhum;
     const TGrupo pai = FNivel[nivel - 1];
     if (pai == kNenhum || id < 0)
@@ -570,6 +567,38 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         if (!c.destino)
             continue;
         const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
+        if (e < 0) {
+            // Absent (most of a list's fields): the value held reset, without a text to turn.
+            switch (c.forma) {
+            case CampoLido::Texto:
+            case CampoLido::Espacos:
+                if (!static_cast<QString*>(c.destino)->isNull())
+                    *static_cast<QString*>(c.destino) = QString();
+                continue;
+            case CampoLido::Inteiro: *static_cast<int*>(c.destino) = 0; continue;
+            case CampoLido::Double: {
+                double& d = *static_cast<double*>(c.destino);
+                if (d != 0 || std::signbit(d))
+                    d = 0;
+                continue;
+            }
+            case CampoLido::Moeda: {
+                Currency& d = *static_cast<Currency*>(c.destino);
+                if (d.Valor().Unidades() != 0)
+                    d = Currency();
+                continue;
+            }
+            case CampoLido::Codigo:
+            case CampoLido::CodigoInteiro:
+            case CampoLido::CodigoDecimal:
+                if (plano && plano->chaves[i] == kChaveVazia) {
+                    std::memcpy(c.destino, &plano->valores[i], sizeof(int));
+                    continue;
+                }
+                break;
+            default: break;
+            }
+        }
         const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
         const QString& tag = c.nome.texto;
         const auto codigo = [&c](bool&, const QString& texto) { return c.Converter(texto); };

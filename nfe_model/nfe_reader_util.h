@@ -198,11 +198,15 @@ private:
         return vorq::TLeitorIndexado::PrimeiroDoNome(FInicioNome, FPorNome, FCursor, id, qint32(de));
     }
     // The element's content as the canonical text writes it: mostly plain ASCII, as it was
-    // read, in place in the bytes read widened.
+    // read, widened to characters (only the fields read are: not the whole text).
     QStringView Conteudo(const Elemento& el, int e)
     {
-        if (el.literal)
-            return vorq::TLeitorIndexado::ConteudoDeCampo(QStringView(FLargo.constData() + el.conteudo, el.tamanho));
+        if (el.literal && size_t(el.tamanho) <= sizeof(FCurto) / sizeof(FCurto[0])) {
+            const char* p = FBytesLidos + el.conteudo;
+            for (qint32 i = 0; i < el.tamanho; ++i)
+                FCurto[i] = char16_t(uchar(p[i]));
+            return vorq::TLeitorIndexado::ConteudoDeCampo(QStringView(FCurto, el.tamanho));
+        }
         return ConteudoLongo(e);
     }
     QStringView ConteudoLongo(int e);
@@ -263,7 +267,8 @@ private:
     bool AchadosDoPlano(const PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate) const;
     void GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate);
 
-    QString FLargo;    // the bytes read, each widened to a character (UTF-16 of ASCII)
+    const char* FBytesLidos = nullptr; // the door's text
+    char16_t FCurto[128];              // a short plain field's text, widened
     QString FValor;    // the last field's text when it is not plain ASCII
     QByteArray FBytes; // its canonical bytes when they are not the read ones
 };
