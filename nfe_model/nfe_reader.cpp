@@ -599,8 +599,13 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             default: break;
             }
         }
-        const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
         const QString& tag = c.nome.texto;
+        if (c.forma == CampoLido::Moeda && e >= 0 && FEl[size_t(e)].literal) {
+            // (an amount read from its bytes, without widening them)
+            *static_cast<Currency*>(c.destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), tag);
+            continue;
+        }
+        const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
         const auto codigo = [&c](bool&, const QString& texto) { return c.Converter(texto); };
         quint64 chave = 0;
         if (plano && c.forma >= CampoLido::Codigo && c.forma <= CampoLido::CodigoDecimal) {

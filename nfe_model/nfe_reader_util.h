@@ -202,14 +202,27 @@ private:
     QStringView Conteudo(const Elemento& el, int e)
     {
         if (el.literal && size_t(el.tamanho) <= sizeof(FCurto) / sizeof(FCurto[0])) {
-            const char* p = FBytesLidos + el.conteudo;
-            for (qint32 i = 0; i < el.tamanho; ++i)
-                FCurto[i] = char16_t(uchar(p[i]));
-            return vorq::TLeitorIndexado::ConteudoDeCampo(QStringView(FCurto, el.tamanho));
+            // Without blanks at its ends (ConteudoDeCampo's), cut on the bytes: they are ASCII.
+            const QLatin1StringView t = ConteudoAscii(el);
+            for (qsizetype i = 0; i < t.size(); ++i)
+                FCurto[i] = char16_t(uchar(t.data()[i]));
+            return QStringView(FCurto, t.size());
         }
         return ConteudoLongo(e);
     }
     QStringView ConteudoLongo(int e);
+    // A literal element's content (plain ASCII) without blanks at its ends, as its bytes.
+    QLatin1StringView ConteudoAscii(const Elemento& el) const
+    {
+        const char* p = FBytesLidos + el.conteudo;
+        qsizetype i = 0, n = el.tamanho;
+        const auto branco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }; // QChar::isSpace's
+        while (i < n && branco(p[i]))
+            ++i;
+        while (n > i && branco(p[n - 1]))
+            --n;
+        return QLatin1StringView(p + i, n - i);
+    }
     bool MontarNomes();
     bool MontarItens();
     bool CaixaMantemPosicoes() const;
