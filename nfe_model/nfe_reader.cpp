@@ -459,13 +459,12 @@ QString IndicePlano::Atributo(const QString& atributo)
     return vorq::TLeitor::AtributoEm(QByteArrayView(FBytes), atributo);
 }
 
-bool IndicePlano::AchadosDoPlano(const PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate) const
+bool IndicePlano::AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate) const
 {
+    // (each field's name is compared as the field is read: a field's element depends on its name
+    // and the group's shape only)
     if (p.leitura != FLeitura || p.nomes.size() != n || p.forma.size() != size_t(ate - de))
         return false;
-    for (size_t i = 0; i < n; ++i)
-        if (p.nomes[i] != (campos[i].destino ? &campos[i].nome : nullptr))
-            return false;
     const Elemento* el = FEl.data() + de;
     for (size_t k = 0; k < p.forma.size(); ++k)
         if (p.forma[k] != el[k].nome * 2 + el[k].simples)
@@ -483,6 +482,7 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n
         p.achado[i] = FAchado[i] >= 0 ? FAchado[i] - de : -1;
     }
     p.chaves.assign(n, 0);
+    p.conversores.assign(n, nullptr);
     p.valores.assign(n, 0);
     p.forma.resize(size_t(ate - de));
     for (int e = de; e < ate; ++e)
@@ -504,7 +504,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         const quint64 h = ((a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full) >> (64 - kBitsPlanos);
         plano = &FPlanos[size_t(h)];
         de = FGrupo;
-        if (AchadosDoPlano(*plano, campos, n, FGrupo, FEl[size_t(FGrupo)].ultimo))
+        if (AchadosDoPlano(*plano, n, FGrupo, FEl[size_t(FGrupo)].ultimo))
             achados = plano->achado.data();
     }
     if (!achados) {
@@ -566,6 +566,17 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         const CampoLido& c = campos[i];
         if (!c.destino)
             continue;
+        if (plano && plano->nomes[i] != &c.nome) {
+            // Another list at this place: this field's element looked for in the group, and kept.
+            const int id = Id(c.nome);
+            qint32 achado = -1;
+            for (int k = de, ate = FEl[size_t(de)].ultimo; id >= 0 && k < ate && achado < 0; ++k)
+                if (FEl[size_t(k)].simples && FEl[size_t(k)].nome == id)
+                    achado = k - de;
+            plano->nomes[i] = &c.nome;
+            plano->achado[i] = achado;
+            plano->chaves[i] = 0;
+        }
         const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
         if (e < 0) {
             // Absent (most of a list's fields): the value held reset, without a text to turn.
@@ -591,7 +602,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             case CampoLido::Codigo:
             case CampoLido::CodigoInteiro:
             case CampoLido::CodigoDecimal:
-                if (plano && plano->chaves[i] == kChaveVazia) {
+                if (plano && plano->chaves[i] == kChaveVazia && plano->conversores[i] == c.conv) {
                     std::memcpy(c.destino, &plano->valores[i], sizeof(int));
                     continue;
                 }
@@ -612,7 +623,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             // A code mostly repeats the item before's (its converter compares texts only): the
             // value it gave is written again.
             chave = ChaveDoCodigo(v);
-            if (chave != 0 && plano->chaves[i] == chave) {
+            if (chave != 0 && plano->chaves[i] == chave && plano->conversores[i] == c.conv) {
                 std::memcpy(c.destino, &plano->valores[i], sizeof(int));
                 continue;
             }
@@ -677,6 +688,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         }
         if (chave != 0) {
             plano->chaves[i] = chave;
+            plano->conversores[i] = c.conv;
             std::memcpy(&plano->valores[i], c.destino, sizeof(int));
         }
     }

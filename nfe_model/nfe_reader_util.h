@@ -266,18 +266,21 @@ private:
         std::vector<const NomeLido*> nomes; // per field: its name; null for a field not read
         std::vector<qint32> forma;       // per element of the group: its name's number * 2 + simples
         std::vector<qint32> achado;      // per field: its element's place in the group; -1 absent
-        // Per field of a code: the last text converted (as ChaveDoCodigo gives it; 0: none) and
-        // the value it gave, written again for the same text without converting.
+        // Per field of a code: the last text converted (as ChaveDoCodigo gives it; 0: none), by
+        // which converter, and the value it gave, written again for the same text and converter
+        // without converting.
         std::vector<quint64> chaves;
+        std::vector<void (*)()> conversores;
         std::vector<int> valores;
     };
     static constexpr int kBitsPlanos = 6;
     static constexpr int kMaiorGrupoPlano = 256; // a larger group is walked each time
     std::vector<PlanoCampos> FPlanos = std::vector<PlanoCampos>(size_t(1) << kBitsPlanos);
     quint32 FLeitura = 0; // changes with each document set up (its names' numbers with it)
-    // The list's elements by the plan kept for the list in a group of this shape; false when
-    // none fits (then the group is walked, and the plan kept).
-    bool AchadosDoPlano(const PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate) const;
+    // Whether the plan kept was made in a group of this shape, for a list as long (its fields'
+    // names are compared as they are read); false when not (then the group is walked, and the
+    // plan kept).
+    bool AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate) const;
     void GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate);
 
     const char* FBytesLidos = nullptr; // the door's text

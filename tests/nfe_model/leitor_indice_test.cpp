@@ -15,6 +15,7 @@
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_reader.h"
+#include "nfe_model/nfe_reader_util.h"
 #include "nfe_model/nfe_writer.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
 
@@ -491,6 +492,61 @@ TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
         const QString t = noItem(c.item, c.de, c.para);
         EXPECT_EQ(Ler(t, false).resultado.toStdString(), Ler(t, true).resultado.toStdString());
         EXPECT_TRUE(IgualPelaPorta(t));
+    }
+}
+
+// Where a list of fields found them is kept for the next group of the same shape, by the list's
+// length and its first and last names: lists alike in those (here in the same group) each still
+// read their own fields, and a code read by another converter is that converter's value.
+TEST(NFeLeitorIndice, ListasParecidasNoMesmoGrupoPelaPorta)
+{
+    using nfer::CampoLido;
+    TNFe n;
+    PreencherNotaFixture(n, crtRegimeNormal);
+    const QString xml = Escrever(n);
+    const vorq::TDocumentoFiscal doc(xml.toUtf8());
+    ASSERT_TRUE(doc.Leitura());
+    nfer::IndicePlano ip;
+    ASSERT_TRUE(ip.Montar(*doc.Leitura(), doc.Texto()));
+    ASSERT_EQ(ip.Itens().size(), size_t(n.Det.Count()));
+    bool ok = false;
+    const int origem = StrParaOrigemMercadoria(ok, QStringLiteral("1"));
+    const int total = StrParaIndicadorTotal(ok, QStringLiteral("1"));
+    ASSERT_NE(origem, total);
+    // (each name once: a list is known by its names' addresses)
+    nfer::Nome cProdN = ZEL_NOME("cProd"), vProdN = ZEL_NOME("vProd"), indTotN = ZEL_NOME("indTot");
+    for (size_t k = 0; k < ip.Itens().size(); ++k) {
+        SCOPED_TRACE(k);
+        const TProd& p = n.Det[int(k)].Prod;
+        for (int vez = 0; vez < 2; ++vez) { // the second time by the plans the first one kept
+            ip.DefinirNivel(1, ip.Itens()[k]);
+            ASSERT_NE(ip.Extrai(2, ip.Id(ZEL_NOME("prod")), u"prod", 1), nfer::IndicePlano::kNenhum);
+            QString cProd, uCom, cfop, cProd2, naoLido;
+            Currency vProd, vProd2, vProd3;
+            TdcIndicadorTotal indTot{};
+            TdcOrigemMercadoria comoOrigem{};
+            const CampoLido a[] = {{cProdN, &cProd}, {ZEL_NOME("uCom"), &uCom}, {vProdN, &vProd}};
+            ip.LerCampos(a, 3);
+            const CampoLido b[] = {{cProdN, &cProd2}, CampoLido::Esp(ZEL_NOME("CFOP"), &cfop), {vProdN, &vProd2}};
+            ip.LerCampos(b, 3);
+            const CampoLido c[] = {{cProdN, static_cast<QString*>(nullptr)},
+                                   {indTotN, &indTot, StrParaIndicadorTotal},
+                                   {vProdN, &vProd3}};
+            ip.LerCampos(c, 3);
+            EXPECT_EQ(int(indTot), total);
+            const CampoLido d[] = {{cProdN, &naoLido},
+                                   {indTotN, &comoOrigem, StrParaOrigemMercadoria},
+                                   {vProdN, &vProd3}};
+            ip.LerCampos(d, 3);
+            EXPECT_EQ(int(comoOrigem), origem);
+            EXPECT_EQ(cProd, p.cProd);
+            EXPECT_EQ(cProd2, p.cProd);
+            EXPECT_EQ(naoLido, p.cProd);
+            EXPECT_EQ(uCom, p.uCom);
+            EXPECT_EQ(cfop, QString(p.CFOP).remove(u'.')); // (written without its dot)
+            EXPECT_EQ(vProd, p.vProd);
+            EXPECT_EQ(vProd2, p.vProd);
+        }
     }
 }
 
