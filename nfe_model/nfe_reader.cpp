@@ -88,6 +88,24 @@ bool EmMaiusculas(const C* nome, qsizetype n, char (&b)[64])
     return true;
 }
 
+// A code's text as its converter is given it (without blanks at its ends) as a key: up to seven
+// ASCII characters but '&' (a reference is decoded first), with its length; 0 for any other text.
+constexpr quint64 kChaveVazia = quint64(1) << 56; // the empty text's
+quint64 ChaveDoCodigo(QStringView v)
+{
+    v = vorq::TLeitorIndexado::Aparado(v);
+    if (v.size() > 7)
+        return 0;
+    quint64 k = quint64(v.size() + 1) << 56;
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const char16_t u = v[i].unicode();
+        if (u >= 0x80 || u == u'&')
+            return 0;
+        k |= quint64(u) << (8 * i);
+    }
+    return k;
+}
+
 } // namespace
 
 bool IndicePlano::Soltar()
@@ -166,6 +184,7 @@ std::pair<int, int> IndicePlano::NumerarOutro(QByteArrayView nome)
         FPresente.push_back(0);
         FPrimeiraGrafia.push_back(-1);
         FVarias.push_back(0);
+        FFimDoNome.push_back(0);
     }
     FOutrasGrafias.push_back(nome);
     FOutrasGrafiasNome.push_back(semCaixa);
@@ -176,17 +195,17 @@ bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& c
 {
     FPlanoLido = &plano;
     FCanonico = canonico;
-    // (a plain loop, which the compiler vectorises, into the buffer kept from the last reading)
-    const QByteArrayView bytes = plano.Bytes();
-    FLargo.resize(bytes.size());
-    char16_t* largo = reinterpret_cast<char16_t*>(FLargo.data());
-    for (qsizetype i = 0; i < bytes.size(); ++i)
-        largo[i] = char16_t(uchar(bytes[i]));
+    FBytesLidos = plano.Bytes().data();
     for (TGrupo& g : FNivel)
         g = kNenhum;
     FNivel[0] = kTexto;
     FGrupo = kTexto;
     FItens.clear();
+    if (++FLeitura == 0) { // (after four billion documents: the plans of the first ones forgotten)
+        for (PlanoCampos& p : FPlanos)
+            p.leitura = 0;
+        FLeitura = 1;
+    }
     if (MontarNomes() && MontarItens() && CaixaMantemPosicoes())
         return true;
     FPlanoLido = nullptr;
@@ -220,6 +239,7 @@ bool IndicePlano::MontarNomes()
     FPresente.assign(size_t(FGlobais), 0);
     FPrimeiraGrafia.assign(size_t(FGlobais), -1);
     FVarias.assign(size_t(FGlobais), 0);
+    FFimDoNome.assign(size_t(FGlobais), 0);
     FPresentes.clear();
     FEl.resize(size_t(n));
     FGrafia.resize(size_t(n));
@@ -253,21 +273,20 @@ bool IndicePlano::MontarNomes()
             for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i)
                 outros |= kForaDoLiteral.tabela[uchar(p[i])];
         }
-        FEl[size_t(e)] = {qint32(nome), qint32(n), el.fimAbertura, el.iniFechamento - el.fimAbertura,
+        // (after the parent's, which comes first)
+        const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : FEl[size_t(el.pai)].ultimo;
+        FEl[size_t(e)] = {qint32(nome), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura,
                           !parte && el.atributos == 0 && els[size_t(el.pai)].ns == el.ns, outros == 0};
-        if (e > 0) // after the parent's, which comes first
-            FEl[size_t(e)].ultimo = el.proximo >= 0 ? el.proximo : FEl[size_t(el.pai)].ultimo;
+        // No element inside one of the same name (the scans would pair their tags otherwise):
+        // none inside the last one of its name before it.
+        if (qint32(e) < FFimDoNome[size_t(nome)])
+            return false;
+        FFimDoNome[size_t(nome)] = ultimo;
     }
 
     // Elements by name, in document order.
     vorq::TLeitorIndexado::AgruparPorNome(FEl, FPresente.size(), FInicioNome, FPorNome, FCursor);
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
-    // No element inside one of the same name: the scans would pair their tags otherwise.
-    for (size_t k = 1; k < FPorNome.size(); ++k) {
-        const qint32 a = FPorNome[k - 1], b = FPorNome[k];
-        if (FEl[size_t(a)].nome == FEl[size_t(b)].nome && b < FEl[size_t(a)].ultimo)
-            return false;
-    }
     return true;
 }
 
@@ -352,7 +371,8 @@ bool IndicePlano::CaixaMantemPosicoes() const
 
 IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int item)
 {
-    vorq::TLeitorIndexado::ExigirNivel(nivel);
+    if (nivel < 1 || nivel > 9)
+        vorq::TLeitorIndexado::ExigirNivel(nivel);
     FGrupo = kNenhum;
     const TGrupo pai = FNivel[nivel - 1];
     if (pai == kNenhum || id < 0)
@@ -439,52 +459,106 @@ QString IndicePlano::Atributo(const QString& atributo)
     return vorq::TLeitor::AtributoEm(QByteArrayView(FBytes), atributo);
 }
 
+bool IndicePlano::AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate) const
+{
+    // (each field's name is compared as the field is read: a field's element depends on its name
+    // and the group's shape only)
+    if (p.leitura != FLeitura || p.nomes.size() != n || p.forma.size() != size_t(ate - de))
+        return false;
+    const Elemento* el = FEl.data() + de;
+    for (size_t k = 0; k < p.forma.size(); ++k)
+        if (p.forma[k] != el[k].nome * 2 + el[k].simples)
+            return false;
+    return true;
+}
+
+void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate)
+{
+    p.leitura = FLeitura;
+    p.nomes.resize(n);
+    p.achado.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        p.nomes[i] = campos[i].destino ? &campos[i].nome : nullptr;
+        p.achado[i] = FAchado[i] >= 0 ? FAchado[i] - de : -1;
+    }
+    p.chaves.assign(n, 0);
+    p.conversores.assign(n, nullptr);
+    p.valores.assign(n, 0);
+    p.forma.resize(size_t(ate - de));
+    for (int e = de; e < ate; ++e)
+        p.forma[size_t(e - de)] = FEl[size_t(e)].nome * 2 + FEl[size_t(e)].simples;
+}
+
 void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
 {
     using X = vorq::TLeitorIndexado;
-    FAchado.assign(n, -1);
-    if (FGrupo != kNenhum) {
-        // Each field's name marked with its place in the list, then the group walked once: a
-        // field's element is the first one of its name without attributes (the field search's).
-        if (FMarca.size() < FPresente.size()) {
-            FMarca.resize(FPresente.size(), 0);
-            FCampoDoNome.resize(FPresente.size(), -1);
-        }
-        if (++FMarcaAtual == 0) {
-            std::fill(FMarca.begin(), FMarca.end(), 0);
-            FMarcaAtual = 1;
-        }
-        int procurados = 0;
-        bool repetidos = false;
-        for (size_t i = 0; i < n; ++i) {
-            const int id = campos[i].destino ? Id(campos[i].nome) : -1;
-            if (id < 0)
-                continue;
-            if (FMarca[size_t(id)] == FMarcaAtual) {
-                FAchado[i] = -2; // a name listed twice: the first one's element
-                repetidos = true;
-                continue;
+    if (n == 0)
+        return;
+    // Each field's element: -1 when absent; a place in the group (after de) when found.
+    const qint32* achados = nullptr;
+    int de = 0;
+    PlanoCampos* plano = nullptr;
+    if (FGrupo >= 0 && FEl[size_t(FGrupo)].ultimo - FGrupo <= kMaiorGrupoPlano) {
+        // The list is known by its names (literals, each at its own address).
+        const quint64 a = quint64(quintptr(&campos[0].nome)), b = quint64(quintptr(&campos[n - 1].nome));
+        const quint64 h = ((a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full) >> (64 - kBitsPlanos);
+        plano = &FPlanos[size_t(h)];
+        de = FGrupo;
+        if (AchadosDoPlano(*plano, n, FGrupo, FEl[size_t(FGrupo)].ultimo))
+            achados = plano->achado.data();
+    }
+    if (!achados) {
+        FAchado.assign(n, -1);
+        if (FGrupo != kNenhum) {
+            // Each field's name marked with its place in the list, then the group walked once: a
+            // field's element is the first one of its name without attributes (the field search's).
+            if (FMarca.size() < FPresente.size()) {
+                FMarca.resize(FPresente.size(), 0);
+                FCampoDoNome.resize(FPresente.size(), -1);
             }
-            FMarca[size_t(id)] = FMarcaAtual;
-            FCampoDoNome[size_t(id)] = qint32(i);
-            ++procurados;
-        }
-        const int de = FGrupo == kTexto ? 0 : FGrupo;
-        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
-        for (int e = de; procurados > 0 && e < ate; ++e) {
-            const Elemento& el = FEl[size_t(e)];
-            if (!el.simples || FMarca[size_t(el.nome)] != FMarcaAtual)
-                continue;
-            qint32& achado = FAchado[size_t(FCampoDoNome[size_t(el.nome)])];
-            if (achado < 0) {
-                achado = e;
-                --procurados;
+            if (++FMarcaAtual == 0) {
+                std::fill(FMarca.begin(), FMarca.end(), 0);
+                FMarcaAtual = 1;
             }
+            int procurados = 0;
+            bool repetidos = false;
+            for (size_t i = 0; i < n; ++i) {
+                const int id = campos[i].destino ? Id(campos[i].nome) : -1;
+                if (id < 0)
+                    continue;
+                if (FMarca[size_t(id)] == FMarcaAtual) {
+                    FAchado[i] = -2; // a name listed twice: the first one's element
+                    repetidos = true;
+                    continue;
+                }
+                FMarca[size_t(id)] = FMarcaAtual;
+                FCampoDoNome[size_t(id)] = qint32(i);
+                ++procurados;
+            }
+            const int inicio = FGrupo == kTexto ? 0 : FGrupo;
+            const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+            for (int e = inicio; procurados > 0 && e < ate; ++e) {
+                const Elemento& el = FEl[size_t(e)];
+                if (!el.simples || FMarca[size_t(el.nome)] != FMarcaAtual)
+                    continue;
+                qint32& achado = FAchado[size_t(FCampoDoNome[size_t(el.nome)])];
+                if (achado < 0) {
+                    achado = e;
+                    --procurados;
+                }
+            }
+            if (repetidos)
+                for (size_t i = 0; i < n; ++i)
+                    if (FAchado[i] == -2)
+                        FAchado[i] = FAchado[size_t(FCampoDoNome[size_t(Id(campos[i].nome))])];
         }
-        if (repetidos)
-            for (size_t i = 0; i < n; ++i)
-                if (FAchado[i] == -2)
-                    FAchado[i] = FAchado[size_t(FCampoDoNome[size_t(Id(campos[i].nome))])];
+        if (plano) {
+            GuardarPlano(*plano, campos, n, FGrupo, FEl[size_t(FGrupo)].ultimo);
+            achados = plano->achado.data();
+        } else {
+            achados = FAchado.data();
+            de = 0;
+        }
     }
     // The values in the list's order, as LeitorPlano's calls turn them (an absent field's value is
     // written only where the model does not hold it already).
@@ -492,10 +566,68 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         const CampoLido& c = campos[i];
         if (!c.destino)
             continue;
-        const qint32 e = FAchado[i];
-        const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
+        if (plano && plano->nomes[i] != &c.nome) {
+            // Another list at this place: this field's element looked for in the group, and kept.
+            const int id = Id(c.nome);
+            qint32 achado = -1;
+            for (int k = de, ate = FEl[size_t(de)].ultimo; id >= 0 && k < ate && achado < 0; ++k)
+                if (FEl[size_t(k)].simples && FEl[size_t(k)].nome == id)
+                    achado = k - de;
+            plano->nomes[i] = &c.nome;
+            plano->achado[i] = achado;
+            plano->chaves[i] = 0;
+        }
+        const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
+        if (e < 0) {
+            // Absent (most of a list's fields): the value held reset, without a text to turn.
+            switch (c.forma) {
+            case CampoLido::Texto:
+            case CampoLido::Espacos:
+                if (!static_cast<QString*>(c.destino)->isNull())
+                    *static_cast<QString*>(c.destino) = QString();
+                continue;
+            case CampoLido::Inteiro: *static_cast<int*>(c.destino) = 0; continue;
+            case CampoLido::Double: {
+                double& d = *static_cast<double*>(c.destino);
+                if (d != 0 || std::signbit(d))
+                    d = 0;
+                continue;
+            }
+            case CampoLido::Moeda: {
+                Currency& d = *static_cast<Currency*>(c.destino);
+                if (d.Valor().Unidades() != 0)
+                    d = Currency();
+                continue;
+            }
+            case CampoLido::Codigo:
+            case CampoLido::CodigoInteiro:
+            case CampoLido::CodigoDecimal:
+                if (plano && plano->chaves[i] == kChaveVazia && plano->conversores[i] == c.conv) {
+                    std::memcpy(c.destino, &plano->valores[i], sizeof(int));
+                    continue;
+                }
+                break;
+            default: break;
+            }
+        }
         const QString& tag = c.nome.texto;
+        if (c.forma == CampoLido::Moeda && e >= 0 && FEl[size_t(e)].literal) {
+            // (an amount read from its bytes, without widening them)
+            *static_cast<Currency*>(c.destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), tag);
+            continue;
+        }
+        const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
         const auto codigo = [&c](bool&, const QString& texto) { return c.Converter(texto); };
+        quint64 chave = 0;
+        if (plano && c.forma >= CampoLido::Codigo && c.forma <= CampoLido::CodigoDecimal) {
+            // A code mostly repeats the item before's (its converter compares texts only): the
+            // value it gave is written again.
+            chave = ChaveDoCodigo(v);
+            if (chave != 0 && plano->chaves[i] == chave && plano->conversores[i] == c.conv) {
+                std::memcpy(c.destino, &plano->valores[i], sizeof(int));
+                continue;
+            }
+        }
         switch (c.forma) {
         case CampoLido::Texto:
         case CampoLido::Espacos: {
@@ -553,6 +685,11 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
                 d = x.typeId() == QMetaType::QDateTime ? x.toDateTime() : QDateTime();
             break;
         }
+        }
+        if (chave != 0) {
+            plano->chaves[i] = chave;
+            plano->conversores[i] = c.conv;
+            std::memcpy(&plano->valores[i], c.destino, sizeof(int));
         }
     }
 }

@@ -174,6 +174,7 @@ template <class R>
 void TNFeR::LerItens(R& L, const std::vector<int>& itens)
 {
     FNFe.Det.Clear();
+    FNFe.Det.Reserve(int(itens.size()));
     for (const int e : itens) {
         L.L.DefinirNivel(1, e);
         TDetCollectionItem& item = FNFe.Det.Add();

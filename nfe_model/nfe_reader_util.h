@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 #include <vector>
 
 #include "fiscal_toolkit/xml/leitor.h"
@@ -197,14 +198,31 @@ private:
         return vorq::TLeitorIndexado::PrimeiroDoNome(FInicioNome, FPorNome, FCursor, id, qint32(de));
     }
     // The element's content as the canonical text writes it: mostly plain ASCII, as it was
-    // read, in place in the bytes read widened.
+    // read, widened to characters (only the fields read are: not the whole text).
     QStringView Conteudo(const Elemento& el, int e)
     {
-        if (el.literal)
-            return vorq::TLeitorIndexado::ConteudoDeCampo(QStringView(FLargo.constData() + el.conteudo, el.tamanho));
+        if (el.literal && size_t(el.tamanho) <= sizeof(FCurto) / sizeof(FCurto[0])) {
+            // Without blanks at its ends (ConteudoDeCampo's), cut on the bytes: they are ASCII.
+            const QLatin1StringView t = ConteudoAscii(el);
+            for (qsizetype i = 0; i < t.size(); ++i)
+                FCurto[i] = char16_t(uchar(t.data()[i]));
+            return QStringView(FCurto, t.size());
+        }
         return ConteudoLongo(e);
     }
     QStringView ConteudoLongo(int e);
+    // A literal element's content (plain ASCII) without blanks at its ends, as its bytes.
+    QLatin1StringView ConteudoAscii(const Elemento& el) const
+    {
+        const char* p = FBytesLidos + el.conteudo;
+        qsizetype i = 0, n = el.tamanho;
+        const auto branco = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }; // QChar::isSpace's
+        while (i < n && branco(p[i]))
+            ++i;
+        while (n > i && branco(p[n - 1]))
+            --n;
+        return QLatin1StringView(p + i, n - i);
+    }
     bool MontarNomes();
     bool MontarItens();
     bool CaixaMantemPosicoes() const;
@@ -223,6 +241,7 @@ private:
     std::vector<qint32> FPrimeiraGrafia;
     std::vector<char> FVarias;
     std::vector<qint32> FPresentes;     // the names met, in the order first met
+    std::vector<qint32> FFimDoNome;     // per name: one past the last descendant of its last element met
     // This document's own names: spellings (after the layout's) and names without case.
     std::vector<QByteArrayView> FOutrasGrafias;
     std::vector<qint32> FOutrasGrafiasNome; // per own spelling: its name without case
@@ -239,8 +258,33 @@ private:
     std::vector<qint32> FCampoDoNome;
     std::vector<qint32> FAchado;
     quint32 FMarcaAtual = 0;
+    // Where a field list found its fields in a group, kept for the next group of the same shape
+    // (the same names in the same order: an item's groups mostly repeat the item before's), whose
+    // fields are then where they were, without marking and walking again.
+    struct PlanoCampos {
+        quint32 leitura = 0;             // the document it was made in (FLeitura)
+        std::vector<const NomeLido*> nomes; // per field: its name; null for a field not read
+        std::vector<qint32> forma;       // per element of the group: its name's number * 2 + simples
+        std::vector<qint32> achado;      // per field: its element's place in the group; -1 absent
+        // Per field of a code: the last text converted (as ChaveDoCodigo gives it; 0: none), by
+        // which converter, and the value it gave, written again for the same text and converter
+        // without converting.
+        std::vector<quint64> chaves;
+        std::vector<void (*)()> conversores;
+        std::vector<int> valores;
+    };
+    static constexpr int kBitsPlanos = 6;
+    static constexpr int kMaiorGrupoPlano = 256; // a larger group is walked each time
+    std::vector<PlanoCampos> FPlanos = std::vector<PlanoCampos>(size_t(1) << kBitsPlanos);
+    quint32 FLeitura = 0; // changes with each document set up (its names' numbers with it)
+    // Whether the plan kept was made in a group of this shape, for a list as long (its fields'
+    // names are compared as they are read); false when not (then the group is walked, and the
+    // plan kept).
+    bool AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate) const;
+    void GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate);
 
-    QString FLargo;    // the bytes read, each widened to a character (UTF-16 of ASCII)
+    const char* FBytesLidos = nullptr; // the door's text
+    char16_t FCurto[128];              // a short plain field's text, widened
     QString FValor;    // the last field's text when it is not plain ASCII
     QByteArray FBytes; // its canonical bytes when they are not the read ones
 };
@@ -401,6 +445,8 @@ struct CampoLido {
     CampoLido(Nome n, E* d, E (*c)(bool&, const QString&))
         : nome(n), forma(Codigo), destino(d), gravar(&GravarCodigo<E>), conv(reinterpret_cast<void (*)()>(c))
     {
+        // (a code's value is kept and written again as an int: see IndicePlano::LerCampos)
+        static_assert(std::is_enum_v<E> && sizeof(E) == sizeof(int), "a code is an enumeration the size of an int");
     }
     // E, CI, CD, Dt and DH.
     static CampoLido Esp(Nome n, QString* d) { return CampoLido(n, d, Espacos); }

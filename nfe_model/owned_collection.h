@@ -29,6 +29,8 @@ public:
         items_.push_back(std::unique_ptr<T>(new T));
         return *items_.back();
     }
+    // Room for n items, for a reader that knows how many it adds.
+    void Reserve(int n) { items_.reserve(static_cast<std::size_t>(n < 0 ? 0 : n)); }
     int Count() const { return static_cast<int>(items_.size()); }
     bool Empty() const { return items_.empty(); }
     void Clear() { items_.clear(); }

@@ -58,6 +58,9 @@ struct Tabela {
     // Per row the key of its code, when every code has one: a code read is then matched by key,
     // the same match as the case-blind comparison for ASCII text.
     std::vector<quint64> chaves;
+    // What an empty code gives (an absent element's: most codes of a note are absent).
+    bool okVazio = false;
+    int valorVazio = 0;
     Tabela(std::initializer_list<std::pair<const char*, int>> linhas)
     {
         for (const auto& l : linhas) {
@@ -73,13 +76,22 @@ struct Tabela {
             const quint64 k = chaveDoCodigo(c);
             if (k == 0) {
                 chaves.clear();
-                return;
+                break;
             }
             chaves.push_back(k);
         }
+        valorVazio = procurar(okVazio, QString());
     }
     QString paraStr(int v) const { return ValorParaCodigo(v, codigos, valores); }
     int paraValor(bool& ok, const QString& c) const
+    {
+        if (c.isEmpty()) {
+            ok = okVazio;
+            return valorVazio;
+        }
+        return procurar(ok, c);
+    }
+    int procurar(bool& ok, const QString& c) const
     {
         bool ascii = true;
         for (const QChar ch : c)

@@ -1617,22 +1617,15 @@ double TLeitorIndexado::ValorDouble(QStringView v, QAnyStringView tag)
     return lerDecimal(v);
 }
 
-zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v, QAnyStringView tag)
+namespace {
+// A money value's digits read and checked in one pass (d, n: the text without blanks at its ends,
+// not empty): digits, with one '.' and digits after it; at most fourteen whole digits (four places
+// more still fit in the fixed point). False when the text is out of that form.
+template <class C>
+bool lerMoeda(const C* d, qsizetype n, zel::texto::Moeda& r)
 {
     using zel::texto::Moeda;
-    if (v.isEmpty()) // an absent element: most of a note's
-        return Moeda();
-    const char16_t* d = reinterpret_cast<const char16_t*>(v.data());
-    qsizetype i = 0, n = v.size();
-    while (i < n && d[i] <= 32)
-        ++i;
-    while (n > i && d[n - 1] <= 32)
-        --n;
-    if (i == n)
-        return Moeda();
-    // One pass reads and checks it: digits, with one '.' and digits after it; at most fourteen
-    // whole digits (four places more still fit in the fixed point).
-    const qsizetype ini = i;
+    qsizetype i = 0;
     qint64 unidades = 0;
     qsizetype inteiros = 0, decimais = 0;
     bool ponto = false;
@@ -1640,7 +1633,7 @@ zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v, QAnyStringView tag)
     int primeiraSobra = -1; // the fifth decimal, and whether any after it is not 0
     bool sobraAlem = false;
     for (; i < n; ++i) {
-        const char16_t c = d[i];
+        const char16_t c = char16_t(std::make_unsigned_t<C>(d[i]));
         if (c >= u'0' && c <= u'9') {
             const int dg = c - u'0';
             if (!ponto) {
@@ -1665,12 +1658,53 @@ zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v, QAnyStringView tag)
         }
     }
     if (i != n || inteiros == 0 || (ponto && decimais == 0))
-        recusarNumero(tag, v.sliced(ini, n - ini), true);
+        return false;
     for (; casas < Moeda::Casas; ++casas)
         unidades *= 10;
     if (primeiraSobra > 5 || (primeiraSobra == 5 && (sobraAlem || unidades % 2 != 0)))
         ++unidades;
-    return Moeda::DeUnidades(unidades);
+    r = Moeda::DeUnidades(unidades);
+    return true;
+}
+
+// The text without blanks and control characters at its ends, as ValorMoeda cuts it.
+template <class C>
+void aparar(const C* d, qsizetype& i, qsizetype& n)
+{
+    while (i < n && std::make_unsigned_t<C>(d[i]) <= 32)
+        ++i;
+    while (n > i && std::make_unsigned_t<C>(d[n - 1]) <= 32)
+        --n;
+}
+} // namespace
+
+zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v, QAnyStringView tag)
+{
+    using zel::texto::Moeda;
+    if (v.isEmpty()) // an absent element: most of a note's
+        return Moeda();
+    const char16_t* d = reinterpret_cast<const char16_t*>(v.data());
+    qsizetype i = 0, n = v.size();
+    aparar(d, i, n);
+    if (i == n)
+        return Moeda();
+    Moeda r;
+    if (!lerMoeda(d + i, n - i, r))
+        recusarNumero(tag, v.sliced(i, n - i), true);
+    return r;
+}
+
+zel::texto::Moeda TLeitorIndexado::ValorMoeda(QLatin1StringView v, QAnyStringView tag)
+{
+    using zel::texto::Moeda;
+    qsizetype i = 0, n = v.size();
+    aparar(v.data(), i, n);
+    if (i == n)
+        return Moeda();
+    Moeda r;
+    if (!lerMoeda(v.data() + i, n - i, r))
+        return ValorMoeda(QString(v), tag); // raises, naming the text as the other way does
+    return r;
 }
 
 QVariant TLeitorIndexado::CampoVariant(TdcTipoCampo Tipo, const QString& TAG) const

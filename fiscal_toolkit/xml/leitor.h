@@ -360,6 +360,8 @@ public:
     // A money value in four-place fixed point, read from its digits (places beyond the fourth
     // rounded half to even); 0 when empty; raises as ValorDouble on a text out of the layouts' form.
     static zel::texto::Moeda ValorMoeda(QStringView v, QAnyStringView tag);
+    // The same of a text in Latin-1 (a field's bytes, when they are plain ASCII).
+    static zel::texto::Moeda ValorMoeda(QLatin1StringView v, QAnyStringView tag);
     QString CampoStr(QStringView TAG) const { return ValorStr(Campo(TAG)); }
     QString CampoEsp(QStringView TAG) const { return Campo(TAG).toString(); }
     qlonglong CampoInt(QStringView TAG) const { return ValorInt(Campo(TAG), TAG); }

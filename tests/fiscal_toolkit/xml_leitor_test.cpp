@@ -343,6 +343,15 @@ TEST(XmlLeitor, IndiceDeMarcasAchaOQueABuscaNoTextoAcha)
 // common forms are read without it, so both are compared here on the forms that matter.
 TEST(XmlLeitor, NumerosSoNaFormaDoLeiaute)
 {
+    // A money amount read from a field's bytes (plain ASCII) is the one read from its characters:
+    // the same four-place units, or the same error.
+    const auto moeda = [](auto texto) -> std::string {
+        try {
+            return std::to_string(TLeitorIndexado::ValorMoeda(texto, u"v").Unidades());
+        } catch (const EVorqDFeException& e) {
+            return e.Message().toStdString();
+        }
+    };
     // Read: digits, with one '.' and digits after it for a decimal; blanks at the ends are the
     // reader's to trim.
     const struct {
@@ -359,6 +368,7 @@ TEST(XmlLeitor, NumerosSoNaFormaDoLeiaute)
         r.Grupo = QStringLiteral("<v>%1</v>").arg(QLatin1String(l.escrito));
         EXPECT_EQ(r.rCampo(tcDe2, "v").toDouble(), l.valor);
         EXPECT_EQ(TLeitorIndexado::ValorDouble(QString::fromLatin1(l.escrito), u"v"), l.valor);
+        EXPECT_EQ(moeda(QLatin1StringView(l.escrito)), moeda(QString::fromLatin1(l.escrito)));
     }
     // Refused, naming the element and the text: a sign, a comma, an exponent, a thousands mark, a
     // blank inside, digits of another system, words, a dot without digits, 16 whole digits.
@@ -380,6 +390,9 @@ TEST(XmlLeitor, NumerosSoNaFormaDoLeiaute)
                   esperada.toStdString());
         EXPECT_EQ(backends::mensagemDe([&] { TLeitorIndexado::ValorMoeda(f, u"v"); }).toStdString(),
                   esperada.toStdString());
+        const QByteArray ascii = f.toLatin1();
+        if (QString::fromLatin1(ascii) == f)
+            EXPECT_EQ(moeda(QLatin1StringView(ascii)), esperada.toStdString());
     }
     // Integers: digits only.
     for (const char* f : {"-42", "+1", "4 2", "4.2", "1e1"}) {
@@ -402,6 +415,7 @@ TEST(XmlLeitor, NumerosSoNaFormaDoLeiaute)
         EXPECT_EQ(TLeitorIndexado::ValorInt(comControle, u"n"), 1234);
         EXPECT_EQ(r.rCampo(tcDe2, "n").toDouble(), 1234.0);
         EXPECT_EQ(TLeitorIndexado::ValorMoeda(comControle, u"n").Unidades(), 12340000);
+        EXPECT_EQ(TLeitorIndexado::ValorMoeda(QLatin1StringView("\x01 1234\0", 8), u"n").Unidades(), 12340000);
     }
     // An absent element (empty text) is 0, as before.
     TLeitor r;

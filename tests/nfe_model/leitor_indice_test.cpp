@@ -15,6 +15,7 @@
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_reader.h"
+#include "nfe_model/nfe_reader_util.h"
 #include "nfe_model/nfe_writer.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
 
@@ -438,6 +439,115 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         pelaPorta += IgualPelaPorta(t);
     }
     EXPECT_GT(pelaPorta, 0);
+}
+
+// The door's way reads an item's fields where the item before of the same shape had them, and a
+// code the item before had, to the value it gave: items of one note that change shape from one to
+// the next (a field more or fewer, another ICMS group, another code, a code written by reference)
+// each give what the text's way gives.
+TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
+{
+    TNFe n;
+    PreencherNotaFixture(n, crtRegimeNormal);
+    n.Ide.cNF = 87654321;
+    while (n.Det.Count() < 10) {
+        TDetCollectionItem& d = n.Det.Add();
+        d = n.Det[n.Det.Count() % 2]; // the fixture's two items, in turn
+        d.Prod.nItem = n.Det.Count();
+        d.Prod.vProd = 10 + n.Det.Count();
+    }
+    n.Det[3].Prod.vDesc = 1.5; // a field the item of its shape before lacks
+    n.Det[4].Imposto.ICMS.orig = oeEstrangeiraImportacaoDireta; // the same shape, another code
+    n.Det[6].Imposto.ICMS.CST = cst10; // another ICMS group
+    n.Det[6].Imposto.ICMS.UFST = QStringLiteral("SP");
+    n.Det[6].Imposto.ICMS.vBCST = 140;
+    n.Det[8].Imposto.ICMS.CST = cst20;
+    n.Det[8].Imposto.ICMS.pRedBC = 10;
+    const QString xml = Escrever(n);
+    ASSERT_TRUE(IgualPelaPorta(xml));
+
+    // The n-th item's text changed: what it holds, in turn.
+    auto noItem = [&xml](int item, const char* de, const char* para) {
+        QString t = xml;
+        const qsizetype ini = t.indexOf(QStringLiteral("<det nItem=\"%1\">").arg(item));
+        const qsizetype p = t.indexOf(QString::fromUtf8(de), ini);
+        EXPECT_TRUE(ini >= 0 && p >= 0 && p < t.indexOf(QLatin1String("</det>"), ini)) << de;
+        return t.replace(p, qsizetype(strlen(de)), QString::fromUtf8(para));
+    };
+    struct Caso {
+        const char* nome;
+        int item;
+        const char* de;
+        const char* para;
+    };
+    const Caso casos[] = {
+        {"codigo por referencia", 6, "<orig>0</orig>", "<orig>&#49;</orig>"},
+        {"codigo por referencia no primeiro item", 1, "<orig>0</orig>", "<orig>&#48;</orig>"},
+        {"campo a menos", 6, "<uTrib>UN</uTrib>", ""},
+        {"campo a menos no primeiro item", 1, "<uTrib>UN</uTrib>", ""},
+        {"texto por referencia", 7, "<uCom>UN</uCom>", "<uCom>U&amp;N</uCom>"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString t = noItem(c.item, c.de, c.para);
+        EXPECT_EQ(Ler(t, false).resultado.toStdString(), Ler(t, true).resultado.toStdString());
+        EXPECT_TRUE(IgualPelaPorta(t));
+    }
+}
+
+// Where a list of fields found them is kept for the next group of the same shape, by the list's
+// length and its first and last names: lists alike in those (here in the same group) each still
+// read their own fields, and a code read by another converter is that converter's value.
+TEST(NFeLeitorIndice, ListasParecidasNoMesmoGrupoPelaPorta)
+{
+    using nfer::CampoLido;
+    TNFe n;
+    PreencherNotaFixture(n, crtRegimeNormal);
+    const QString xml = Escrever(n);
+    const vorq::TDocumentoFiscal doc(xml.toUtf8());
+    ASSERT_TRUE(doc.Leitura());
+    nfer::IndicePlano ip;
+    ASSERT_TRUE(ip.Montar(*doc.Leitura(), doc.Texto()));
+    ASSERT_EQ(ip.Itens().size(), size_t(n.Det.Count()));
+    bool ok = false;
+    const int origem = StrParaOrigemMercadoria(ok, QStringLiteral("1"));
+    const int total = StrParaIndicadorTotal(ok, QStringLiteral("1"));
+    ASSERT_NE(origem, total);
+    // (each name once: a list is known by its names' addresses)
+    nfer::Nome cProdN = ZEL_NOME("cProd"), vProdN = ZEL_NOME("vProd"), indTotN = ZEL_NOME("indTot");
+    for (size_t k = 0; k < ip.Itens().size(); ++k) {
+        SCOPED_TRACE(k);
+        const TProd& p = n.Det[int(k)].Prod;
+        for (int vez = 0; vez < 2; ++vez) { // the second time by the plans the first one kept
+            ip.DefinirNivel(1, ip.Itens()[k]);
+            ASSERT_NE(ip.Extrai(2, ip.Id(ZEL_NOME("prod")), u"prod", 1), nfer::IndicePlano::kNenhum);
+            QString cProd, uCom, cfop, cProd2, naoLido;
+            Currency vProd, vProd2, vProd3;
+            TdcIndicadorTotal indTot{};
+            TdcOrigemMercadoria comoOrigem{};
+            const CampoLido a[] = {{cProdN, &cProd}, {ZEL_NOME("uCom"), &uCom}, {vProdN, &vProd}};
+            ip.LerCampos(a, 3);
+            const CampoLido b[] = {{cProdN, &cProd2}, CampoLido::Esp(ZEL_NOME("CFOP"), &cfop), {vProdN, &vProd2}};
+            ip.LerCampos(b, 3);
+            const CampoLido c[] = {{cProdN, static_cast<QString*>(nullptr)},
+                                   {indTotN, &indTot, StrParaIndicadorTotal},
+                                   {vProdN, &vProd3}};
+            ip.LerCampos(c, 3);
+            EXPECT_EQ(int(indTot), total);
+            const CampoLido d[] = {{cProdN, &naoLido},
+                                   {indTotN, &comoOrigem, StrParaOrigemMercadoria},
+                                   {vProdN, &vProd3}};
+            ip.LerCampos(d, 3);
+            EXPECT_EQ(int(comoOrigem), origem);
+            EXPECT_EQ(cProd, p.cProd);
+            EXPECT_EQ(cProd2, p.cProd);
+            EXPECT_EQ(naoLido, p.cProd);
+            EXPECT_EQ(uCom, p.uCom);
+            EXPECT_EQ(cfop, QString(p.CFOP).remove(u'.')); // (written without its dot)
+            EXPECT_EQ(vProd, p.vProd);
+            EXPECT_EQ(vProd2, p.vProd);
+        }
+    }
 }
 
 // One index serves note after note: the ids it remembers for literal names follow each text's
