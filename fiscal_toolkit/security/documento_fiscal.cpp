@@ -7,6 +7,7 @@
 #include "fiscal_toolkit/security/leiaute_assinado.h"
 #include "fiscal_toolkit/xml/limites_xml.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "platform/sys/system.h"
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -23,14 +24,11 @@
 #include <QtEndian>
 #include <QVarLengthArray>
 
-#include <fcntl.h>
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
 #include <initializer_list>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <string>
 #include <type_traits>
 #include <unordered_set>
@@ -1136,30 +1134,20 @@ QString MensagemListaAC(const QString& arquivo, const QString& motivo)
 // is refused, never read), its kind checked on what was opened. False with the message otherwise.
 bool LerArquivoAC(const QString& arquivo, QByteArray& dados, QString& erro)
 {
-    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+    switch (zel::sys::readRegularFile(arquivo, kMaximoListaAC, dados)) {
+    case zel::sys::LeituraArquivo::Lido:
+        return true;
+    case zel::sys::LeituraArquivo::NaoAbriu:
         erro = MensagemListaAC(arquivo, QStringLiteral("não pôde ser aberto"));
         return false;
-    }
-    struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0;
-    if (!ok || !S_ISREG(st.st_mode)) {
+    case zel::sys::LeituraArquivo::NaoEhComum:
         erro = MensagemListaAC(arquivo, QStringLiteral("não é um arquivo comum nem uma pasta de arquivos"));
-    } else if (st.st_size > kMaximoListaAC) {
-        erro = MensagemListaAC(arquivo, QStringLiteral("tem mais de %1 MB").arg(kMaximoListaAC / (1024 * 1024)));
-    } else {
-        dados.resize(qsizetype(st.st_size));
-        qsizetype lidos = 0;
-        while (lidos < dados.size()) {
-            const ssize_t n = ::read(fd, dados.data() + lidos, size_t(dados.size() - lidos));
-            if (n <= 0)
-                break;
-            lidos += n;
-        }
-        dados.truncate(lidos);
+        return false;
+    case zel::sys::LeituraArquivo::Grande:
+        break;
     }
-    ::close(fd);
-    return erro.isEmpty();
+    erro = MensagemListaAC(arquivo, QStringLiteral("tem mais de %1 MB").arg(kMaximoListaAC / (1024 * 1024)));
+    return false;
 }
 
 // The CA certificates of a file's bytes (PEM, one or many, or a single DER) into the store; how many.
