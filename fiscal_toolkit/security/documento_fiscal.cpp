@@ -1253,26 +1253,50 @@ namespace {
 struct CertificadoLido {
     X509* x509 = nullptr;
     QString assinante, titular, emissor;
+    // Its validity in seconds since the epoch, read once: comparing the ASN.1 times anew for every
+    // document costs more than the rest of the check. False when a time does not read.
+    bool validade = false;
+    qint64 desde = 0, ate = 0;
     explicit CertificadoLido(X509* x)
         : x509(x), assinante(TitularCertificado(x)), titular(NomeComum(X509_get_subject_name(x))),
           emissor(NomeComum(X509_get_issuer_name(x)))
     {
+        validade = Segundos(X509_get0_notBefore(x), desde) && Segundos(X509_get0_notAfter(x), ate);
+    }
+    // Valid at t: from its start (included) to its end (excluded), as X509_cmp_time compares.
+    bool ValidoEm(qint64 t) const
+    {
+        if (validade)
+            return desde <= t && t < ate;
+        time_t tt = time_t(t);
+        return X509_cmp_time(X509_get0_notBefore(x509), &tt) < 0 && X509_cmp_time(X509_get0_notAfter(x509), &tt) > 0;
+    }
+    static bool Segundos(const ASN1_TIME* t, qint64& s)
+    {
+        struct tm tm {};
+        if (!t || ASN1_TIME_to_tm(t, &tm) != 1)
+            return false;
+        s = QDateTime(QDate(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday), QTime(tm.tm_hour, tm.tm_min, tm.tm_sec), Qt::UTC)
+                .toSecsSinceEpoch();
+        return true;
     }
     ~CertificadoLido() { X509_free(x509); }
     CertificadoLido(const CertificadoLido&) = delete;
     CertificadoLido& operator=(const CertificadoLido&) = delete;
 };
 
-std::shared_ptr<const CertificadoLido> Decodificado(const QByteArray& der)
+// The certificate of a signature, as the signature writes it (base64).
+std::shared_ptr<const CertificadoLido> Decodificado(const QString& base64)
 {
     constexpr size_t kMaximo = 16;
-    // The last used first.
-    thread_local std::vector<std::pair<QByteArray, std::shared_ptr<const CertificadoLido>>> itens;
+    // The last used first, by the text as written: a known one is not decoded again.
+    thread_local std::vector<std::pair<QString, std::shared_ptr<const CertificadoLido>>> itens;
     for (auto it = itens.begin(); it != itens.end(); ++it)
-        if (it->first == der) {
+        if (it->first == base64) {
             std::rotate(itens.begin(), it, it + 1);
             return itens.front().second;
         }
+    const QByteArray der = QByteArray::fromBase64(base64.toLatin1());
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
     X509* x509 = d2i_X509(nullptr, &p, long(der.size()));
     ERR_clear_error();
@@ -1282,7 +1306,7 @@ std::shared_ptr<const CertificadoLido> Decodificado(const QByteArray& der)
     ERR_clear_error();
     if (itens.size() == kMaximo)
         itens.pop_back();
-    itens.emplace(itens.begin(), der, lido);
+    itens.emplace(itens.begin(), base64, lido);
     return lido;
 }
 
@@ -1618,7 +1642,7 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
     }
     r.Erro.clear();
     if (!d->certificadoLido)
-        d->certificadoLido = Decodificado(QByteArray::fromBase64(d->certificado.toLatin1()));
+        d->certificadoLido = Decodificado(d->certificado);
     const CertificadoLido* lido = d->certificadoLido.get();
     r.Assinante = lido ? lido->assinante : QString();
     const QDateTime emissao = Emissao();
@@ -1638,8 +1662,7 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
     // Valid when the document was issued and, when the authority's protocol says it, when the
     // authority received it: a certificate expired before the receipt signed it after its time.
     const auto valido = [&](const QDateTime& quando, const QString& mensagem) {
-        time_t t = time_t(quando.toSecsSinceEpoch());
-        if (X509_cmp_time(X509_get0_notBefore(cert), &t) < 0 && X509_cmp_time(X509_get0_notAfter(cert), &t) > 0)
+        if (lido->ValidoEm(quando.toSecsSinceEpoch()))
             return true;
         r.Erro = mensagem.arg(r.Assinante, Data(quando), Data(DataCertificado(X509_get0_notBefore(cert), quando)),
                               Data(DataCertificado(X509_get0_notAfter(cert), quando)));
