@@ -10,7 +10,6 @@
 #include "nfe_services/vorq_nfe.h"
 #include "platform/sys/system.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 

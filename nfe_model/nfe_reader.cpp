@@ -90,7 +90,6 @@ bool EmMaiusculas(const C* nome, qsizetype n, char (&b)[64])
 
 // A code's text as its converter is given it (without blanks at its ends) as a key: up to seven
 // ASCII characters but '&' (a reference is decoded first), with its length; 0 for any other text.
-constexpr quint64 kChaveVazia = quint64(1) << 56; // the empty text's
 quint64 ChaveDoCodigo(QStringView v)
 {
     v = vorq::TLeitorIndexado::Aparado(v);
@@ -577,39 +576,9 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             plano->achado[i] = achado;
             plano->chaves[i] = 0;
         }
+        // (an absent field, most of a list's, is reset below without a text to turn; an absent
+        // code's value is the empty text's, kept as any other code's)
         const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
-        if (e < 0) {
-            // Absent (most of a list's fields): the value held reset, without a text to turn.
-            switch (c.forma) {
-            case CampoLido::Texto:
-            case CampoLido::Espacos:
-                if (!static_cast<QString*>(c.destino)->isNull())
-                    *static_cast<QString*>(c.destino) = QString();
-                continue;
-            case CampoLido::Inteiro: *static_cast<int*>(c.destino) = 0; continue;
-            case CampoLido::Double: {
-                double& d = *static_cast<double*>(c.destino);
-                if (d != 0 || std::signbit(d))
-                    d = 0;
-                continue;
-            }
-            case CampoLido::Moeda: {
-                Currency& d = *static_cast<Currency*>(c.destino);
-                if (d.Valor().Unidades() != 0)
-                    d = Currency();
-                continue;
-            }
-            case CampoLido::Codigo:
-            case CampoLido::CodigoInteiro:
-            case CampoLido::CodigoDecimal:
-                if (plano && plano->chaves[i] == kChaveVazia && plano->conversores[i] == c.conv) {
-                    std::memcpy(c.destino, &plano->valores[i], sizeof(int));
-                    continue;
-                }
-                break;
-            default: break;
-            }
-        }
         const QString& tag = c.nome.texto;
         if (c.forma == CampoLido::Moeda && e >= 0 && FEl[size_t(e)].literal) {
             // (an amount read from its bytes, without widening them)

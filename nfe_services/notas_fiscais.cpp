@@ -13,6 +13,7 @@
 #include "nfe_services/nfe_util.h"
 #include "nfe_services/vinculo_protocolo.h"
 #include "nfe_services/vorq_nfe.h"
+#include "platform/sys/system.h"
 #include "platform/text/texto.h"
 
 #include <QBuffer>
@@ -769,12 +770,16 @@ void TNotasFiscais::CarregarVerificado(const QString& CaminhoArquivo)
 {
     // A file of notes holds a few; anything far larger is not read at all.
     constexpr qint64 kTamanhoMaximo = 20 * 1024 * 1024;
-    QFile f(CaminhoArquivo);
-    if (!QFileInfo(CaminhoArquivo).isFile() || !f.open(QIODevice::ReadOnly))
-        throw EVorqNFeException(QStringLiteral("Não foi possível abrir o arquivo: ") + CaminhoArquivo);
-    if (f.size() > kTamanhoMaximo)
+    QByteArray dados;
+    switch (zel::sys::readRegularFile(CaminhoArquivo, kTamanhoMaximo, dados)) {
+    case zel::sys::LeituraArquivo::Lido:
+        break;
+    case zel::sys::LeituraArquivo::Grande:
         throw EVorqNFeException(QStringLiteral("O arquivo %1 é grande demais para ser um XML de NF-e.").arg(CaminhoArquivo));
-    const QByteArray dados = f.read(kTamanhoMaximo + 1);
+    case zel::sys::LeituraArquivo::NaoAbriu:
+    case zel::sys::LeituraArquivo::NaoEhComum:
+        throw EVorqNFeException(QStringLiteral("Não foi possível abrir o arquivo: ") + CaminhoArquivo);
+    }
     if (EhArquivoTXT(dados))
         throw EVorqNFeException(QStringLiteral("O arquivo %1 está no leiaute TXT, que não tem assinatura digital: use "
                                                "o XML assinado da nota.")

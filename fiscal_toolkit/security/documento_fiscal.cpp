@@ -21,7 +21,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QtEndian>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -669,18 +668,6 @@ inline void ConferirNaPassagem(const ArvorePlana& a, int x, unsigned listas, con
         throw ForaDaFormaPlana{};
     if (listas & kEmPartes)
         ConferirParte(a, x);
-}
-
-// Whether the n bytes (at least one) at x and y are the same, eight at a time: each has eight
-// bytes readable from it.
-inline bool MesmosBytes(const char* x, const char* y, int n)
-{
-    if (n < 8) // (the first n bytes of each, as the low ones of a little-endian word)
-        return ((qFromLittleEndian<quint64>(x) ^ qFromLittleEndian<quint64>(y)) << (8 * (8 - n))) == 0;
-    for (int i = 0; i + 8 <= n; i += 8)
-        if (qFromLittleEndian<quint64>(x + i) != qFromLittleEndian<quint64>(y + i))
-            return false;
-    return qFromLittleEndian<quint64>(x + n - 8) == qFromLittleEndian<quint64>(y + n - 8);
 }
 
 // Whether the item c has the shape of the item p: the same names, each element under the same

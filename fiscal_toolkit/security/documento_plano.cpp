@@ -2,8 +2,6 @@
 
 #include <libxml/uri.h>
 
-#include <QtEndian>
-
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -250,12 +248,12 @@ void AnexarUtf8(Saida& out, unsigned cp)
 }
 
 // Whether the end tag's name at a (t bytes, at most fim) is the start tag's at b, earlier in the
-// text. A name shorter than eight bytes is compared in one word where the text has eight bytes
-// after it (and so after b): short names, most of them, with no loop and no call to memcmp.
+// text: compared a word at a time where the text has eight bytes after a (and so after b), with
+// no call to memcmp.
 inline bool MesmoNome(const char* a, const char* b, int t, const char* fim)
 {
-    if (t < 8 && fim - a >= 8)
-        return ((qFromLittleEndian<quint64>(a) ^ qFromLittleEndian<quint64>(b)) & ((quint64(1) << (8 * t)) - 1)) == 0;
+    if (fim - a >= 8)
+        return MesmosBytes(a, b, t);
     for (int i = 0; i < t; ++i)
         if (a[i] != b[i])
             return false;

@@ -8,12 +8,25 @@
 // caller goes the libxml2 way, which reports it as before.
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QtEndian>
 
 #include <cstring>
 #include <utility>
 #include <vector>
 
 namespace vorq {
+
+// Whether the n bytes (at least one) at x and y are the same, eight at a time: each has eight
+// bytes readable from it (the text goes on past them).
+inline bool MesmosBytes(const char* x, const char* y, int n)
+{
+    if (n < 8) // (the first n bytes of each, as the low ones of a little-endian word)
+        return ((qFromLittleEndian<quint64>(x) ^ qFromLittleEndian<quint64>(y)) << (8 * (8 - n))) == 0;
+    for (int i = 0; i + 8 <= n; i += 8)
+        if (qFromLittleEndian<quint64>(x + i) != qFromLittleEndian<quint64>(y + i))
+            return false;
+    return qFromLittleEndian<quint64>(x + n - 8) == qFromLittleEndian<quint64>(y + n - 8);
+}
 
 // Element names known before a text is read, each with a number (the layout of the fiscal
 // documents gives them): a reading that has them numbers each element by its name as it reads it,
