@@ -130,24 +130,25 @@ QString RecusaAssinatura(const QString& nome, const vorq::TDocumentoFiscal::Veri
 QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNotasFiscais& Notas,
                     QList<Verificada>& verificadas, QString& aviso)
 {
-    const QString nomeArquivo = QFileInfo(arquivo).fileName();
+    // (named only in a refusal)
+    const auto nomeArquivo = [&arquivo] { return QFileInfo(arquivo).fileName(); };
     for (const QByteArray& texto : vorq::TNotasFiscais::DocumentosDoArquivo(dados)) {
         std::optional<vorq::TDocumentoFiscal> doc;
         try {
             doc.emplace(texto);
         } catch (const vorq::EVorqDFeException& e) {
-            return QStringLiteral("O arquivo \"%1\" não traz uma NF-e na forma do leiaute.").arg(nomeArquivo) + kNada
+            return QStringLiteral("O arquivo \"%1\" não traz uma NF-e na forma do leiaute.").arg(nomeArquivo()) + kNada
                    + QStringLiteral("\r") + e.Message();
         }
         if (doc->ElementoAssinado() != QLatin1String("infNFe"))
-            return QStringLiteral("O arquivo \"%1\" traz um evento, não uma NF-e.").arg(nomeArquivo) + kNada;
+            return QStringLiteral("O arquivo \"%1\" traz um evento, não uma NF-e.").arg(nomeArquivo()) + kNada;
         Verificada v{doc->Assinado(), doc->ComProtocolo()};
         if (v.assinada) {
             const vorq::TDocumentoFiscal::Verificacao conferida = Notas.VorqNFe().ConferirDocumento(*doc);
             if (!conferida.Aviso.isEmpty())
                 aviso = conferida.Aviso;
             if (!conferida.Erro.isEmpty())
-                return RecusaAssinatura(nomeDoDocumento(*doc, nomeArquivo), conferida);
+                return RecusaAssinatura(nomeDoDocumento(*doc, nomeArquivo()), conferida);
         }
         vorq::NotaFiscal& n = Notas.AdicionarDocumento(*doc);
         n.NomeArq = arquivo;
