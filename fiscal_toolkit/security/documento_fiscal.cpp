@@ -624,7 +624,7 @@ void ConferirAtributos(const A& a, typename A::No n, const QString& onde)
             throw Erro(QStringLiteral("Erro: O elemento <%1> traz o atributo %2, que o leiaute não admite no "
                                       "elemento <%3> assinado")
                            .arg(a.NomeEscrito(n), QString::fromUtf8(nome), onde));
-        if (AceitoAntes(padrao, v, false))
+        if (leiaute::AceitoSemPadrao(padrao, v) || AceitoAntes(padrao, v, false))
             return;
         const QString valor = QString::fromUtf8(v);
         if (!padrao->match(valor).hasMatch())
@@ -764,6 +764,51 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
     }
 }
 
+// An item shaped as the last one checked, looked at in one pass over its elements: the shape
+// MesmaForma compares, the values in the forms that one's gave (a value with nothing to turn is
+// its bytes), the blanks between its elements, its elements numbered as that one's; then its
+// attributes. False, with nothing numbered, at the first thing that is not so: the item is then
+// looked at again by MesmaForma and ConferirComoAnterior (or whole), whose checks give the message.
+inline bool ItemComoAnterior(const ArvorePlana& a, int c, int fim, double versao, const QString& onde,
+                             const Contextos& ctx)
+{
+    const int p = ctx.itemAnterior;
+    const int n = fim - c;
+    if (ctx.fimItemAnterior - p != n)
+        return false;
+    const TDocumentoPlano::Elemento* const els = a.d.Elementos().data();
+    const char* const t = a.d.Bytes().data();
+    const leiaute::Tipo* const* const formas = ctx.formas.data();
+    QVarLengthArray<int, 8> comAtributos;
+    int k = 0;
+    for (; k < n; ++k) {
+        const TDocumentoPlano::Elemento& x = els[c + k];
+        const TDocumentoPlano::Elemento& y = els[p + k];
+        if (x.tamNome != y.tamNome || x.atributos != y.atributos || x.ns != y.ns
+            || (k > 0 && x.pai - c != y.pai - p) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
+            break;
+        if (const leiaute::Tipo* forma = formas[k])
+            if (!x.literal
+                || !leiaute::ValorDoTipo(*forma, QByteArrayView(t + x.fimAbertura, x.iniFechamento - x.fimAbertura),
+                                         versao))
+                break;
+        if (x.primeiroFilho >= 0 && x.textoSolto)
+            break;
+        if (x.atributos > 0)
+            comAtributos.push_back(c + k);
+        if (k > 0)
+            x.id = y.id;
+    }
+    if (k < n) {
+        for (int j = 1; j < k; ++j) // (as the reading left them)
+            els[c + j].id = -1;
+        return false;
+    }
+    for (const int x : comAtributos)
+        ConferirAtributos(a, x, onde);
+    return true;
+}
+
 // A group of the signed element and everything below it, by the layout of the document's version:
 // each child one the group admits, with its exact name, in its place, once unless it repeats, one
 // of each exclusive set, and each value a reader takes in the form of its field; in a note, an
@@ -865,7 +910,9 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                 // An item: by the one before it when shaped alike; else whole, its forms kept.
                 if (ctx.plano && n == ctx.assinado && filho.varios && Igual(nome, "det")) {
                     const int fim = a.FimDe(c);
-                    if (ctx.itemAnterior >= 0 && MesmaForma(a, ctx.itemAnterior, ctx.fimItemAnterior, c, fim)) {
+                    if (ctx.itemAnterior >= 0 && ItemComoAnterior(a, c, fim, versao, onde, ctx)) {
+                        conferido = true;
+                    } else if (ctx.itemAnterior >= 0 && MesmaForma(a, ctx.itemAnterior, ctx.fimItemAnterior, c, fim)) {
                         ConferirComoAnterior(a, c, fim, versao, onde, ctx);
                         conferido = true;
                     } else {

@@ -104,6 +104,10 @@ bool ComecaComoTotal(QByteArrayView nome);
 
 // The pattern of an attribute the element may carry; null when the element carries no such one.
 const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayView atributo);
+// Whether the value is surely of the pattern (one PadraoDoAtributo gave) without running it: an
+// item's number (1 to 999, no zero on the left) and a version (9.99), which every item and
+// document carry. False says only that the pattern is to be run.
+bool AceitoSemPadrao(const QRegularExpression* padrao, QByteArrayView v);
 
 // Whether valor has the form of the type in a document of that version; when not, what the form
 // is, for the message ("um número com até 13 dígitos inteiros e até 2 casas decimais ...").
