@@ -176,6 +176,8 @@ struct ArvoreXml {
             throw Erro(QStringLiteral("Erro: Falha ao escrever o elemento <%1> do documento").arg(NomeEscrito(n)));
         return r;
     }
+    static void AnexarCanonico(No n, QByteArray& out) { out += Canonico(n); }
+    static qsizetype TamanhoDoTexto() { return 0; } // (not known here)
 };
 
 // Raised on the plain reading where it cannot tell what libxml2's tree would.
@@ -278,6 +280,13 @@ struct ArvorePlana {
         d.Canonico(n, -1, r);
         return r;
     }
+    // The canonical text of n (nothing for none) after what out holds, written there.
+    void AnexarCanonico(No n, QByteArray& out) const
+    {
+        if (n >= 0)
+            d.Canonico(n, -1, out);
+    }
+    qsizetype TamanhoDoTexto() const { return d.Bytes().size(); }
 };
 
 template <class A>
@@ -789,8 +798,8 @@ inline bool ItemComoAnterior(const ArvorePlana& a, int c, int fim, double versao
             break;
         if (const leiaute::Tipo* forma = formas[k])
             if (!x.literal
-                || !leiaute::ValorDoTipo(*forma, QByteArrayView(t + x.fimAbertura, x.iniFechamento - x.fimAbertura),
-                                         versao))
+                || !leiaute::ValorNaForma(*forma, QByteArrayView(t + x.fimAbertura, x.iniFechamento - x.fimAbertura),
+                                          versao))
                 break;
         if (x.primeiroFilho >= 0 && x.textoSolto)
             break;
@@ -1552,33 +1561,35 @@ struct TDocumentoFiscal::Dados::Leitura {
         }
     }
 
+    // Each part's canonical text written straight into the document's (a note's is tens of
+    // kilobytes: made apart, it would be copied again).
     void Montar()
     {
-        const QByteArray inf = a.Canonico(assinado);
         const QByteArray nomeRaiz = d.raiz.toUtf8();
         const QByteArray aberturaRaiz = protocolo != A::Nulo ? Abertura(nomeRaiz.constData(), versaoRaiz) : QByteArray();
         QByteArray interno;
-        interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + inf.size() + 8192);
+        interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + a.TamanhoDoTexto() + 8192);
         interno += kDeclaracao;
         interno += aberturaRaiz;
         d.assinadoIni = interno.size();
         interno += Abertura(d.nfe ? "NFe" : "evento", d.nfe ? QByteArray() : versaoInterna);
         d.infIni = interno.size();
-        d.infTam = inf.size();
-        interno += inf;
-        interno += a.Canonico(supl);
-        const QByteArray canonicaAssinatura = a.Canonico(assinatura);
+        a.AnexarCanonico(assinado, interno);
+        d.infTam = interno.size() - d.infIni;
+        a.AnexarCanonico(supl, interno);
         d.assinaturaIni = interno.size();
-        d.assinaturaTam = canonicaAssinatura.size();
-        interno += canonicaAssinatura;
+        a.AnexarCanonico(assinatura, interno);
+        d.assinaturaTam = interno.size() - d.assinaturaIni;
         interno += d.nfe ? "</NFe>" : "</evento>";
         d.assinadoFim = interno.size();
         if constexpr (std::is_same_v<A, ArvorePlana>) {
             d.planoAssinado = assinado;
             d.planoAssinatura = assinatura;
         }
-        if (protocolo != A::Nulo)
-            interno += a.Canonico(protocolo) + "</" + nomeRaiz + '>';
+        if (protocolo != A::Nulo) {
+            a.AnexarCanonico(protocolo, interno);
+            interno += "</" + nomeRaiz + '>';
+        }
         d.texto = std::move(interno);
     }
 };

@@ -836,20 +836,7 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
     case Tipo::Nenhuma:
         return true;
     case Tipo::Decimal: {
-        qsizetype i = 0;
-        while (i < v.size() && v[i] >= '0' && v[i] <= '9')
-            ++i;
-        const qsizetype inteiros = i;
-        qsizetype casas = 0;
-        if (i < v.size() && v[i] == '.') {
-            ++i;
-            while (i < v.size() && v[i] >= '0' && v[i] <= '9')
-                ++i, ++casas;
-            ok = casas >= 1;
-        } else {
-            ok = true;
-        }
-        ok = ok && i == v.size() && inteiros >= 1 && inteiros <= t.a && casas <= t.b;
+        ok = DecimalNaForma(t, v);
         if (!ok && forma)
             *forma = QStringLiteral("um número com até %1 algarismos antes do ponto decimal e até %2 depois dele, sem "
                                     "sinal, espaços nem outras marcas")
@@ -858,7 +845,7 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
         return ok;
     }
     case Tipo::Digitos:
-        ok = v.size() >= t.a && v.size() <= t.b && Digitos(v);
+        ok = DigitosNaForma(t, v);
         if (!ok && forma)
             *forma = faixa("um número de %1 algarismos", "um número de %1 a %2 algarismos");
         return ok;
