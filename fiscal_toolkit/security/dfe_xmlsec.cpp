@@ -1144,26 +1144,52 @@ qsizetype ProcurarMarcaCertificado(const QByteArray& x, qsizetype de)
     });
 }
 
-// The content of the first <X509Certificate> (letter case ignored), decoded, as the text
-// reader gives it.
-QByteArray CertificadoDoTexto(const QByteArray& x)
+// Where the content of the first <X509Certificate> (letter case ignored) lies in x, as the text
+// reader takes it: false when there is none.
+bool LocalizarCertificado(const QByteArray& x, qsizetype& ini, qsizetype& fim)
 {
     constexpr qsizetype n = sizeof "509certificate>" - 1;
-    qsizetype ini = -1;
+    ini = -1;
     for (qsizetype p = ProcurarMarcaCertificado(x, 2); p >= 0; p = ProcurarMarcaCertificado(x, p + 1))
         if (x.at(p - 2) == '<' && (x.at(p - 1) | 0x20) == 'x') {
             ini = p + n;
             break;
         }
     if (ini < 0)
-        return QByteArray();
-    qsizetype fim = x.size();
+        return false;
+    fim = x.size();
     for (qsizetype p = ProcurarMarcaCertificado(x, ini); p >= 0; p = ProcurarMarcaCertificado(x, p + 1))
         if (p >= ini + 3 && x.at(p - 3) == '<' && x.at(p - 2) == '/' && (x.at(p - 1) | 0x20) == 'x') {
             fim = p - 3;
             break;
         }
+    return true;
+}
+
+// The content of the first <X509Certificate> (letter case ignored), decoded, as the text
+// reader gives it.
+QByteArray CertificadoDoTexto(const QByteArray& x)
+{
+    qsizetype ini = 0, fim = 0;
+    if (!LocalizarCertificado(x, ini, fim))
+        return QByteArray();
     return QByteArray::fromBase64(x.mid(ini, fim - ini));
+}
+
+// The same, the last one decoded on this thread kept with its text as written: the documents
+// checked come from a few signers, and decoding a certificate costs more than comparing its text.
+QByteArray CertificadoDoTextoGuardado(const QByteArray& x)
+{
+    qsizetype ini = 0, fim = 0;
+    if (!LocalizarCertificado(x, ini, fim))
+        return QByteArray();
+    thread_local QByteArray texto, decodificado;
+    const QByteArrayView escrito = QByteArrayView(x).sliced(ini, fim - ini);
+    if (escrito != QByteArrayView(texto)) {
+        texto = escrito.toByteArray();
+        decodificado = QByteArray::fromBase64(texto);
+    }
+    return decodificado;
 }
 
 // ---- The streaming way ----------------------------------------------------------------
@@ -2407,7 +2433,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
     FAssinanteVerificado.clear();
     // The certificate VerificarAssinatura takes from the door's text: the first there, which is
     // the signature's (the signed element and its supplement name no such element).
-    const QByteArray cert = CertificadoDoTexto(
+    const QByteArray cert = CertificadoDoTextoGuardado(
         QByteArray::fromRawData(Lida.assinaturaCanonica.data(), Lida.assinaturaCanonica.size()));
     const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
     EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;
