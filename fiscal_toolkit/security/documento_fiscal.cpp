@@ -354,23 +354,25 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(pai);
-    const std::vector<Lugar> l(lugares);
+    // (a few places each: kept on the stack, as this runs a dozen times per document)
+    const Lugar* const l = lugares.begin();
+    const size_t lugaresN = lugares.size();
     const auto nomePai = [&] { return a.NomeEscrito(pai); };
     const auto admite = [&] {
         QList<QString> nomes;
-        for (const Lugar& x : l)
+        for (const Lugar& x : lugares)
             nomes << Arg(x.nome);
         return QStringLiteral("dentro de <%1>, que só admite %2%3")
-            .arg(nomePai(), ListaDeNomes(nomes), l.size() > 1 ? QStringLiteral(", nesta ordem") : QString());
+            .arg(nomePai(), ListaDeNomes(nomes), lugaresN > 1 ? QStringLiteral(", nesta ordem") : QString());
     };
-    std::vector<No> achados(l.size(), A::Nulo);
-    std::vector<int> contagem(l.size(), 0);
+    std::vector<No> achados(lugaresN, A::Nulo);
+    QVarLengthArray<int, 16> contagem(qsizetype(lugaresN), 0);
     size_t atual = 0;
     for (No c = a.PrimeiroFilho(pai); c != A::Nulo; c = a.Seguinte(c)) {
         size_t i = atual;
-        while (i < l.size() && !TemNome(a, c, l[i].nome))
+        while (i < lugaresN && !TemNome(a, c, l[i].nome))
             ++i;
-        if (i == l.size()) {
+        if (i == lugaresN) {
             for (size_t j = 0; j < atual; ++j)
                 if (TemNome(a, c, l[j].nome) && contagem[j] >= l[j].maximo)
                     throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
@@ -388,7 +390,7 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
             achados[i] = c;
         atual = i;
     }
-    for (size_t j = atual; j < l.size(); ++j)
+    for (size_t j = atual; j < lugaresN; ++j)
         if (contagem[j] < l[j].minimo)
             throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai()));
     return achados;
@@ -401,20 +403,29 @@ void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(grupo);
-    QList<QByteArray> vistos;
-    QList<QString> nomes;
-    for (const char* c : campos)
-        nomes << Arg(c);
+    // Which of campos were seen (a bit each), the names compared as bytes: the list of names is
+    // made only for a message.
+    quint64 vistos = 0;
     for (No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c)) {
-        const QByteArray nome = a.Nome(c).toByteArray();
-        if (!nomes.contains(QString::fromUtf8(nome)))
+        const QByteArrayView nome = a.Nome(c);
+        int i = 0;
+        for (const char* campo : campos) {
+            if (Igual(nome, QByteArrayView(campo)))
+                break;
+            ++i;
+        }
+        if (size_t(i) == campos.size()) {
+            QList<QString> nomes;
+            for (const char* x : campos)
+                nomes << Arg(x);
             throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2>, que só admite %3")
                            .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), ListaDeNomes(nomes)));
+        }
         ConferirNamespace(a, c, kNsNFe, [&] { return QStringLiteral("dentro de <%1>").arg(a.NomeEscrito(grupo)); });
-        if (vistos.contains(nome) && nome != "chNFePend")
+        if ((vistos >> i) & 1 && nome != "chNFePend")
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                            .arg(a.NomeEscrito(grupo), a.NomeEscrito(c)));
-        vistos << nome;
+        vistos |= quint64(1) << i;
         a.ConferirCampo(c);
     }
 }
