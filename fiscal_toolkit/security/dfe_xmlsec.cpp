@@ -397,7 +397,7 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
         });
         return r;
     };
-    const QList<No> emits = descendentes(assinado, {"emit"});
+    const QList<No> emits = a.EmitsDe(assinado, [&] { return descendentes(assinado, {"emit"}); });
     bool grupo = inf == "infNFe";
     for (No e : emits)
         grupo = grupo || a.Pai(e) == assinado;
@@ -459,6 +459,12 @@ struct ArvoreLibxml {
     }
     static bool Prefixado(No n) { return n->ns && n->ns->prefix; }
     static QString Texto(No n) { return TextoDoNo(n); }
+    // The elements named "emit" below assinado, in order, as procurar finds them.
+    template <class F>
+    static QList<No> EmitsDe(No, F&& procurar)
+    {
+        return procurar();
+    }
     // Every element below de, in document order (those with a name of curto to longo bytes, or
     // more: the caller compares the names).
     template <class F>
@@ -1144,26 +1150,52 @@ qsizetype ProcurarMarcaCertificado(const QByteArray& x, qsizetype de)
     });
 }
 
-// The content of the first <X509Certificate> (letter case ignored), decoded, as the text
-// reader gives it.
-QByteArray CertificadoDoTexto(const QByteArray& x)
+// Where the content of the first <X509Certificate> (letter case ignored) lies in x, as the text
+// reader takes it: false when there is none.
+bool LocalizarCertificado(const QByteArray& x, qsizetype& ini, qsizetype& fim)
 {
     constexpr qsizetype n = sizeof "509certificate>" - 1;
-    qsizetype ini = -1;
+    ini = -1;
     for (qsizetype p = ProcurarMarcaCertificado(x, 2); p >= 0; p = ProcurarMarcaCertificado(x, p + 1))
         if (x.at(p - 2) == '<' && (x.at(p - 1) | 0x20) == 'x') {
             ini = p + n;
             break;
         }
     if (ini < 0)
-        return QByteArray();
-    qsizetype fim = x.size();
+        return false;
+    fim = x.size();
     for (qsizetype p = ProcurarMarcaCertificado(x, ini); p >= 0; p = ProcurarMarcaCertificado(x, p + 1))
         if (p >= ini + 3 && x.at(p - 3) == '<' && x.at(p - 2) == '/' && (x.at(p - 1) | 0x20) == 'x') {
             fim = p - 3;
             break;
         }
+    return true;
+}
+
+// The content of the first <X509Certificate> (letter case ignored), decoded, as the text
+// reader gives it.
+QByteArray CertificadoDoTexto(const QByteArray& x)
+{
+    qsizetype ini = 0, fim = 0;
+    if (!LocalizarCertificado(x, ini, fim))
+        return QByteArray();
     return QByteArray::fromBase64(x.mid(ini, fim - ini));
+}
+
+// The same, the last one decoded on this thread kept with its text as written: the documents
+// checked come from a few signers, and decoding a certificate costs more than comparing its text.
+QByteArray CertificadoDoTextoGuardado(const QByteArray& x)
+{
+    qsizetype ini = 0, fim = 0;
+    if (!LocalizarCertificado(x, ini, fim))
+        return QByteArray();
+    thread_local QByteArray texto, decodificado;
+    const QByteArrayView escrito = QByteArrayView(x).sliced(ini, fim - ini);
+    if (escrito != QByteArrayView(texto)) {
+        texto = escrito.toByteArray();
+        decodificado = QByteArray::fromBase64(texto);
+    }
+    return decodificado;
 }
 
 // ---- The streaming way ----------------------------------------------------------------
@@ -1211,20 +1243,24 @@ int FilhoDSigPlano(const TDocumentoPlano& d, int e, QByteArrayView nome)
 }
 
 // Every element named nome. It runs over all of a note's elements: the length and the first
-// letter of the name are compared before its bytes.
-QList<int> ElementosPlanos(const TDocumentoPlano& d, QByteArrayView nome)
+// letter of the name are compared before its bytes. In the same pass, when emits is given, every
+// element named "emit" into it (the issuer's check looks for them in the signed element: a
+// second pass over the note's elements costs as much as this one).
+QList<int> ElementosPlanos(const TDocumentoPlano& d, QByteArrayView nome, QList<int>* emits = nullptr)
 {
     QList<int> r;
-    if (nome.isEmpty())
+    if (nome.isEmpty() && !emits)
         return r;
     const auto& els = d.Elementos();
     const char* t = d.Bytes().data();
     const int n = int(els.size());
     for (int i = 0; i < n; ++i) {
         const TDocumentoPlano::Elemento& e = els[size_t(i)];
-        if (e.tamNome == nome.size() && t[e.nome] == nome[0]
+        if (e.tamNome == nome.size() && !nome.isEmpty() && t[e.nome] == nome[0]
             && std::memcmp(t + e.nome, nome.data(), size_t(nome.size())) == 0)
             r << i;
+        if (emits && e.tamNome == 4 && std::memcmp(t + e.nome, "emit", 4) == 0)
+            *emits << i;
     }
     return r;
 }
@@ -1267,6 +1303,8 @@ bool TemComentarioPlano(const TDocumentoPlano& d, int e)
 // EmitenteDe on the plain form (which has no prefixes).
 struct ArvorePlana {
     const TDocumentoPlano& d;
+    // Every element of the text named "emit", in order, when found already (ElementosPlanos).
+    const QList<int>* emits = nullptr;
     using No = int;
     static bool Valido(No n) { return n >= 0; }
     No Primeiro(No n) const { return FilhoPlano(d, n); }
@@ -1276,6 +1314,22 @@ struct ArvorePlana {
     QByteArrayView Ns(No n) const { return d.Namespace(n); }
     static bool Prefixado(No) { return false; }
     QString Texto(No n) const { return QString::fromUtf8(d.Texto(n)); }
+    // The elements named "emit" below assinado, in order: those of emits inside it (the
+    // descendants follow their element up to the first that starts past its end), else as
+    // procurar finds them.
+    template <class F>
+    QList<No> EmitsDe(No assinado, F&& procurar) const
+    {
+        if (!emits)
+            return procurar();
+        const auto& els = d.Elementos();
+        const int fim = els[size_t(assinado)].fim;
+        QList<No> r;
+        for (const int e : *emits)
+            if (e > assinado && els[size_t(e)].ini < fim)
+                r << e;
+        return r;
+    }
     // Every element below de whose name has curto to longo bytes, in document order: the reading
     // keeps them so, each element's descendants right after it (up to the first that starts past
     // its end). The sizes are looked at first: a note has thousands of elements.
@@ -1290,9 +1344,9 @@ struct ArvorePlana {
     }
 };
 
-QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& inf)
+QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& inf, const QList<int>* emits)
 {
-    return EmitenteEstrito(ArvorePlana{d}, assinado, inf);
+    return EmitenteEstrito(ArvorePlana{d, emits}, assinado, inf);
 }
 
 // ConferirReferencias.
@@ -1445,10 +1499,11 @@ struct AssinaturaPlana {
     int assinado = -1, assinatura = -1;
     FormaPlana forma;
     QByteArray digestDoc, valor;
+    QList<int> emits; // every element named "emit", for the issuer's check
 
     bool Ler(const TDocumentoPlano& d, const QByteArray& inf, int sig, EVP_PKEY* chave)
     {
-        const QList<int> achados = ElementosPlanos(d, inf);
+        const QList<int> achados = ElementosPlanos(d, inf, &emits);
         if (achados.size() > 1
             || (d.TemComentarios()
                 && ContarMarcasBytes(QByteArray::fromRawData(d.Bytes().data(), d.Bytes().size()), inf) > 1))
@@ -2340,7 +2395,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
         if (digest.isEmpty())
             return TVerificacao::ForaDoFormato;
         const TVerificacao v = ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo,
-                                             a.forma.assinatura, digest, a.digestDoc, a.valor, inf, MsgErro);
+                                             a.forma.assinatura, digest, a.digestDoc, a.valor, inf, MsgErro, &a.emits);
         if (v != TVerificacao::Valida)
             return v;
         FAssinanteVerificado = assunto;
@@ -2358,7 +2413,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TCh
                                                                          const QByteArray& digest,
                                                                          const QByteArray& digestDoc,
                                                                          const QByteArray& valor, const QByteArray& inf,
-                                                                         QString& MsgErro)
+                                                                         QString& MsgErro, const QList<int>* emits)
 {
     bool valida = digest.size() == digestDoc.size()
                   && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
@@ -2383,7 +2438,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TCh
         MsgErro = QStringLiteral("Erro: Assinatura é inválida");
         return TVerificacao::Invalida;
     }
-    const QString emitente = ConferirEmitente(inf, chavePublica.documento, EmitentePlano(d, assinado, inf));
+    const QString emitente = ConferirEmitente(inf, chavePublica.documento, EmitentePlano(d, assinado, inf, emits));
     if (!emitente.isEmpty()) {
         MsgErro = emitente;
         return TVerificacao::Invalida;
@@ -2407,7 +2462,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
     FAssinanteVerificado.clear();
     // The certificate VerificarAssinatura takes from the door's text: the first there, which is
     // the signature's (the signed element and its supplement name no such element).
-    const QByteArray cert = CertificadoDoTexto(
+    const QByteArray cert = CertificadoDoTextoGuardado(
         QByteArray::fromRawData(Lida.assinaturaCanonica.data(), Lida.assinaturaCanonica.size()));
     const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
     EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;
@@ -2430,7 +2485,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
         QString msg;
         if (ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo, a.forma.assinatura,
                           QByteArray(reinterpret_cast<const char*>(md), int(n)), a.digestDoc, a.valor,
-                          Lida.infElement, msg)
+                          Lida.infElement, msg, &a.emits)
             != TVerificacao::Valida)
             return false;
     } catch (const EVorqDFeException&) {

@@ -111,11 +111,12 @@ private:
     // The cached entry for the certificate (added when new); null when it cannot be read.
     const TChavePublica* ChavePublica(const QByteArray& der);
     // The end of the streaming checks, the signed element's digest taken: it against the
-    // signature's, the signature over the canonical SignedInfo, then the issuer.
+    // signature's, the signature over the canonical SignedInfo, then the issuer. emits: every
+    // element of the text named "emit", in order, when the caller found them (null: looked for).
     TVerificacao ConcluirFluxo(const TChavePublica& chavePublica, evp_pkey_st* chave, const TDocumentoPlano& d,
                                int assinado, int signedInfo, const evp_md_st* algAssinatura, const QByteArray& digest,
                                const QByteArray& digestDoc, const QByteArray& valor, const QByteArray& inf,
-                               QString& MsgErro);
+                               QString& MsgErro, const QList<int>* emits = nullptr);
 };
 
 void InicializarXmlSec(const QString& Motor);

@@ -176,6 +176,8 @@ struct ArvoreXml {
             throw Erro(QStringLiteral("Erro: Falha ao escrever o elemento <%1> do documento").arg(NomeEscrito(n)));
         return r;
     }
+    static void AnexarCanonico(No n, QByteArray& out) { out += Canonico(n); }
+    static qsizetype TamanhoDoTexto() { return 0; } // (not known here)
 };
 
 // Raised on the plain reading where it cannot tell what libxml2's tree would.
@@ -278,6 +280,13 @@ struct ArvorePlana {
         d.Canonico(n, -1, r);
         return r;
     }
+    // The canonical text of n (nothing for none) after what out holds, written there.
+    void AnexarCanonico(No n, QByteArray& out) const
+    {
+        if (n >= 0)
+            d.Canonico(n, -1, out);
+    }
+    qsizetype TamanhoDoTexto() const { return d.Bytes().size(); }
 };
 
 template <class A>
@@ -345,23 +354,25 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(pai);
-    const std::vector<Lugar> l(lugares);
+    // (a few places each: kept on the stack, as this runs a dozen times per document)
+    const Lugar* const l = lugares.begin();
+    const size_t lugaresN = lugares.size();
     const auto nomePai = [&] { return a.NomeEscrito(pai); };
     const auto admite = [&] {
         QList<QString> nomes;
-        for (const Lugar& x : l)
+        for (const Lugar& x : lugares)
             nomes << Arg(x.nome);
         return QStringLiteral("dentro de <%1>, que só admite %2%3")
-            .arg(nomePai(), ListaDeNomes(nomes), l.size() > 1 ? QStringLiteral(", nesta ordem") : QString());
+            .arg(nomePai(), ListaDeNomes(nomes), lugaresN > 1 ? QStringLiteral(", nesta ordem") : QString());
     };
-    std::vector<No> achados(l.size(), A::Nulo);
-    std::vector<int> contagem(l.size(), 0);
+    std::vector<No> achados(lugaresN, A::Nulo);
+    QVarLengthArray<int, 16> contagem(qsizetype(lugaresN), 0);
     size_t atual = 0;
     for (No c = a.PrimeiroFilho(pai); c != A::Nulo; c = a.Seguinte(c)) {
         size_t i = atual;
-        while (i < l.size() && !TemNome(a, c, l[i].nome))
+        while (i < lugaresN && !TemNome(a, c, l[i].nome))
             ++i;
-        if (i == l.size()) {
+        if (i == lugaresN) {
             for (size_t j = 0; j < atual; ++j)
                 if (TemNome(a, c, l[j].nome) && contagem[j] >= l[j].maximo)
                     throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
@@ -379,7 +390,7 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
             achados[i] = c;
         atual = i;
     }
-    for (size_t j = atual; j < l.size(); ++j)
+    for (size_t j = atual; j < lugaresN; ++j)
         if (contagem[j] < l[j].minimo)
             throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai()));
     return achados;
@@ -392,20 +403,29 @@ void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(grupo);
-    QList<QByteArray> vistos;
-    QList<QString> nomes;
-    for (const char* c : campos)
-        nomes << Arg(c);
+    // Which of campos were seen (a bit each), the names compared as bytes: the list of names is
+    // made only for a message.
+    quint64 vistos = 0;
     for (No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c)) {
-        const QByteArray nome = a.Nome(c).toByteArray();
-        if (!nomes.contains(QString::fromUtf8(nome)))
+        const QByteArrayView nome = a.Nome(c);
+        int i = 0;
+        for (const char* campo : campos) {
+            if (Igual(nome, QByteArrayView(campo)))
+                break;
+            ++i;
+        }
+        if (size_t(i) == campos.size()) {
+            QList<QString> nomes;
+            for (const char* x : campos)
+                nomes << Arg(x);
             throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2>, que só admite %3")
                            .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), ListaDeNomes(nomes)));
+        }
         ConferirNamespace(a, c, kNsNFe, [&] { return QStringLiteral("dentro de <%1>").arg(a.NomeEscrito(grupo)); });
-        if (vistos.contains(nome) && nome != "chNFePend")
+        if ((vistos >> i) & 1 && nome != "chNFePend")
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                            .arg(a.NomeEscrito(grupo), a.NomeEscrito(c)));
-        vistos << nome;
+        vistos |= quint64(1) << i;
         a.ConferirCampo(c);
     }
 }
@@ -624,7 +644,7 @@ void ConferirAtributos(const A& a, typename A::No n, const QString& onde)
             throw Erro(QStringLiteral("Erro: O elemento <%1> traz o atributo %2, que o leiaute não admite no "
                                       "elemento <%3> assinado")
                            .arg(a.NomeEscrito(n), QString::fromUtf8(nome), onde));
-        if (AceitoAntes(padrao, v, false))
+        if (leiaute::AceitoSemPadrao(padrao, v) || AceitoAntes(padrao, v, false))
             return;
         const QString valor = QString::fromUtf8(v);
         if (!padrao->match(valor).hasMatch())
@@ -764,6 +784,51 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
     }
 }
 
+// An item shaped as the last one checked, looked at in one pass over its elements: the shape
+// MesmaForma compares, the values in the forms that one's gave (a value with nothing to turn is
+// its bytes), the blanks between its elements, its elements numbered as that one's; then its
+// attributes. False, with nothing numbered, at the first thing that is not so: the item is then
+// looked at again by MesmaForma and ConferirComoAnterior (or whole), whose checks give the message.
+inline bool ItemComoAnterior(const ArvorePlana& a, int c, int fim, double versao, const QString& onde,
+                             const Contextos& ctx)
+{
+    const int p = ctx.itemAnterior;
+    const int n = fim - c;
+    if (ctx.fimItemAnterior - p != n)
+        return false;
+    const TDocumentoPlano::Elemento* const els = a.d.Elementos().data();
+    const char* const t = a.d.Bytes().data();
+    const leiaute::Tipo* const* const formas = ctx.formas.data();
+    QVarLengthArray<int, 8> comAtributos;
+    int k = 0;
+    for (; k < n; ++k) {
+        const TDocumentoPlano::Elemento& x = els[c + k];
+        const TDocumentoPlano::Elemento& y = els[p + k];
+        if (x.tamNome != y.tamNome || x.atributos != y.atributos || x.ns != y.ns
+            || (k > 0 && x.pai - c != y.pai - p) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
+            break;
+        if (const leiaute::Tipo* forma = formas[k])
+            if (!x.literal
+                || !leiaute::ValorNaForma(*forma, QByteArrayView(t + x.fimAbertura, x.iniFechamento - x.fimAbertura),
+                                          versao))
+                break;
+        if (x.primeiroFilho >= 0 && x.textoSolto)
+            break;
+        if (x.atributos > 0)
+            comAtributos.push_back(c + k);
+        if (k > 0)
+            x.id = y.id;
+    }
+    if (k < n) {
+        for (int j = 1; j < k; ++j) // (as the reading left them)
+            els[c + j].id = -1;
+        return false;
+    }
+    for (const int x : comAtributos)
+        ConferirAtributos(a, x, onde);
+    return true;
+}
+
 // A group of the signed element and everything below it, by the layout of the document's version:
 // each child one the group admits, with its exact name, in its place, once unless it repeats, one
 // of each exclusive set, and each value a reader takes in the form of its field; in a note, an
@@ -865,7 +930,9 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                 // An item: by the one before it when shaped alike; else whole, its forms kept.
                 if (ctx.plano && n == ctx.assinado && filho.varios && Igual(nome, "det")) {
                     const int fim = a.FimDe(c);
-                    if (ctx.itemAnterior >= 0 && MesmaForma(a, ctx.itemAnterior, ctx.fimItemAnterior, c, fim)) {
+                    if (ctx.itemAnterior >= 0 && ItemComoAnterior(a, c, fim, versao, onde, ctx)) {
+                        conferido = true;
+                    } else if (ctx.itemAnterior >= 0 && MesmaForma(a, ctx.itemAnterior, ctx.fimItemAnterior, c, fim)) {
                         ConferirComoAnterior(a, c, fim, versao, onde, ctx);
                         conferido = true;
                     } else {
@@ -1505,33 +1572,35 @@ struct TDocumentoFiscal::Dados::Leitura {
         }
     }
 
+    // Each part's canonical text written straight into the document's (a note's is tens of
+    // kilobytes: made apart, it would be copied again).
     void Montar()
     {
-        const QByteArray inf = a.Canonico(assinado);
         const QByteArray nomeRaiz = d.raiz.toUtf8();
         const QByteArray aberturaRaiz = protocolo != A::Nulo ? Abertura(nomeRaiz.constData(), versaoRaiz) : QByteArray();
         QByteArray interno;
-        interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + inf.size() + 8192);
+        interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + a.TamanhoDoTexto() + 8192);
         interno += kDeclaracao;
         interno += aberturaRaiz;
         d.assinadoIni = interno.size();
         interno += Abertura(d.nfe ? "NFe" : "evento", d.nfe ? QByteArray() : versaoInterna);
         d.infIni = interno.size();
-        d.infTam = inf.size();
-        interno += inf;
-        interno += a.Canonico(supl);
-        const QByteArray canonicaAssinatura = a.Canonico(assinatura);
+        a.AnexarCanonico(assinado, interno);
+        d.infTam = interno.size() - d.infIni;
+        a.AnexarCanonico(supl, interno);
         d.assinaturaIni = interno.size();
-        d.assinaturaTam = canonicaAssinatura.size();
-        interno += canonicaAssinatura;
+        a.AnexarCanonico(assinatura, interno);
+        d.assinaturaTam = interno.size() - d.assinaturaIni;
         interno += d.nfe ? "</NFe>" : "</evento>";
         d.assinadoFim = interno.size();
         if constexpr (std::is_same_v<A, ArvorePlana>) {
             d.planoAssinado = assinado;
             d.planoAssinatura = assinatura;
         }
-        if (protocolo != A::Nulo)
-            interno += a.Canonico(protocolo) + "</" + nomeRaiz + '>';
+        if (protocolo != A::Nulo) {
+            a.AnexarCanonico(protocolo, interno);
+            interno += "</" + nomeRaiz + '>';
+        }
         d.texto = std::move(interno);
     }
 };

@@ -739,7 +739,8 @@ bool EntreOsLidos(const std::vector<QByteArray>& lidos, QByteArrayView nome)
 
 bool ComecaComoTotal(QByteArrayView nome) { return nome.size() >= 5 && nome.first(5).compare("total", Qt::CaseInsensitive) == 0; }
 
-const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayView atributo)
+namespace {
+const std::vector<QRegularExpression>& PadroesDosAtributos()
 {
     static const std::vector<QRegularExpression> padroes = [] {
         std::vector<QRegularExpression> r;
@@ -747,6 +748,13 @@ const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayVi
             r.emplace_back(QString::fromLatin1(a.padrao));
         return r;
     }();
+    return padroes;
+}
+} // namespace
+
+const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayView atributo)
+{
+    const std::vector<QRegularExpression>& padroes = PadroesDosAtributos();
     // (the names' sizes known once: each attribute of the signed element asks)
     static const std::vector<std::pair<QByteArrayView, QByteArrayView>> nomes = [] {
         std::vector<std::pair<QByteArrayView, QByteArrayView>> r;
@@ -762,6 +770,33 @@ const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayVi
         if (igual(elemento, nomes[i].first) && igual(atributo, nomes[i].second))
             return &padroes[i];
     return nullptr;
+}
+
+bool AceitoSemPadrao(const QRegularExpression* padrao, QByteArrayView v)
+{
+    // The patterns looked at here, by their place in kAtributos.
+    enum Forma : unsigned char { Outra, NumeroDoItem, Versao };
+    static const std::vector<Forma> formas = [] {
+        std::vector<Forma> r;
+        for (const Atributo& a : kAtributos)
+            r.push_back(std::strcmp(a.padrao, "^[1-9][0-9]{0,2}$") == 0   ? NumeroDoItem
+                        : std::strcmp(a.padrao, "^[0-9]\\.[0-9]{2}$") == 0 ? Versao
+                                                                             : Outra);
+        return r;
+    }();
+    const std::vector<QRegularExpression>& padroes = PadroesDosAtributos();
+    if (!padrao || padrao < padroes.data() || padrao >= padroes.data() + padroes.size())
+        return false;
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    switch (formas[size_t(padrao - padroes.data())]) {
+    case NumeroDoItem:
+        return v.size() >= 1 && v.size() <= 3 && v[0] != '0' && Digitos(v);
+    case Versao:
+        return v.size() == 4 && digito(v[0]) && v[1] == '.' && digito(v[2]) && digito(v[3]);
+    case Outra:
+        break;
+    }
+    return false;
 }
 
 bool CNPJValido(QByteArrayView d)
@@ -801,20 +836,7 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
     case Tipo::Nenhuma:
         return true;
     case Tipo::Decimal: {
-        qsizetype i = 0;
-        while (i < v.size() && v[i] >= '0' && v[i] <= '9')
-            ++i;
-        const qsizetype inteiros = i;
-        qsizetype casas = 0;
-        if (i < v.size() && v[i] == '.') {
-            ++i;
-            while (i < v.size() && v[i] >= '0' && v[i] <= '9')
-                ++i, ++casas;
-            ok = casas >= 1;
-        } else {
-            ok = true;
-        }
-        ok = ok && i == v.size() && inteiros >= 1 && inteiros <= t.a && casas <= t.b;
+        ok = DecimalNaForma(t, v);
         if (!ok && forma)
             *forma = QStringLiteral("um número com até %1 algarismos antes do ponto decimal e até %2 depois dele, sem "
                                     "sinal, espaços nem outras marcas")
@@ -823,7 +845,7 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
         return ok;
     }
     case Tipo::Digitos:
-        ok = v.size() >= t.a && v.size() <= t.b && Digitos(v);
+        ok = DigitosNaForma(t, v);
         if (!ok && forma)
             *forma = faixa("um número de %1 algarismos", "um número de %1 a %2 algarismos");
         return ok;

@@ -104,10 +104,53 @@ bool ComecaComoTotal(QByteArrayView nome);
 
 // The pattern of an attribute the element may carry; null when the element carries no such one.
 const QRegularExpression* PadraoDoAtributo(QByteArrayView elemento, QByteArrayView atributo);
+// Whether the value is surely of the pattern (one PadraoDoAtributo gave) without running it: an
+// item's number (1 to 999, no zero on the left) and a version (9.99), which every item and
+// document carry. False says only that the pattern is to be run.
+bool AceitoSemPadrao(const QRegularExpression* padrao, QByteArrayView v);
 
 // Whether valor has the form of the type in a document of that version; when not, what the form
 // is, for the message ("um número com até 13 dígitos inteiros e até 2 casas decimais ...").
 bool ValorDoTipo(const Tipo& tipo, QByteArrayView valor, double versao, QString* forma = nullptr);
+
+// The forms most values of a note have, as ValorDoTipo judges them: a Decimal's and a Digitos'.
+inline bool DecimalNaForma(const Tipo& t, QByteArrayView v)
+{
+    const char* c = v.data();
+    const qsizetype n = v.size();
+    qsizetype i = 0;
+    while (i < n && c[i] >= '0' && c[i] <= '9')
+        ++i;
+    const qsizetype inteiros = i;
+    qsizetype casas = 0;
+    bool ok = true;
+    if (i < n && c[i] == '.') {
+        ++i;
+        while (i < n && c[i] >= '0' && c[i] <= '9')
+            ++i, ++casas;
+        ok = casas >= 1;
+    }
+    return ok && i == n && inteiros >= 1 && inteiros <= t.a && casas <= t.b;
+}
+inline bool DigitosNaForma(const Tipo& t, QByteArrayView v)
+{
+    if (v.size() < t.a || v.size() > t.b)
+        return false;
+    for (const char c : v)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+// ValorDoTipo without the message, those two forms judged here (the checks of a note's items ask
+// it of every value).
+inline bool ValorNaForma(const Tipo& t, QByteArrayView v, double versao)
+{
+    if (t.forma == Tipo::Decimal)
+        return DecimalNaForma(t, v);
+    if (t.forma == Tipo::Digitos)
+        return DigitosNaForma(t, v);
+    return ValorDoTipo(t, v, versao);
+}
 // The check digits of a CNPJ (14 characters, letters in the first 12 allowed), a CPF (11 digits) and
 // an access key (44 characters, letters only in the issuer's CNPJ): the CNPJ's and the key's by the
 // one check of chave_acesso.h.

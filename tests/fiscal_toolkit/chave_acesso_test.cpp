@@ -531,3 +531,34 @@ TEST(ChaveTimeZone, EstadoDaEmpresaAcertaORelogioDoPrograma)
 }
 
 } // namespace chave_acesso_test
+
+// The item numbers and versions taken without running their pattern: never a value the pattern
+// refuses, and the usual spellings all.
+TEST(ChaveAcesso, AtributosAceitosSemOPadrao)
+{
+    const struct {
+        const char* elemento;
+        const char* atributo;
+        QByteArray valor;
+        bool semPadrao; // taken without running the pattern
+    } casos[] = {
+        {"det", "nItem", "1", true},        {"det", "nItem", "9", true},         {"det", "nItem", "10", true},
+        {"det", "nItem", "990", true},      {"det", "nItem", "999", true},       {"det", "nItem", "0", false},
+        {"det", "nItem", "01", false},      {"det", "nItem", "1000", false},     {"det", "nItem", "", false},
+        {"det", "nItem", "1a", false},      {"det", "nItem", " 1", false},       {"det", "nItem", "1\n", false},
+        {"det", "nItem", "+1", false},      {"itemPedido", "numItem", "12", true}, {"infNFe", "versao", "4.00", true},
+        {"infNFe", "versao", "3.10", true}, {"infNFe", "versao", "4.0", false},  {"infNFe", "versao", "40.0", false},
+        {"infNFe", "versao", "4,00", false}, {"infNFe", "versao", "4.001", false}, {"infNFe", "versao", "a.00", false},
+        {"infNFe", "versao", "4.00\n", false}, {"detEvento", "versao", "1.00", true},
+        {"obsCont", "xCampo", "1", false},  {"forDia", "dia", "12", false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.elemento) + " " + c.atributo + " \"" + c.valor.toStdString() + '"');
+        const QRegularExpression* padrao = leiaute::PadraoDoAtributo(c.elemento, c.atributo);
+        ASSERT_NE(padrao, nullptr);
+        EXPECT_EQ(leiaute::AceitoSemPadrao(padrao, c.valor), c.semPadrao);
+        if (c.semPadrao)
+            EXPECT_TRUE(padrao->match(QString::fromUtf8(c.valor)).hasMatch());
+    }
+    EXPECT_FALSE(leiaute::AceitoSemPadrao(nullptr, "1"));
+}

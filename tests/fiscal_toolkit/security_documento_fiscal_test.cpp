@@ -335,3 +335,59 @@ TEST(DocumentoFiscalTest, TextoSoltoEntreOsElementos)
         EXPECT_EQ(plana, c.plana);
     }
 }
+
+// An item shaped as the one before it is checked by that one's places and forms: each value of
+// it is refused with the message the first item's gets, and its blanks and usual spellings kept,
+// read the plain way.
+TEST(DocumentoFiscalTest, ValoresDoItemComoOAnterior)
+{
+    const QByteArray segundoItem = "<det nItem=\"2\"><prod><cProd>2</cProd><vProd>1.00</vProd></prod></det>";
+    QByteArray base = Nota(1, QDateTime::currentDateTime());
+    base.insert(base.indexOf("</det>") + 6, segundoItem);
+    // The value of the item's vProd (vez: 1 or 2) written as valor.
+    const auto comValor = [&](const QByteArray& valor, int vez) {
+        qsizetype i = -1;
+        for (int k = 0; k < vez; ++k)
+            i = base.indexOf("<vProd>", i + 1);
+        const qsizetype ini = i + 7;
+        return QByteArray(base).replace(ini, base.indexOf('<', ini) - ini, valor);
+    };
+    const auto ler = [](const QByteArray& xml, bool* plana = nullptr) {
+        try {
+            const TDocumentoFiscal d(xml);
+            if (plana)
+                *plana = d.Leitura() != nullptr;
+            return QString();
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+    };
+    for (const QByteArray& v : {QByteArray("1.00"), QByteArray("0"), QByteArray("1234567890123.99"), QByteArray("7.5")}) {
+        SCOPED_TRACE(v.toStdString());
+        bool plana = false;
+        EXPECT_EQ(ler(comValor(v, 2), &plana), QString());
+        EXPECT_TRUE(plana);
+    }
+    for (const QByteArray& v : {QByteArray("-1.00"), QByteArray("1.000"), QByteArray("1,00"), QByteArray(""),
+                                QByteArray(" 1.00"), QByteArray("1."), QByteArray("12345678901234.00"),
+                                QByteArray("1e2"), QByteArray("1&#46;00"), QByteArray("\xEF\xBC\x91.00")}) {
+        SCOPED_TRACE(v.toStdString());
+        const QString valor = v == "1&#46;00" ? QStringLiteral("1.00") : QString::fromUtf8(v);
+        const QString esperado =
+            QStringLiteral("Erro: O campo <vProd> de <prod> no elemento <infNFe> assinado tem o valor \"%1\", que não "
+                           "é um número com até 13 algarismos antes do ponto decimal e até 2 depois dele, sem sinal, "
+                           "espaços nem outras marcas")
+                .arg(valor);
+        const QString noSegundo = ler(comValor(v, 2));
+        if (v == "1&#46;00") { // (a reference to a '.', a value of the form once turned)
+            EXPECT_EQ(noSegundo, QString());
+            continue;
+        }
+        EXPECT_EQ(noSegundo, esperado);
+        EXPECT_EQ(ler(comValor(v, 1)), esperado);
+    }
+    // The second item's number, taken without its pattern when of the usual form.
+    EXPECT_EQ(ler(QByteArray(base).replace("nItem=\"2\"", "nItem=\"02\"")),
+              QStringLiteral("Erro: O 2º item do elemento <infNFe> assinado traz nItem=\"02\": os itens se numeram 1, "
+                             "2, 3 ... na sua ordem"));
+}
