@@ -559,14 +559,13 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             de = 0;
         }
     }
-    // The values in the list's order, as LeitorPlano's calls turn them (an absent field's value is
-    // written only where the model does not hold it already).
-    for (size_t i = 0; i < n; ++i) {
-        const CampoLido& c = campos[i];
-        if (!c.destino)
-            continue;
-        if (plano && plano->nomes[i] != &c.nome) {
-            // Another list at this place: this field's element looked for in the group, and kept.
+    if (plano) {
+        // The plan's fields are this list's (a field kept for another list at this place is looked
+        // for in the group again, and kept).
+        for (size_t i = 0; i < n; ++i) {
+            const CampoLido& c = campos[i];
+            if (!c.destino || plano->nomes[i] == &c.nome)
+                continue;
             const int id = Id(c.nome);
             qint32 achado = -1;
             for (int k = de, ate = FEl[size_t(de)].ultimo; id >= 0 && k < ate && achado < 0; ++k)
@@ -576,14 +575,50 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             plano->achado[i] = achado;
             plano->chaves[i] = 0;
         }
-        // (an absent field, most of a list's, is reset below without a text to turn; an absent
-        // code's value is the empty text's, kept as any other code's)
-        const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
-        const QString& tag = c.nome.texto;
-        if (c.forma == CampoLido::Moeda && e >= 0 && FEl[size_t(e)].literal) {
-            // (an amount read from its bytes, without widening them)
-            *static_cast<Currency*>(c.destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), tag);
+    }
+    // The values in the list's order, as LeitorPlano's calls turn them (an absent field's value is
+    // written only where the model does not hold it already).
+    for (size_t i = 0; i < n; ++i) {
+        const CampoLido& c = campos[i];
+        if (!c.destino)
             continue;
+        const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
+        if (e < 0) {
+            // An absent field, most of a list's: reset without a text to turn (an absent code's
+            // value is the empty text's, kept below as any other code's).
+            switch (c.forma) {
+            case CampoLido::Texto:
+            case CampoLido::Espacos:
+                if (!static_cast<QString*>(c.destino)->isNull())
+                    *static_cast<QString*>(c.destino) = QString();
+                continue;
+            case CampoLido::Inteiro: *static_cast<int*>(c.destino) = 0; continue;
+            case CampoLido::Double: {
+                double& d = *static_cast<double*>(c.destino);
+                if (d != 0 || std::signbit(d))
+                    d = 0;
+                continue;
+            }
+            case CampoLido::Moeda: {
+                Currency& d = *static_cast<Currency*>(c.destino);
+                if (d.Valor().Unidades() != 0)
+                    d = Currency();
+                continue;
+            }
+            default: break;
+            }
+        }
+        const QString& tag = c.nome.texto;
+        if (e >= 0 && FEl[size_t(e)].literal) {
+            // Plain ASCII as read: amounts and texts from the bytes, without widening them first.
+            if (c.forma == CampoLido::Moeda) {
+                *static_cast<Currency*>(c.destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), tag);
+                continue;
+            }
+            if (c.forma == CampoLido::Texto || c.forma == CampoLido::Espacos) {
+                *static_cast<QString*>(c.destino) = QString::fromLatin1(ConteudoAscii(FEl[size_t(e)]));
+                continue;
+            }
         }
         const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
         const auto codigo = [&c](bool&, const QString& texto) { return c.Converter(texto); };
