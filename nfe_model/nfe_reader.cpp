@@ -184,6 +184,7 @@ std::pair<int, int> IndicePlano::NumerarOutro(QByteArrayView nome)
         FPrimeiraGrafia.push_back(-1);
         FVarias.push_back(0);
         FFimDoNome.push_back(0);
+        FInicioNome.push_back(0);
     }
     FOutrasGrafias.push_back(nome);
     FOutrasGrafiasNome.push_back(semCaixa);
@@ -239,52 +240,77 @@ bool IndicePlano::MontarNomes()
     FPrimeiraGrafia.assign(size_t(FGlobais), -1);
     FVarias.assign(size_t(FGlobais), 0);
     FFimDoNome.assign(size_t(FGlobais), 0);
+    FInicioNome.assign(size_t(FGlobais) + 1, 0); // per name, counted at its number + 1
     FPresentes.clear();
     FEl.resize(size_t(n));
     FGrafia.resize(size_t(n));
     // The door's walk numbered the elements it found in the layout; the others are looked up.
     const bool numerado = d.Numeracao() == &G.nomes;
+    const char* bytes = d.Bytes().data();
+    const vorq::TDocumentoPlano::Elemento* de = els.data();
+    const qint32* semCaixa = G.semCaixa.data();
+    Elemento* fel = FEl.data();
+    qint32* grafias = FGrafia.data();
+    // (the per-name lists by their buffers: they grow only with a name of this document's own)
+    char* presente = FPresente.data();
+    qint32* primeiraGrafia = FPrimeiraGrafia.data();
+    char* varias = FVarias.data();
+    qint32* fimDoNome = FFimDoNome.data();
+    qint32* contagem = FInicioNome.data() + 1;
     for (qsizetype e = 0; e < n; ++e) {
-        const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
+        const vorq::TDocumentoPlano::Elemento& el = de[e];
         int grafia = numerado ? el.id : -1;
         int nome;
         if (grafia < 0)
-            grafia = G.nomes.Numero(d.Bytes().data() + el.nome, el.tamNome);
+            grafia = G.nomes.Numero(bytes + el.nome, el.tamNome);
         if (grafia >= 0) {
-            nome = G.semCaixa[size_t(grafia)];
+            nome = semCaixa[grafia];
         } else {
-            const auto [g, s] = NumerarOutro(QByteArrayView(d.Bytes().data() + el.nome, el.tamNome));
+            const auto [g, s] = NumerarOutro(QByteArrayView(bytes + el.nome, el.tamNome));
             grafia = g;
             nome = s;
+            presente = FPresente.data();
+            primeiraGrafia = FPrimeiraGrafia.data();
+            varias = FVarias.data();
+            fimDoNome = FFimDoNome.data();
+            contagem = FInicioNome.data() + 1;
         }
-        if (!FPresente[size_t(nome)]) {
-            FPresente[size_t(nome)] = 1;
-            FPrimeiraGrafia[size_t(nome)] = grafia;
+        if (!presente[nome]) {
+            presente[nome] = 1;
+            primeiraGrafia[nome] = grafia;
             FPresentes.push_back(nome);
-        } else if (FPrimeiraGrafia[size_t(nome)] != grafia) {
-            FVarias[size_t(nome)] = 1; // another spelling: its groups told apart by their spelling
+        } else if (primeiraGrafia[nome] != grafia) {
+            varias[nome] = 1; // another spelling: its groups told apart by their spelling
         }
-        FGrafia[size_t(e)] = grafia;
+        ++contagem[nome];
+        grafias[e] = grafia;
         const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
         uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
         if (!outros && !el.textoSimples) {
-            const char* p = d.Bytes().data() + el.fimAbertura;
+            const char* p = bytes + el.fimAbertura;
             for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i)
                 outros |= kForaDoLiteral.tabela[uchar(p[i])];
         }
         // (after the parent's, which comes first)
-        const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : FEl[size_t(el.pai)].ultimo;
-        FEl[size_t(e)] = {qint32(nome), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura,
-                          !parte && el.atributos == 0 && els[size_t(el.pai)].ns == el.ns, outros == 0};
+        const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : fel[el.pai].ultimo;
+        fel[e] = {qint32(nome), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura,
+                  !parte && el.atributos == 0 && de[el.pai].ns == el.ns, outros == 0};
         // No element inside one of the same name (the scans would pair their tags otherwise):
         // none inside the last one of its name before it.
-        if (qint32(e) < FFimDoNome[size_t(nome)])
+        if (qint32(e) < fimDoNome[nome])
             return false;
-        FFimDoNome[size_t(nome)] = ultimo;
+        fimDoNome[nome] = ultimo;
     }
 
-    // Elements by name, in document order.
-    vorq::TLeitorIndexado::AgruparPorNome(FEl, FPresente.size(), FInicioNome, FPorNome, FCursor);
+    // Elements by name, in document order: each name's run after the runs of the names before.
+    for (size_t k = 1; k < FInicioNome.size(); ++k)
+        FInicioNome[k] += FInicioNome[k - 1];
+    FPorNome.resize(size_t(n));
+    FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
+    qint32* proximo = FCursor.data();
+    qint32* porNome = FPorNome.data();
+    for (qint32 e = 0; e < qint32(n); ++e)
+        porNome[proximo[fel[e].nome]++] = e;
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     return true;
 }
