@@ -321,6 +321,40 @@ QByteArrayView IndicePlano::Grafia(int grafia) const
     return grafia < FGlobais ? Globais().nomes.Nome(grafia) : FOutrasGrafias[size_t(grafia - FGlobais)];
 }
 
+namespace {
+// The nItem attribute's value into valor when the start tag from p (after its name) writes it as
+// digits alone, its value as written; false otherwise (then decoded the long way).
+bool NItemEscrito(const char* p, QByteArray& valor)
+{
+    const auto espaco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (;;) {
+        while (espaco(*p))
+            ++p;
+        if (*p == '>' || *p == '/')
+            return false;
+        const char* a = p;
+        while (!espaco(*p) && *p != '=')
+            ++p;
+        const QByteArrayView nome(a, p - a);
+        while (*p != '"' && *p != '\'')
+            ++p;
+        const char aspa = *p++;
+        const char* v = p;
+        while (*p != aspa)
+            ++p;
+        if (nome == "nItem") {
+            for (const char* c = v; c < p; ++c)
+                if (*c < '0' || *c > '9')
+                    return false;
+            valor.resize(p - v); // (its buffer kept from item to item)
+            std::memcpy(valor.data(), v, size_t(p - v));
+            return true;
+        }
+        ++p;
+    }
+}
+} // namespace
+
 bool IndicePlano::MontarItens()
 {
     // The items LerDet cuts between the first "<det nItem=" and the first tag of a name starting
@@ -343,8 +377,11 @@ bool IndicePlano::MontarItens()
     for (qint32 k = FInicioNome[size_t(idDet)]; k < FInicioNome[size_t(idDet) + 1] && FPorNome[size_t(k)] < B; ++k) {
         const int e = FPorNome[size_t(k)];
         const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
-        if (FEl[size_t(e)].ultimo > B || el.pai <= 0 || els[size_t(el.pai)].ns != el.ns || el.atributos != 1
-            || !d.Atributo(e, "nItem", valor))
+        if (FEl[size_t(e)].ultimo > B || el.pai <= 0 || els[size_t(el.pai)].ns != el.ns || el.atributos != 1)
+            return false;
+        // Mostly written as digits alone, which are its value as they are: taken from the tag
+        // (checked well-formed by the door) without decoding it.
+        if (!NItemEscrito(d.Bytes().data() + el.nome + el.tamNome, valor) && !d.Atributo(e, "nItem", valor))
             return false;
         // N as a number is written: digits without a leading zero, within an int
         const bool digitos = !valor.isEmpty() && valor.size() <= 9 && (valor[0] != '0' || valor.size() == 1)

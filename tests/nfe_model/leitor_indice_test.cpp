@@ -407,6 +407,13 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         {"numero do item invalido", "nItem=\"1\"", "nItem=\"x\"", false},
         {"item com outro atributo", "nItem=\"1\"", "nItem=\"1\" x=\"y\"", true},
         {"itens fora de ordem", "nItem=\"1\"", "nItem=\"7\"", true},
+        // The item's number as the door's reading finds it in the tag: digits as written, or the
+        // value decoded from another writing.
+        {"numero do item entre apostrofos", "nItem=\"1\"", "nItem='1'", true},
+        {"numero do item com espacos no sinal", "nItem=\"1\"", "nItem = \"1\"", true},
+        {"numero do item por referencia", "nItem=\"1\"", "nItem=\"&#49;\"", true},
+        {"numero do item com espaco", "nItem=\"1\"", "nItem=\" 1\"", false},
+        {"numero do item depois de outro atributo", "nItem=\"1\"", "x=\"y\" nItem=\"1\"", true},
         {"entidades", "<xNome>", "<xNome>&lt;&amp;&#x41;&quot;", true},
         {"retorno por referencia", "<xNome>", "<xNome>&#xD;A&#13;&#10; ", true},
         {"maior no texto", "<xNome>", "<xNome>A > B&gt;", true},
