@@ -546,6 +546,7 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n
     p.chaves.assign(n, 0);
     p.conversores.assign(n, nullptr);
     p.valores.assign(n, 0);
+    p.textos.assign(n, QString());
     p.forma.resize(size_t(ate - de));
     for (int e = de; e < ate; ++e)
         p.forma[size_t(e - de)] = FEl[size_t(e)].nome * 2 + FEl[size_t(e)].simples;
@@ -679,7 +680,16 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
                 continue;
             }
             if (c.forma == CampoLido::Texto || c.forma == CampoLido::Espacos) {
-                *static_cast<QString*>(c.destino) = QString::fromLatin1(ConteudoAscii(FEl[size_t(e)]));
+                const QLatin1StringView b = ConteudoAscii(FEl[size_t(e)]);
+                QString& d = *static_cast<QString*>(c.destino);
+                if (!plano) {
+                    d = QString::fromLatin1(b);
+                    continue;
+                }
+                QString& ultimo = plano->textos[i];
+                if (ultimo.isNull() || ultimo.size() != b.size() || QLatin1StringView(b) != ultimo)
+                    ultimo = QString::fromLatin1(b);
+                d = ultimo;
                 continue;
             }
         }

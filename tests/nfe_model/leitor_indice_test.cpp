@@ -493,6 +493,12 @@ TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
         {"campo a menos", 6, "<uTrib>UN</uTrib>", ""},
         {"campo a menos no primeiro item", 1, "<uTrib>UN</uTrib>", ""},
         {"texto por referencia", 7, "<uCom>UN</uCom>", "<uCom>U&amp;N</uCom>"},
+        // A text the item before of its shape had is handed again; any other one is its own.
+        {"outro texto do mesmo tamanho", 5, "<uCom>UN</uCom>", "<uCom>KG</uCom>"},
+        {"outro texto do mesmo tamanho em caixa", 5, "<uCom>UN</uCom>", "<uCom>un</uCom>"},
+        {"texto vazio", 5, "<uCom>UN</uCom>", "<uCom></uCom>"},
+        {"texto com espacos nas pontas", 5, "<uCom>UN</uCom>", "<uCom> UN </uCom>"},
+        {"texto vazio no primeiro item", 1, "<uCom>UN</uCom>", "<uCom></uCom>"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
