@@ -184,6 +184,7 @@ std::pair<int, int> IndicePlano::NumerarOutro(QByteArrayView nome)
         FPrimeiraGrafia.push_back(-1);
         FVarias.push_back(0);
         FFimDoNome.push_back(0);
+        FInicioNome.push_back(0);
     }
     FOutrasGrafias.push_back(nome);
     FOutrasGrafiasNome.push_back(semCaixa);
@@ -239,52 +240,77 @@ bool IndicePlano::MontarNomes()
     FPrimeiraGrafia.assign(size_t(FGlobais), -1);
     FVarias.assign(size_t(FGlobais), 0);
     FFimDoNome.assign(size_t(FGlobais), 0);
+    FInicioNome.assign(size_t(FGlobais) + 1, 0); // per name, counted at its number + 1
     FPresentes.clear();
     FEl.resize(size_t(n));
     FGrafia.resize(size_t(n));
     // The door's walk numbered the elements it found in the layout; the others are looked up.
     const bool numerado = d.Numeracao() == &G.nomes;
+    const char* bytes = d.Bytes().data();
+    const vorq::TDocumentoPlano::Elemento* de = els.data();
+    const qint32* semCaixa = G.semCaixa.data();
+    Elemento* fel = FEl.data();
+    qint32* grafias = FGrafia.data();
+    // (the per-name lists by their buffers: they grow only with a name of this document's own)
+    char* presente = FPresente.data();
+    qint32* primeiraGrafia = FPrimeiraGrafia.data();
+    char* varias = FVarias.data();
+    qint32* fimDoNome = FFimDoNome.data();
+    qint32* contagem = FInicioNome.data() + 1;
     for (qsizetype e = 0; e < n; ++e) {
-        const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
+        const vorq::TDocumentoPlano::Elemento& el = de[e];
         int grafia = numerado ? el.id : -1;
         int nome;
         if (grafia < 0)
-            grafia = G.nomes.Numero(d.Bytes().data() + el.nome, el.tamNome);
+            grafia = G.nomes.Numero(bytes + el.nome, el.tamNome);
         if (grafia >= 0) {
-            nome = G.semCaixa[size_t(grafia)];
+            nome = semCaixa[grafia];
         } else {
-            const auto [g, s] = NumerarOutro(QByteArrayView(d.Bytes().data() + el.nome, el.tamNome));
+            const auto [g, s] = NumerarOutro(QByteArrayView(bytes + el.nome, el.tamNome));
             grafia = g;
             nome = s;
+            presente = FPresente.data();
+            primeiraGrafia = FPrimeiraGrafia.data();
+            varias = FVarias.data();
+            fimDoNome = FFimDoNome.data();
+            contagem = FInicioNome.data() + 1;
         }
-        if (!FPresente[size_t(nome)]) {
-            FPresente[size_t(nome)] = 1;
-            FPrimeiraGrafia[size_t(nome)] = grafia;
+        if (!presente[nome]) {
+            presente[nome] = 1;
+            primeiraGrafia[nome] = grafia;
             FPresentes.push_back(nome);
-        } else if (FPrimeiraGrafia[size_t(nome)] != grafia) {
-            FVarias[size_t(nome)] = 1; // another spelling: its groups told apart by their spelling
+        } else if (primeiraGrafia[nome] != grafia) {
+            varias[nome] = 1; // another spelling: its groups told apart by their spelling
         }
-        FGrafia[size_t(e)] = grafia;
+        ++contagem[nome];
+        grafias[e] = grafia;
         const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
         uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
         if (!outros && !el.textoSimples) {
-            const char* p = d.Bytes().data() + el.fimAbertura;
+            const char* p = bytes + el.fimAbertura;
             for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i)
                 outros |= kForaDoLiteral.tabela[uchar(p[i])];
         }
         // (after the parent's, which comes first)
-        const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : FEl[size_t(el.pai)].ultimo;
-        FEl[size_t(e)] = {qint32(nome), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura,
-                          !parte && el.atributos == 0 && els[size_t(el.pai)].ns == el.ns, outros == 0};
+        const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : fel[el.pai].ultimo;
+        fel[e] = {qint32(nome), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura,
+                  !parte && el.atributos == 0 && de[el.pai].ns == el.ns, outros == 0};
         // No element inside one of the same name (the scans would pair their tags otherwise):
         // none inside the last one of its name before it.
-        if (qint32(e) < FFimDoNome[size_t(nome)])
+        if (qint32(e) < fimDoNome[nome])
             return false;
-        FFimDoNome[size_t(nome)] = ultimo;
+        fimDoNome[nome] = ultimo;
     }
 
-    // Elements by name, in document order.
-    vorq::TLeitorIndexado::AgruparPorNome(FEl, FPresente.size(), FInicioNome, FPorNome, FCursor);
+    // Elements by name, in document order: each name's run after the runs of the names before.
+    for (size_t k = 1; k < FInicioNome.size(); ++k)
+        FInicioNome[k] += FInicioNome[k - 1];
+    FPorNome.resize(size_t(n));
+    FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
+    qint32* proximo = FCursor.data();
+    qint32* porNome = FPorNome.data();
+    for (qint32 e = 0; e < qint32(n); ++e)
+        porNome[proximo[fel[e].nome]++] = e;
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     return true;
 }
@@ -294,6 +320,40 @@ QByteArrayView IndicePlano::Grafia(int grafia) const
 {
     return grafia < FGlobais ? Globais().nomes.Nome(grafia) : FOutrasGrafias[size_t(grafia - FGlobais)];
 }
+
+namespace {
+// The nItem attribute's value into valor when the start tag from p (after its name) writes it as
+// digits alone, its value as written; false otherwise (then decoded the long way).
+bool NItemEscrito(const char* p, QByteArray& valor)
+{
+    const auto espaco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    for (;;) {
+        while (espaco(*p))
+            ++p;
+        if (*p == '>' || *p == '/')
+            return false;
+        const char* a = p;
+        while (!espaco(*p) && *p != '=')
+            ++p;
+        const QByteArrayView nome(a, p - a);
+        while (*p != '"' && *p != '\'')
+            ++p;
+        const char aspa = *p++;
+        const char* v = p;
+        while (*p != aspa)
+            ++p;
+        if (nome == "nItem") {
+            for (const char* c = v; c < p; ++c)
+                if (*c < '0' || *c > '9')
+                    return false;
+            valor.resize(p - v); // (its buffer kept from item to item)
+            std::memcpy(valor.data(), v, size_t(p - v));
+            return true;
+        }
+        ++p;
+    }
+}
+} // namespace
 
 bool IndicePlano::MontarItens()
 {
@@ -317,8 +377,11 @@ bool IndicePlano::MontarItens()
     for (qint32 k = FInicioNome[size_t(idDet)]; k < FInicioNome[size_t(idDet) + 1] && FPorNome[size_t(k)] < B; ++k) {
         const int e = FPorNome[size_t(k)];
         const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
-        if (FEl[size_t(e)].ultimo > B || el.pai <= 0 || els[size_t(el.pai)].ns != el.ns || el.atributos != 1
-            || !d.Atributo(e, "nItem", valor))
+        if (FEl[size_t(e)].ultimo > B || el.pai <= 0 || els[size_t(el.pai)].ns != el.ns || el.atributos != 1)
+            return false;
+        // Mostly written as digits alone, which are its value as they are: taken from the tag
+        // (checked well-formed by the door) without decoding it.
+        if (!NItemEscrito(d.Bytes().data() + el.nome + el.tamNome, valor) && !d.Atributo(e, "nItem", valor))
             return false;
         // N as a number is written: digits without a leading zero, within an int
         const bool digitos = !valor.isEmpty() && valor.size() <= 9 && (valor[0] != '0' || valor.size() == 1)
@@ -483,6 +546,7 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n
     p.chaves.assign(n, 0);
     p.conversores.assign(n, nullptr);
     p.valores.assign(n, 0);
+    p.textos.assign(n, QString());
     p.forma.resize(size_t(ate - de));
     for (int e = de; e < ate; ++e)
         p.forma[size_t(e - de)] = FEl[size_t(e)].nome * 2 + FEl[size_t(e)].simples;
@@ -559,14 +623,13 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             de = 0;
         }
     }
-    // The values in the list's order, as LeitorPlano's calls turn them (an absent field's value is
-    // written only where the model does not hold it already).
-    for (size_t i = 0; i < n; ++i) {
-        const CampoLido& c = campos[i];
-        if (!c.destino)
-            continue;
-        if (plano && plano->nomes[i] != &c.nome) {
-            // Another list at this place: this field's element looked for in the group, and kept.
+    if (plano) {
+        // The plan's fields are this list's (a field kept for another list at this place is looked
+        // for in the group again, and kept).
+        for (size_t i = 0; i < n; ++i) {
+            const CampoLido& c = campos[i];
+            if (!c.destino || plano->nomes[i] == &c.nome)
+                continue;
             const int id = Id(c.nome);
             qint32 achado = -1;
             for (int k = de, ate = FEl[size_t(de)].ultimo; id >= 0 && k < ate && achado < 0; ++k)
@@ -576,14 +639,59 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             plano->achado[i] = achado;
             plano->chaves[i] = 0;
         }
-        // (an absent field, most of a list's, is reset below without a text to turn; an absent
-        // code's value is the empty text's, kept as any other code's)
-        const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
-        const QString& tag = c.nome.texto;
-        if (c.forma == CampoLido::Moeda && e >= 0 && FEl[size_t(e)].literal) {
-            // (an amount read from its bytes, without widening them)
-            *static_cast<Currency*>(c.destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), tag);
+    }
+    // The values in the list's order, as LeitorPlano's calls turn them (an absent field's value is
+    // written only where the model does not hold it already).
+    for (size_t i = 0; i < n; ++i) {
+        const CampoLido& c = campos[i];
+        if (!c.destino)
             continue;
+        const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
+        if (e < 0) {
+            // An absent field, most of a list's: reset without a text to turn (an absent code's
+            // value is the empty text's, kept below as any other code's).
+            switch (c.forma) {
+            case CampoLido::Texto:
+            case CampoLido::Espacos:
+                if (!static_cast<QString*>(c.destino)->isNull())
+                    *static_cast<QString*>(c.destino) = QString();
+                continue;
+            case CampoLido::Inteiro: *static_cast<int*>(c.destino) = 0; continue;
+            case CampoLido::Double: {
+                double& d = *static_cast<double*>(c.destino);
+                if (d != 0 || std::signbit(d))
+                    d = 0;
+                continue;
+            }
+            case CampoLido::Moeda: {
+                Currency& d = *static_cast<Currency*>(c.destino);
+                if (d.Valor().Unidades() != 0)
+                    d = Currency();
+                continue;
+            }
+            default: break;
+            }
+        }
+        const QString& tag = c.nome.texto;
+        if (e >= 0 && FEl[size_t(e)].literal) {
+            // Plain ASCII as read: amounts and texts from the bytes, without widening them first.
+            if (c.forma == CampoLido::Moeda) {
+                *static_cast<Currency*>(c.destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), tag);
+                continue;
+            }
+            if (c.forma == CampoLido::Texto || c.forma == CampoLido::Espacos) {
+                const QLatin1StringView b = ConteudoAscii(FEl[size_t(e)]);
+                QString& d = *static_cast<QString*>(c.destino);
+                if (!plano) {
+                    d = QString::fromLatin1(b);
+                    continue;
+                }
+                QString& ultimo = plano->textos[i];
+                if (ultimo.isNull() || ultimo.size() != b.size() || QLatin1StringView(b) != ultimo)
+                    ultimo = QString::fromLatin1(b);
+                d = ultimo;
+                continue;
+            }
         }
         const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
         const auto codigo = [&c](bool&, const QString& texto) { return c.Converter(texto); };

@@ -272,6 +272,9 @@ private:
         std::vector<quint64> chaves;
         std::vector<void (*)()> conversores;
         std::vector<int> valores;
+        // Per text field: the text last made for it, handed again (shared, not copied) to the
+        // next item whose field holds the same bytes (units, CFOP, NCM mostly repeat).
+        std::vector<QString> textos;
     };
     static constexpr int kBitsPlanos = 6;
     static constexpr int kMaiorGrupoPlano = 256; // a larger group is walked each time

@@ -1612,6 +1612,42 @@ double TLeitorIndexado::ValorDouble(QStringView v, QAnyStringView tag)
     v = aparadoView(v);
     if (v.isEmpty())
         return 0;
+    // The layouts' form read in the same pass: whole digits, then a '.' with digits after it. Up
+    // to 15 significant digits and 22 places, digits and 10^places are exact doubles and their
+    // quotient is correctly rounded (lerDecimal's value); any other text goes the long way.
+    static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char16_t* d = reinterpret_cast<const char16_t*>(v.data());
+    const qsizetype n = v.size();
+    quint64 numero = 0;
+    int significativos = 0;
+    qsizetype i = 0;
+    for (; i < n && i <= 15; ++i) {
+        const unsigned c = unsigned(d[i]) - u'0';
+        if (c > 9)
+            break;
+        significativos += numero != 0 || c != 0;
+        numero = numero * 10 + c;
+    }
+    const qsizetype inteiros = i;
+    if (inteiros > 0 && inteiros <= 15) {
+        qsizetype casas = 0;
+        bool forma = i == n;
+        if (!forma && d[i] == u'.') {
+            for (++i; i < n && i - inteiros <= 23; ++i) {
+                const unsigned c = unsigned(d[i]) - u'0';
+                if (c > 9)
+                    break;
+                significativos += numero != 0 || c != 0;
+                numero = numero * 10 + c;
+            }
+            casas = i - inteiros - 1;
+            forma = i == n && casas > 0;
+        }
+        if (forma && significativos <= 15 && casas <= 22)
+            return double(qint64(numero)) / kPotencias[casas];
+    }
     if (!numeroDoLeiaute(v, true))
         recusarNumero(tag, v, true);
     return lerDecimal(v);
@@ -1625,40 +1661,46 @@ template <class C>
 bool lerMoeda(const C* d, qsizetype n, zel::texto::Moeda& r)
 {
     using zel::texto::Moeda;
-    qsizetype i = 0;
+    const auto digito = [d](qsizetype i) { return unsigned(std::make_unsigned_t<C>(d[i])) - unsigned('0'); };
+    // (the whole digits, the places kept and those beyond them each in a loop of its own)
     qint64 unidades = 0;
-    qsizetype inteiros = 0, decimais = 0;
-    bool ponto = false;
+    qsizetype i = 0;
+    for (; i < n && i < 15; ++i) {
+        const unsigned dg = digito(i);
+        if (dg > 9)
+            break;
+        unidades = unidades * 10 + dg;
+    }
+    if (i == 0 || i > 14)
+        return false;
     int casas = 0;
     int primeiraSobra = -1; // the fifth decimal, and whether any after it is not 0
     bool sobraAlem = false;
-    for (; i < n; ++i) {
-        const char16_t c = char16_t(std::make_unsigned_t<C>(d[i]));
-        if (c >= u'0' && c <= u'9') {
-            const int dg = c - u'0';
-            if (!ponto) {
-                if (++inteiros > 14)
-                    break;
-                unidades = unidades * 10 + dg;
-                continue;
-            }
-            ++decimais;
-            if (casas < Moeda::Casas) {
-                unidades = unidades * 10 + dg;
-                ++casas;
-            } else if (primeiraSobra < 0) {
-                primeiraSobra = dg;
-            } else if (dg != 0) {
-                sobraAlem = true;
-            }
-        } else if (c == u'.' && !ponto) {
-            ponto = true;
-        } else {
-            break;
+    if (i < n) {
+        if (std::make_unsigned_t<C>(d[i]) != '.')
+            return false;
+        const qsizetype ponto = ++i;
+        for (; i < n && casas < Moeda::Casas; ++i, ++casas) {
+            const unsigned dg = digito(i);
+            if (dg > 9)
+                return false;
+            unidades = unidades * 10 + dg;
+        }
+        if (i == ponto)
+            return false;
+        if (i < n) {
+            const unsigned dg = digito(i++);
+            if (dg > 9)
+                return false;
+            primeiraSobra = int(dg);
+        }
+        for (; i < n; ++i) {
+            const unsigned dg = digito(i);
+            if (dg > 9)
+                return false;
+            sobraAlem |= dg != 0;
         }
     }
-    if (i != n || inteiros == 0 || (ponto && decimais == 0))
-        return false;
     for (; casas < Moeda::Casas; ++casas)
         unidades *= 10;
     if (primeiraSobra > 5 || (primeiraSobra == 5 && (sobraAlem || unidades % 2 != 0)))

@@ -407,6 +407,13 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         {"numero do item invalido", "nItem=\"1\"", "nItem=\"x\"", false},
         {"item com outro atributo", "nItem=\"1\"", "nItem=\"1\" x=\"y\"", true},
         {"itens fora de ordem", "nItem=\"1\"", "nItem=\"7\"", true},
+        // The item's number as the door's reading finds it in the tag: digits as written, or the
+        // value decoded from another writing.
+        {"numero do item entre apostrofos", "nItem=\"1\"", "nItem='1'", true},
+        {"numero do item com espacos no sinal", "nItem=\"1\"", "nItem = \"1\"", true},
+        {"numero do item por referencia", "nItem=\"1\"", "nItem=\"&#49;\"", true},
+        {"numero do item com espaco", "nItem=\"1\"", "nItem=\" 1\"", false},
+        {"numero do item depois de outro atributo", "nItem=\"1\"", "x=\"y\" nItem=\"1\"", true},
         {"entidades", "<xNome>", "<xNome>&lt;&amp;&#x41;&quot;", true},
         {"retorno por referencia", "<xNome>", "<xNome>&#xD;A&#13;&#10; ", true},
         {"maior no texto", "<xNome>", "<xNome>A > B&gt;", true},
@@ -486,6 +493,12 @@ TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
         {"campo a menos", 6, "<uTrib>UN</uTrib>", ""},
         {"campo a menos no primeiro item", 1, "<uTrib>UN</uTrib>", ""},
         {"texto por referencia", 7, "<uCom>UN</uCom>", "<uCom>U&amp;N</uCom>"},
+        // A text the item before of its shape had is handed again; any other one is its own.
+        {"outro texto do mesmo tamanho", 5, "<uCom>UN</uCom>", "<uCom>KG</uCom>"},
+        {"outro texto do mesmo tamanho em caixa", 5, "<uCom>UN</uCom>", "<uCom>un</uCom>"},
+        {"texto vazio", 5, "<uCom>UN</uCom>", "<uCom></uCom>"},
+        {"texto com espacos nas pontas", 5, "<uCom>UN</uCom>", "<uCom> UN </uCom>"},
+        {"texto vazio no primeiro item", 1, "<uCom>UN</uCom>", "<uCom></uCom>"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
