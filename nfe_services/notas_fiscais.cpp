@@ -581,9 +581,10 @@ qsizetype Procurar(const QString& t, const QString& tag, qsizetype de, qsizetype
     const qsizetype i = QStringView(t).first(qMin(t.size(), ate + tag.size() - 1)).indexOf(tag, de);
     return i < ate ? i : -1;
 }
-// The bytes' search looks at 16 places at once for the tag's first and last characters (in a
-// note's tags, both are markup), and compares the rest only where both are: a file of notes is
-// gone through in a few passes of this.
+// The bytes' search looks at 16 places at once for the tag's first two characters and its last
+// (markup and the name's first letter: a note's other tags seldom hold all three there), and
+// compares the rest only where all three are: a file of notes is gone through in a few passes of
+// this.
 qsizetype Procurar(const QByteArray& t, const QByteArray& tag, qsizetype de, qsizetype ate)
 {
     const char* p = t.constData();
@@ -593,11 +594,14 @@ qsizetype Procurar(const QByteArray& t, const QByteArray& tag, qsizetype de, qsi
         return -1;
     qsizetype i = de;
 #if defined(__SSE2__) || defined(_M_X64)
-    const __m128i primeiro = _mm_set1_epi8(tag.at(0)), ultimo = _mm_set1_epi8(tag.at(m - 1));
+    const __m128i primeiro = _mm_set1_epi8(tag.at(0)), segundo = _mm_set1_epi8(tag.at(1)),
+                  ultimo = _mm_set1_epi8(tag.at(m - 1));
     for (; i + m - 1 + 16 <= fim; i += 16) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 1));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + m - 1));
-        unsigned ambos = unsigned(_mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(b, ultimo))));
+        unsigned ambos = unsigned(_mm_movemask_epi8(_mm_and_si128(
+            _mm_and_si128(_mm_cmpeq_epi8(a, primeiro), _mm_cmpeq_epi8(s, segundo)), _mm_cmpeq_epi8(b, ultimo))));
         for (; ambos != 0; ambos &= ambos - 1) {
             const qsizetype k = i + qCountTrailingZeroBits(ambos);
             if (std::memcmp(p + k + 1, tag.constData() + 1, size_t(m - 2)) == 0)
