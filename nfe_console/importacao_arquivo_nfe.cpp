@@ -132,6 +132,39 @@ QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNota
 {
     // (named only in a refusal)
     const auto nomeArquivo = [&arquivo] { return QFileInfo(arquivo).fileName(); };
+    // One document through the door: empty when it was read, else the refusal.
+    const auto ler = [&](const vorq::TDocumentoFiscal& doc) -> QString {
+        if (doc.ElementoAssinado() != QLatin1String("infNFe"))
+            return QStringLiteral("O arquivo \"%1\" traz um evento, não uma NF-e.").arg(nomeArquivo()) + kNada;
+        Verificada v{doc.Assinado(), doc.ComProtocolo()};
+        if (v.assinada) {
+            const vorq::TDocumentoFiscal::Verificacao conferida = Notas.VorqNFe().ConferirDocumento(doc);
+            if (!conferida.Aviso.isEmpty())
+                aviso = conferida.Aviso;
+            if (!conferida.Erro.isEmpty())
+                return RecusaAssinatura(nomeDoDocumento(doc, nomeArquivo()), conferida);
+        }
+        vorq::NotaFiscal& n = Notas.AdicionarDocumento(doc);
+        n.NomeArq = arquivo;
+        verificadas << v;
+        return {};
+    };
+    // A file of one note, as most are, goes through the door whole, without being cut first: when
+    // the door's own reading takes it as one NFe or nfeProc (UTF-8, no comment, CDATA or
+    // instruction: every '<' in it is markup), the cut below would give that root and nothing
+    // else. Anything else (a file of several notes, another encoding, a refusal) is cut, and each
+    // piece's refusal is the one given.
+    {
+        std::optional<vorq::TDocumentoFiscal> inteiro;
+        try {
+            inteiro.emplace(dados);
+        } catch (const vorq::EVorqDFeException&) {
+        }
+        if (inteiro && inteiro->Leitura()
+            && (inteiro->Raiz() == QLatin1String("nfeProc") || inteiro->Raiz() == QLatin1String("NFe"))) {
+            return ler(*inteiro);
+        }
+    }
     for (const QByteArray& texto : vorq::TNotasFiscais::DocumentosDoArquivo(dados)) {
         std::optional<vorq::TDocumentoFiscal> doc;
         try {
@@ -140,19 +173,9 @@ QString LerNotasXML(const QByteArray& dados, const QString& arquivo, vorq::TNota
             return QStringLiteral("O arquivo \"%1\" não traz uma NF-e na forma do leiaute.").arg(nomeArquivo()) + kNada
                    + QStringLiteral("\r") + e.Message();
         }
-        if (doc->ElementoAssinado() != QLatin1String("infNFe"))
-            return QStringLiteral("O arquivo \"%1\" traz um evento, não uma NF-e.").arg(nomeArquivo()) + kNada;
-        Verificada v{doc->Assinado(), doc->ComProtocolo()};
-        if (v.assinada) {
-            const vorq::TDocumentoFiscal::Verificacao conferida = Notas.VorqNFe().ConferirDocumento(*doc);
-            if (!conferida.Aviso.isEmpty())
-                aviso = conferida.Aviso;
-            if (!conferida.Erro.isEmpty())
-                return RecusaAssinatura(nomeDoDocumento(*doc, nomeArquivo()), conferida);
-        }
-        vorq::NotaFiscal& n = Notas.AdicionarDocumento(*doc);
-        n.NomeArq = arquivo;
-        verificadas << v;
+        const QString recusa = ler(*doc);
+        if (!recusa.isEmpty())
+            return recusa;
     }
     return Notas.Count() > 0 ? QString() : QStringLiteral("NFe Inválida.");
 }

@@ -711,6 +711,37 @@ TEST_F(ImportacaoConsoleTest, AFileInLatin1OrUtf16ImportsAsInUtf8)
     }
 }
 
+// A file of one note is read by the door whole, without being cut: around its root, whatever the
+// cut used to drop (a declaration, blanks, a comment: this one then goes the cut's way) imports
+// the note as before.
+TEST_F(ImportacaoConsoleTest, AFileOfOneNoteImportsWhateverLiesAroundItsRoot)
+{
+    const struct {
+        const char* nome;
+        QByteArray antes, depois;
+    } casos[] = {
+        {"declaração e linhas", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", "\n\n"},
+        {"brancos antes, sem declaração", " \r\n\t", ""},
+        {"declaração sem codificação, brancos depois", "<?xml version=\"1.0\"?>", " \t\r\n"},
+        {"comentário antes", "<!-- exportado pelo sistema do fornecedor -->\n", ""},
+        {"comentário depois", "", "\n<!-- fim -->\n"},
+    };
+    int numero = 630;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        ++numero;
+        arquivoEscolhido = dir->file(QStringLiteral("fornecedor-%1-nfe.xml").arg(numero));
+        gravar(arquivoEscolhido, c.antes + documentoAutorizado(numero).xml + c.depois);
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        form->btnImportacao->click();
+        EXPECT_EQ(dialogs.lastText(),
+                  QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1").arg(numero, 9, 10, QLatin1Char('0')))
+            << dialogs.lastText().toStdString();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_NNF BETWEEN '000000631' AND '000000635'").toInt(), 5);
+}
+
 TEST_F(ImportacaoConsoleTest, ANoteOfAnotherCompanyOrAnInvalidFileImportsNothing)
 {
     // The company is neither issuer nor recipient (the second note); the first is not inserted.
