@@ -913,7 +913,7 @@ bool TDocumentoPlano::Atributo(int e, QByteArrayView nome, QByteArray& valor) co
         return false;
     ParaCadaAtributo(FTexto.data() + el.nome + el.tamNome, [&](QByteArrayView n, QByteArrayView v) {
         if (!achado && n == nome) {
-            valor.resize(0); // (keeps the caller's buffer: this is asked per element)
+            valor.clear();
             Saida saida(valor);
             Escrever<Modo::Atributo>(v.data(), v.data() + v.size(), saida);
             achado = true;
