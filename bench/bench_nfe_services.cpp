@@ -316,9 +316,9 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
 BENCHMARK(RazaoLeituraVerificada50Reforma)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 // The console's "Importação" of a supplier's authorised 50-item note from its file
-// (zel::console::LerArquivoImportacao: the file read and cut into its documents, each through the
-// door, its signature and signer, the note read from the door's reading, its number as written,
-// key and protocol checked; nothing stored), beside writing the same note. Counter
+// (zel::console::LerArquivoImportacao: the file read, through the door whole as it holds one note,
+// its signature and signer, the note read from the door's reading, its number as written, key and
+// protocol checked; nothing stored), beside writing the same note. Counter
 // razao_importar_escrever: that reading / write.
 void ImportacaoConsole50(benchmark::State& state)
 {
