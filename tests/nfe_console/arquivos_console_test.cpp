@@ -636,6 +636,20 @@ protected:
         return a;
     }
 
+    // The file of the note numbered Numero, holding conteudo, imported through the button with a
+    // Yes to every question: the console says it imported that note.
+    void importarComSucesso(int Numero, const QByteArray& conteudo)
+    {
+        arquivoEscolhido = dir->file(QStringLiteral("fornecedor-%1-nfe.xml").arg(Numero));
+        gravar(arquivoEscolhido, conteudo);
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        form->btnImportacao->click();
+        EXPECT_EQ(dialogs.lastText(),
+                  QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1").arg(Numero, 9, 10, QLatin1Char('0')))
+            << dialogs.lastText().toStdString();
+    }
+
     std::function<zel::fiscal::TelasImportacao(QWidget*)> telasOriginal;
     int participantesCriados = 0;
     int relacoes = 0;
@@ -696,14 +710,7 @@ TEST_F(ImportacaoConsoleTest, AFileInLatin1OrUtf16ImportsAsInUtf8)
                 [](TNFe& d) { d.InfAdic.infCpl = QStringLiteral("observacao"); })
                 .xml;
         ASSERT_TRUE(xml.contains(observacao.toUtf8()));
-        arquivoEscolhido = dir->file(QStringLiteral("fornecedor-%1-nfe.xml").arg(numero));
-        gravar(arquivoEscolhido, c.gravar(QString::fromUtf8(xml)));
-        dialogs.clear();
-        dialogs.answer(zel::ui::BtnYes);
-        form->btnImportacao->click();
-        EXPECT_EQ(dialogs.lastText(),
-                  QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1").arg(numero, 9, 10, QLatin1Char('0')))
-            << dialogs.lastText().toStdString();
+        importarComSucesso(numero, c.gravar(QString::fromUtf8(xml)));
         EXPECT_EQ(scalar(QStringLiteral("SELECT NFE_NFCPL FROM NOTA_FISCAL WHERE NFE_NNF = '%1'")
                              .arg(numero, 9, 10, QLatin1Char('0')))
                       .toString(),
@@ -730,14 +737,7 @@ TEST_F(ImportacaoConsoleTest, AFileOfOneNoteImportsWhateverLiesAroundItsRoot)
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nome);
         ++numero;
-        arquivoEscolhido = dir->file(QStringLiteral("fornecedor-%1-nfe.xml").arg(numero));
-        gravar(arquivoEscolhido, c.antes + documentoAutorizado(numero).xml + c.depois);
-        dialogs.clear();
-        dialogs.answer(zel::ui::BtnYes);
-        form->btnImportacao->click();
-        EXPECT_EQ(dialogs.lastText(),
-                  QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1").arg(numero, 9, 10, QLatin1Char('0')))
-            << dialogs.lastText().toStdString();
+        importarComSucesso(numero, c.antes + documentoAutorizado(numero).xml + c.depois);
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_NNF BETWEEN '000000631' AND '000000635'").toInt(), 5);
 }
