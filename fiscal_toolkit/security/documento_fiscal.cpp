@@ -789,23 +789,28 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
 // its bytes), the blanks between its elements, its elements numbered as that one's; then its
 // attributes. False, with nothing numbered, at the first thing that is not so: the item is then
 // looked at again by MesmaForma and ConferirComoAnterior (or whole), whose checks give the message.
-inline bool ItemComoAnterior(const ArvorePlana& a, int c, int fim, double versao, const QString& onde,
-                             const Contextos& ctx)
+// (Out of the walk's line: with its few values in registers, not spilled among the walk's.)
+[[gnu::noinline]] bool ItemComoAnterior(const ArvorePlana& a, int c, int fim, double versao, const QString& onde,
+                                        const Contextos& ctx)
 {
     const int p = ctx.itemAnterior;
     const int n = fim - c;
     if (ctx.fimItemAnterior - p != n)
         return false;
-    const TDocumentoPlano::Elemento* const els = a.d.Elementos().data();
+    const TDocumentoPlano::Elemento* const xs = a.d.Elementos().data() + c;
+    const TDocumentoPlano::Elemento* const ys = a.d.Elementos().data() + p;
     const char* const t = a.d.Bytes().data();
     const leiaute::Tipo* const* const formas = ctx.formas.data();
+    // Below the item, a parent at the same place in each: its index differs by the items' distance
+    // (the items themselves share theirs).
+    const int distancia = c - p;
     QVarLengthArray<int, 8> comAtributos;
     int k = 0;
     for (; k < n; ++k) {
-        const TDocumentoPlano::Elemento& x = els[c + k];
-        const TDocumentoPlano::Elemento& y = els[p + k];
+        const TDocumentoPlano::Elemento& x = xs[k];
+        const TDocumentoPlano::Elemento& y = ys[k];
         if (x.tamNome != y.tamNome || x.atributos != y.atributos || x.ns != y.ns
-            || (k > 0 && x.pai - c != y.pai - p) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
+            || x.pai - y.pai != (k > 0 ? distancia : 0) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
             break;
         if (const leiaute::Tipo* forma = formas[k])
             if (!x.literal
@@ -821,7 +826,7 @@ inline bool ItemComoAnterior(const ArvorePlana& a, int c, int fim, double versao
     }
     if (k < n) {
         for (int j = 1; j < k; ++j) // (as the reading left them)
-            els[c + j].id = -1;
+            xs[j].id = -1;
         return false;
     }
     for (const int x : comAtributos)

@@ -533,50 +533,59 @@ void TDocumentoPlano::LigarAoPai(int indice, int pai)
 
 bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha)
 {
-    const char* q = p + 1;
-    while (q < fim && (Classe(*q) & cNome))
-        ++q;
-    if (q >= fim || *q != '>' || q == p + 1 || !(Classe(p[1]) & cNomeInicio) || pilha.size() >= kMaxProfundidade)
-        return LerMarcaComAtributos(p, fim, pilha);
     const char* const base = FTexto.data();
-    if (q - p > 9 && MarcaAssinaturaEm(p, fim))
-        FMarcaAssinatura = true;
-    const int indice = int(FElementos.size());
-    const int pai = pilha.empty() ? -1 : pilha.back();
-    if (int(pilha.size()) >= FLimiteProfundidade && FExcesso.elemento < 0)
-        FExcesso = {indice, false};
-    Elemento& e = FElementos.emplace_back(); // in place: no copy per element
-    e.ini = int(p - base);
-    e.nome = e.ini + 1;
-    e.tamNome = int(q - p - 1);
-    e.pai = pai;
-    e.ns = pai < 0 ? 0 : FElementos[size_t(pai)].ns;
-    ++q;
-    if (fim - q > 1 && q[0] == '<' && q[1] == '/')
-        FFormaEscrita = false;
-    e.literal = true;
-    e.fimAbertura = int(q - base);
-    LigarAoPai(indice, pai);
-    // "<name>text</name>" with plain text, most of a note's elements: closed here.
-    const char* r = q;
-    while (r < fim && (Classe(*r) & cTexto))
-        ++r;
-    const int n = e.tamNome;
-    if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && MesmoNome(r + 2, base + e.nome, n, fim)) {
-        for (const char* s = q; s < r; ++s) // (a value's first byte, mostly)
-            if (!EhEspaco(*s)) {
-                e.textoSolto = true;
-                break;
-            }
-        e.iniFechamento = int(r - base);
-        e.fim = int(r + n + 3 - base);
-        e.textoSimples = true;
-        p = r + n + 3;
-        return true;
+    // A tag right after the one read, inside an element (most of a note's): read here too, as
+    // LerDesde would hand it on, without going back to it.
+    const auto seguinte = [&](const char* a) {
+        p = a;
+        return !pilha.empty() && fim - a >= 2 && a[0] == '<' && (Classe(a[1]) & cNomeInicio);
+    };
+    for (;;) {
+        const char* q = p + 1;
+        while (q < fim && (Classe(*q) & cNome))
+            ++q;
+        if (q >= fim || *q != '>' || q == p + 1 || !(Classe(p[1]) & cNomeInicio) || pilha.size() >= kMaxProfundidade)
+            return LerMarcaComAtributos(p, fim, pilha);
+        if (q - p > 9 && MarcaAssinaturaEm(p, fim))
+            FMarcaAssinatura = true;
+        const int indice = int(FElementos.size());
+        const int pai = pilha.empty() ? -1 : pilha.back();
+        if (int(pilha.size()) >= FLimiteProfundidade && FExcesso.elemento < 0)
+            FExcesso = {indice, false};
+        Elemento& e = FElementos.emplace_back(); // in place: no copy per element
+        e.ini = int(p - base);
+        e.nome = e.ini + 1;
+        e.tamNome = int(q - p - 1);
+        e.pai = pai;
+        e.ns = pai < 0 ? 0 : FElementos[size_t(pai)].ns;
+        ++q;
+        if (fim - q > 1 && q[0] == '<' && q[1] == '/')
+            FFormaEscrita = false;
+        e.literal = true;
+        e.fimAbertura = int(q - base);
+        LigarAoPai(indice, pai);
+        // "<name>text</name>" with plain text, most of a note's elements: closed here.
+        const char* r = q;
+        while (r < fim && (Classe(*r) & cTexto))
+            ++r;
+        const int n = e.tamNome;
+        if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && MesmoNome(r + 2, base + e.nome, n, fim)) {
+            for (const char* s = q; s < r; ++s) // (a value's first byte, mostly)
+                if (!EhEspaco(*s)) {
+                    e.textoSolto = true;
+                    break;
+                }
+            e.iniFechamento = int(r - base);
+            e.fim = int(r + n + 3 - base);
+            e.textoSimples = true;
+            if (!seguinte(r + n + 3))
+                return true;
+            continue;
+        }
+        pilha.push_back(indice);
+        if (!seguinte(q))
+            return true;
     }
-    pilha.push_back(indice);
-    p = q;
-    return true;
 }
 
 // A start tag with attributes or white space, or what is no start tag (false).

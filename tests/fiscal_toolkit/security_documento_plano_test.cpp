@@ -235,6 +235,7 @@ TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
         "<a><b></a></b>",
         "<a>",
         "<a></a><b/>",
+        "<a>1</a><b>2</b>", // a second root right after the first, both plain fields
         "<a/>x",
         "<a>]]></a>",
         "<a b=\"<\"/>",
