@@ -56,6 +56,14 @@ constexpr std::array<unsigned char, 256> kClasse = MontarClasses();
 
 inline unsigned char Classe(char c) { return kClasse[uchar(c)]; }
 inline bool EhEspaco(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
+// Whether the bytes [de, ate) are all spaces, TABs, CRs or LFs.
+inline bool SoEspacos(const char* de, const char* ate)
+{
+    for (; de < ate; ++de)
+        if (!EhEspaco(*de))
+            return false;
+    return true;
+}
 
 // Length of the valid XML character that starts at p (a byte above ASCII), 0 when the bytes are
 // not UTF-8 or not an XML character.
@@ -570,11 +578,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
             ++r;
         const int n = e.tamNome;
         if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && MesmoNome(r + 2, base + e.nome, n, fim)) {
-            for (const char* s = q; s < r; ++s) // (a value's first byte, mostly)
-                if (!EhEspaco(*s)) {
-                    e.textoSolto = true;
-                    break;
-                }
+            e.textoSolto = !SoEspacos(q, r); // (a value's first byte, mostly)
             e.iniFechamento = int(r - base);
             e.fim = int(r + n + 3 - base);
             e.textoSimples = true;
@@ -831,12 +835,8 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
         const char* corrido = p;
         while (p < fim && (Classe(*p) & cTexto))
             ++p;
-        if (p > corrido && !FElementos[size_t(pilha.back())].textoSolto)
-            for (const char* s = corrido; s < p; ++s)
-                if (!EhEspaco(*s)) {
-                    FElementos[size_t(pilha.back())].textoSolto = true;
-                    break;
-                }
+        if (p > corrido && !FElementos[size_t(pilha.back())].textoSolto && !SoEspacos(corrido, p))
+            FElementos[size_t(pilha.back())].textoSolto = true;
         if (p >= fim)
             return false; // elements left open
         const unsigned char c = uchar(*p);
