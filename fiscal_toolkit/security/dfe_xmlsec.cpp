@@ -1303,8 +1303,8 @@ bool TemComentarioPlano(const TDocumentoPlano& d, int e)
 // EmitenteDe on the plain form (which has no prefixes).
 struct ArvorePlana {
     const TDocumentoPlano& d;
-    // Every element of the text named "emit", in order, when found already (ElementosPlanos).
-    const QList<int>* emits = nullptr;
+    // Every element of the text named "emit", in order, as ElementosPlanos found them.
+    const QList<int>& emits;
     using No = int;
     static bool Valido(No n) { return n >= 0; }
     No Primeiro(No n) const { return FilhoPlano(d, n); }
@@ -1315,17 +1315,14 @@ struct ArvorePlana {
     static bool Prefixado(No) { return false; }
     QString Texto(No n) const { return QString::fromUtf8(d.Texto(n)); }
     // The elements named "emit" below assinado, in order: those of emits inside it (the
-    // descendants follow their element up to the first that starts past its end), else as
-    // procurar finds them.
+    // descendants follow their element up to the first that starts past its end).
     template <class F>
-    QList<No> EmitsDe(No assinado, F&& procurar) const
+    QList<No> EmitsDe(No assinado, F&&) const
     {
-        if (!emits)
-            return procurar();
         const auto& els = d.Elementos();
         const int fim = els[size_t(assinado)].fim;
         QList<No> r;
-        for (const int e : *emits)
+        for (const int e : emits)
             if (e > assinado && els[size_t(e)].ini < fim)
                 r << e;
         return r;
@@ -1344,7 +1341,7 @@ struct ArvorePlana {
     }
 };
 
-QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& inf, const QList<int>* emits)
+QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& inf, const QList<int>& emits)
 {
     return EmitenteEstrito(ArvorePlana{d, emits}, assinado, inf);
 }
@@ -2395,7 +2392,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
         if (digest.isEmpty())
             return TVerificacao::ForaDoFormato;
         const TVerificacao v = ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo,
-                                             a.forma.assinatura, digest, a.digestDoc, a.valor, inf, MsgErro, &a.emits);
+                                             a.forma.assinatura, digest, a.digestDoc, a.valor, inf, MsgErro, a.emits);
         if (v != TVerificacao::Valida)
             return v;
         FAssinanteVerificado = assunto;
@@ -2413,7 +2410,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TCh
                                                                          const QByteArray& digest,
                                                                          const QByteArray& digestDoc,
                                                                          const QByteArray& valor, const QByteArray& inf,
-                                                                         QString& MsgErro, const QList<int>* emits)
+                                                                         QString& MsgErro, const QList<int>& emits)
 {
     bool valida = digest.size() == digestDoc.size()
                   && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
@@ -2485,7 +2482,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
         QString msg;
         if (ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo, a.forma.assinatura,
                           QByteArray(reinterpret_cast<const char*>(md), int(n)), a.digestDoc, a.valor,
-                          Lida.infElement, msg, &a.emits)
+                          Lida.infElement, msg, a.emits)
             != TVerificacao::Valida)
             return false;
     } catch (const EVorqDFeException&) {

@@ -112,11 +112,11 @@ private:
     const TChavePublica* ChavePublica(const QByteArray& der);
     // The end of the streaming checks, the signed element's digest taken: it against the
     // signature's, the signature over the canonical SignedInfo, then the issuer. emits: every
-    // element of the text named "emit", in order, when the caller found them (null: looked for).
+    // element of the text named "emit", in order (found as the signed element was).
     TVerificacao ConcluirFluxo(const TChavePublica& chavePublica, evp_pkey_st* chave, const TDocumentoPlano& d,
                                int assinado, int signedInfo, const evp_md_st* algAssinatura, const QByteArray& digest,
                                const QByteArray& digestDoc, const QByteArray& valor, const QByteArray& inf,
-                               QString& MsgErro, const QList<int>* emits = nullptr);
+                               QString& MsgErro, const QList<int>& emits);
 };
 
 void InicializarXmlSec(const QString& Motor);
