@@ -169,14 +169,14 @@ struct ArvoreXml {
         xmlFree(v);
         return r;
     }
-    static QByteArray Canonico(No n)
+    // The canonical text of n (nothing for none) after what out holds.
+    static void AnexarCanonico(No n, QByteArray& out)
     {
         QByteArray r;
         if (n && !TextoCanonicoElemento(n->doc, n, r))
             throw Erro(QStringLiteral("Erro: Falha ao escrever o elemento <%1> do documento").arg(NomeEscrito(n)));
-        return r;
+        out += r;
     }
-    static void AnexarCanonico(No n, QByteArray& out) { out += Canonico(n); }
     static qsizetype TamanhoDoTexto() { return 0; } // (not known here)
 };
 
@@ -270,15 +270,6 @@ struct ArvorePlana {
         if (PrimeiroFilho(n) >= 0)
             throw ForaDaFormaPlana{};
         return QString::fromUtf8(d.Texto(n)).trimmed();
-    }
-    QByteArray Canonico(No n) const
-    {
-        QByteArray r;
-        if (n < 0)
-            return r;
-        r.reserve(E(n).fim - E(n).ini + 256);
-        d.Canonico(n, -1, r);
-        return r;
     }
     // The canonical text of n (nothing for none) after what out holds, written there.
     void AnexarCanonico(No n, QByteArray& out) const
