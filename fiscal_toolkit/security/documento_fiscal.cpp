@@ -1304,14 +1304,19 @@ struct CertificadoLido {
     X509* x509 = nullptr;
     QString assinante, titular, emissor;
     // Its validity in seconds since the epoch, read once: comparing the ASN.1 times anew for every
-    // document costs more than the rest of the check. False when a time does not read.
+    // document costs more than the rest of the check. False when a time does not read (then each
+    // check compares them as before).
     bool validade = false;
     qint64 desde = 0, ate = 0;
     explicit CertificadoLido(X509* x)
         : x509(x), assinante(TitularCertificado(x)), titular(NomeComum(X509_get_subject_name(x))),
           emissor(NomeComum(X509_get_issuer_name(x)))
     {
-        validade = Segundos(X509_get0_notBefore(x), desde) && Segundos(X509_get0_notAfter(x), ate);
+        // Only times X509_cmp_time reads as well (it answers 0 for none): it refuses some forms
+        // ASN1_TIME_to_tm reads (fractions of a second, an offset), and those keep its verdict.
+        time_t zero = 0;
+        validade = Segundos(X509_get0_notBefore(x), desde) && Segundos(X509_get0_notAfter(x), ate)
+                   && X509_cmp_time(X509_get0_notBefore(x), &zero) != 0 && X509_cmp_time(X509_get0_notAfter(x), &zero) != 0;
     }
     // Valid at t: from its start (included) to its end (excluded), as X509_cmp_time compares.
     bool ValidoEm(qint64 t) const
