@@ -10,6 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <openssl/bio.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -73,6 +78,41 @@ TEST(DocumentoFiscalTest, NotasAdulteradasRecusadasComAMesmaMensagemEmTodasAsVer
                 primeira = msg;
             EXPECT_EQ(msg, primeira);
         }
+    }
+}
+
+// A signer's certificate whose start is written in a form the strict time comparison does not
+// read (a fraction of a second): it is refused as not valid, as that comparison judges it, though
+// a lenient reading would take it for a time long past.
+TEST(DocumentoFiscalTest, CertificadoComHoraForaDaFormaNaoEValido)
+{
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    BIO* bc = BIO_new_mem_buf(certs.fornecedor.certPem.constData(), int(certs.fornecedor.certPem.size()));
+    BIO* bk = BIO_new_mem_buf(certs.fornecedor.keyPem.constData(), int(certs.fornecedor.keyPem.size()));
+    X509* x = PEM_read_bio_X509(bc, nullptr, nullptr, nullptr);
+    EVP_PKEY* chave = PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr);
+    BIO_free(bc);
+    BIO_free(bk);
+    ASSERT_TRUE(x && chave);
+    ASSERT_EQ(ASN1_TIME_set_string(X509_getm_notBefore(x), "20200101000000.5Z"), 1);
+    ASSERT_EQ(ASN1_TIME_set_string(X509_getm_notAfter(x), "20450101000000Z"), 1);
+    ASSERT_GT(X509_sign(x, chave, EVP_sha256()), 0);
+    PKCS12* p12 = PKCS12_create(certs.senha.constData(), "fornecedor", chave, x, nullptr, 0, 0, 0, 0, 0);
+    ASSERT_TRUE(p12);
+    unsigned char* der = nullptr;
+    const int n = i2d_PKCS12(p12, &der);
+    const QByteArray pfx(reinterpret_cast<const char*>(der), n);
+    OPENSSL_free(der);
+    PKCS12_free(p12);
+    X509_free(x);
+    EVP_PKEY_free(chave);
+
+    const QByteArray xml = zeltest::AssinarComo(pfx, Nota(900, QDateTime::currentDateTime()), "NFe", "infNFe");
+    for (const backends::Via& via : backends::kVias) {
+        SCOPED_TRACE(via.nome);
+        EXPECT_TRUE(Verificar(xml, via, QString())
+                        .startsWith("Erro: O certificado da assinatura (CNPJ 44.555.666/0001-81) não era válido em"))
+            << Verificar(xml, via, QString()).toStdString();
     }
 }
 
