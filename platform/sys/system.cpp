@@ -208,12 +208,17 @@ LeituraArquivo readRegularFile(const QString& path, qint64 maximo, QByteArray& d
                     break;
                 dados.resize(qsizetype(qMin<qint64>(qint64(lidos) * 2, maximo + 1)));
             }
-            const ssize_t n = ::read(fd, dados.data() + lidos, size_t(dados.size() - lidos));
+            const size_t pedidos = size_t(dados.size() - lidos);
+            const ssize_t n = ::read(fd, dados.data() + lidos, pedidos);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n <= 0)
                 break;
             lidos += n;
+            // The size it had when opened, without the byte asked past it: its end (one call
+            // fewer than reading on until the end answers nothing).
+            if (size_t(n) < pedidos && lidos == qsizetype(st.st_size))
+                break;
         }
         dados.truncate(lidos);
         if (lidos > maximo) {
