@@ -142,7 +142,7 @@ public:
     int Id(Nome nome) const
     {
         if (nome.id >= 0)
-            return FPresente[size_t(nome.id)] ? nome.id : -1;
+            return FNomes[size_t(nome.id)].presente ? nome.id : -1;
         return FOutrosNomes.empty() ? -1 : IdDoTexto(reinterpret_cast<const char16_t*>(nome.texto.constData()), nome.texto.size());
     }
     // TLeitorIndexado::ExtraiId: the item-th element of the name, written exactly so, in the
@@ -164,10 +164,9 @@ public:
             return {};
         const int de = FGrupo == kTexto ? 0 : FGrupo;
         const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
-        const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
-        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it)
-            if (FEl[size_t(*it)].simples)
-                return Conteudo(FEl[size_t(*it)], *it);
+        for (qint32 e = Primeiro(id, de, ate); e < ate; e = FProximo[size_t(e)])
+            if (FEl[size_t(e)].simples)
+                return Conteudo(FEl[size_t(e)], e);
         return {};
     }
     QString Atributo(const QString& atributo);
@@ -191,12 +190,36 @@ private:
     int IdDoTexto(const C* nome, qsizetype n) const;
     // The spelling numbered grafia.
     QByteArrayView Grafia(int grafia) const;
-    // The first element of the name at or after de, from where the last search for the name
-    // stopped: mostly right there, as reading goes on.
-    const qint32* Primeiro(int id, int de) const
+    // The first element of the name in the group [de, ate) (one at or after ate: none), from
+    // where the last search for the name stopped: mostly right there, as reading goes on; from its
+    // first element when the search goes back. A long way forward (the totals' names after every
+    // item's) is cut short by looking in a small group itself.
+    qint32 Primeiro(int id, int de, int ate)
     {
-        return vorq::TLeitorIndexado::PrimeiroDoNome(FInicioNome, FPorNome, FCursor, id, qint32(de));
+        NomeNoDocumento& N = FNomes[size_t(id)];
+        qint32 e = N.cursor;
+        if (e >= de && N.desde <= de)
+            return e;
+        qint32 antes = N.desde - 1;
+        if (N.desde > de) {
+            e = N.primeiro;
+            antes = -1;
+        }
+        for (int passos = 0; e < de; ++passos) {
+            if (passos == kPassosAteOGrupo && ate - de <= kMaiorGrupoPlano) {
+                N.cursor = e; // (the way made is kept)
+                N.desde = antes + 1;
+                return PrimeiroNoGrupo(id, de, ate);
+            }
+            antes = e;
+            e = FProximo[size_t(e)];
+        }
+        N.cursor = e;
+        N.desde = antes + 1;
+        return e;
     }
+    static constexpr int kPassosAteOGrupo = 8;
+    qint32 PrimeiroNoGrupo(int id, int de, int ate);
     // The element's content as the canonical text writes it: mostly plain ASCII, as it was
     // read, widened to characters (only the fields read are: not the whole text).
     QStringView Conteudo(const Elemento& el, int e)
@@ -234,20 +257,30 @@ private:
     std::vector<Elemento> FEl;
     std::vector<qint32> FGrafia;        // per element: its spelling's number
     int FGlobais = 0;                   // the layout's names: numbers below it are theirs
-    // Per name without case (the layout's first, then this document's own): whether an element
-    // has it; the spelling first met; whether the text writes it in more than one letter case (a
-    // field pIS beside a group PIS), its groups then found by their exact spelling.
-    std::vector<char> FPresente;
-    std::vector<qint32> FPrimeiraGrafia;
-    std::vector<char> FVarias;
+    // Per name without case (the layout's first, then this document's own); only the fields of
+    // a name met in this document (presente) hold anything.
+    struct NomeNoDocumento {
+        qint32 primeiro;       // its elements, linked in order through FProximo from the first
+        qint32 ultimo;         // the last one met while numbering
+        qint32 fim;            // one past the last descendant of that one
+        qint32 primeiraGrafia; // the spelling first met
+        // Where its last search stopped (kFim: past the last), and from where no element of the
+        // name comes before it.
+        qint32 cursor, desde;
+        qint32 itemDe, item, itemEl; // the last item-th element Extrai found, in the group at itemDe
+        char presente;
+        // Written in more than one letter case (a field pIS beside a group PIS): its groups then
+        // found by their exact spelling.
+        char varias;
+    };
+    static constexpr qint32 kFim = 0x7fffffff; // after every element
+    std::vector<NomeNoDocumento> FNomes;
     std::vector<qint32> FPresentes;     // the names met, in the order first met
-    std::vector<qint32> FFimDoNome;     // per name: one past the last descendant of its last element met
+    std::vector<qint32> FProximo;       // per element: the next one of its name; kFim after the last
     // This document's own names: spellings (after the layout's) and names without case.
     std::vector<QByteArrayView> FOutrasGrafias;
     std::vector<qint32> FOutrasGrafiasNome; // per own spelling: its name without case
     std::vector<QByteArray> FOutrosNomes;   // own names without case, in capitals
-    std::vector<qint32> FInicioNome, FPorNome; // elements by name, in order
-    mutable std::vector<qint32> FCursor; // per name: where its last search stopped
     std::vector<int> FItens;
     TGrupo FNivel[10] = {};
     TGrupo FGrupo = kTexto;
