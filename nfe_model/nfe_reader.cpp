@@ -774,9 +774,9 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
 
 QString IndicePlano::CNPJCPF()
 {
-    QString r = vorq::TLeitorIndexado::ValorStr(Campo(Id(ZEL_NOME("CNPJ"))));
+    QString r = Str(Id(ZEL_NOME("CNPJ")));
     if (r.trimmed().isEmpty())
-        r = vorq::TLeitorIndexado::ValorStr(Campo(Id(ZEL_NOME("CPF"))));
+        r = Str(Id(ZEL_NOME("CPF")));
     return r;
 }
 

@@ -160,14 +160,21 @@ public:
     // when absent. Valid until the next call.
     QStringView Campo(int id)
     {
-        if (FGrupo == kNenhum || id < 0)
-            return {};
-        const int de = FGrupo == kTexto ? 0 : FGrupo;
-        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
-        for (qint32 e = Primeiro(id, de, ate); e < ate; e = FProximo[size_t(e)])
-            if (FEl[size_t(e)].simples)
-                return Conteudo(FEl[size_t(e)], e);
-        return {};
+        const qint32 e = ElementoDoCampo(id);
+        return e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
+    }
+    // TLeitorIndexado::ValorStr of the field's content: plain ASCII straight from its bytes.
+    QString Str(int id)
+    {
+        const qint32 e = ElementoDoCampo(id);
+        if (e < 0)
+            return QString();
+        if (FEl[size_t(e)].literal) {
+            const QLatin1StringView b = ConteudoAscii(FEl[size_t(e)]);
+            if (!b.isEmpty())
+                return QString(b);
+        }
+        return vorq::TLeitorIndexado::ValorStr(Conteudo(FEl[size_t(e)], e));
     }
     QString Atributo(const QString& atributo);
     QString CNPJCPF();
@@ -176,6 +183,18 @@ public:
     void LerCampos(const CampoLido* campos, size_t n);
 
 private:
+    // The element of a field in the current group (Campo's); -1 when none.
+    qint32 ElementoDoCampo(int id)
+    {
+        if (FGrupo == kNenhum || id < 0)
+            return -1;
+        const int de = FGrupo == kTexto ? 0 : FGrupo;
+        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+        for (qint32 e = Primeiro(id, de, ate); e < ate; e = FProximo[size_t(e)])
+            if (FEl[size_t(e)].simples)
+                return e;
+        return -1;
+    }
     struct Elemento {
         qint32 nome;     // the name's number without letter case
         qint32 ultimo;   // one past its last descendant
@@ -336,7 +355,7 @@ struct LeitorPlano {
     void GrupoDoArquivo() { L.SetGrupo(IndicePlano::kTexto); }
     QString Atributo(const QString& a) { return L.Atributo(a); }
     QString CNPJCPF() { return L.CNPJCPF(); }
-    QString Str(Nome tag) { return X::ValorStr(L.Campo(L.Id(tag))); }
+    QString Str(Nome tag) { return L.Str(L.Id(tag)); }
     QString Esp(Nome tag) { return L.Campo(L.Id(tag)).toString(); }
     qlonglong Int(Nome tag) { return X::ValorInt(L.Campo(L.Id(tag)), tag.texto); }
     double Dec(Nome tag) { return X::ValorDouble(L.Campo(L.Id(tag)), tag.texto); }
