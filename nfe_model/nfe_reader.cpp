@@ -129,6 +129,19 @@ int nfer::NumeroDoNome(QStringView nome)
     return k >= 0 ? G.semCaixaDaMaiuscula[size_t(k)] : -1;
 }
 
+int nfer::NumeroDaGrafia(QStringView nome)
+{
+    char b[64];
+    if (nome.size() > qsizetype(sizeof b))
+        return -1;
+    for (qsizetype i = 0; i < nome.size(); ++i) {
+        if (nome[i].unicode() >= 0x80)
+            return -1;
+        b[i] = char(nome[i].unicode());
+    }
+    return Globais().nomes.Numero(b, nome.size());
+}
+
 namespace nfer {
 
 template <class C>
@@ -414,7 +427,7 @@ bool IndicePlano::CaixaMantemPosicoes() const
     return true;
 }
 
-IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int item)
+IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int item, int grafia)
 {
     if (nivel < 1 || nivel > 9)
         vorq::TLeitorIndexado::ExigirNivel(nivel);
@@ -422,7 +435,11 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
     const TGrupo pai = FNivel[nivel - 1];
     if (pai == kNenhum || id < 0)
         return kNenhum;
-    const auto escrito = [&tag](QByteArrayView nome) {
+    // (a spelling of the layout's is its number; one of the document's own is compared)
+    const auto escrito = [&tag, grafia, this](int g) {
+        if (grafia >= 0)
+            return g == grafia;
+        const QByteArrayView nome = Grafia(g);
         if (nome.size() != tag.size())
             return false;
         for (qsizetype i = 0; i < nome.size(); ++i)
@@ -437,13 +454,13 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
         // The item-th element written exactly as tag, among those of every spelling.
         int achados = 0;
         for (qint32 e = Primeiro(id, de, ate); e < ate; e = FProximo[size_t(e)])
-            if (escrito(Grafia(FGrafia[size_t(e)])) && ++achados == qMax(item, 1)) {
+            if (escrito(FGrafia[size_t(e)]) && ++achados == qMax(item, 1)) {
                 FNivel[nivel] = FGrupo = e;
                 return FGrupo;
             }
         return kNenhum;
     }
-    if (!escrito(Grafia(N.primeiraGrafia)))
+    if (!escrito(N.primeiraGrafia))
         return kNenhum; // written in another case: the scan compares exactly
     item = qMax(item, 1);
     qint32 e;

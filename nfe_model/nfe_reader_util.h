@@ -18,14 +18,18 @@ namespace nfer {
 // The number, without letter case, of a name among the layout's names
 // (vorq::leiaute::NomesDoLeiaute); -1 when it is not one of them.
 int NumeroDoNome(QStringView nome);
+// The number of the name spelt exactly so among the layout's names; -1 when it is not one of them.
+int NumeroDaGrafia(QStringView nome);
 
 // A name the reader looks for, written once where it is used (ZEL_NOME): its text, and its number
 // among the layout's names, found once for good, so that a reading by numbers looks nothing up.
 struct NomeLido {
     QString texto; // over the literal (no buffer of its own: readers remember it by its address)
     int id;
+    int grafia; // its spelling's number among the layout's names (NumeroDaGrafia)
     explicit NomeLido(QStringView literal)
-        : texto(QString::fromRawData(literal.data(), literal.size())), id(NumeroDoNome(literal))
+        : texto(QString::fromRawData(literal.data(), literal.size())), id(NumeroDoNome(literal)),
+          grafia(NumeroDaGrafia(literal))
     {
     }
     operator const QString&() const { return texto; }
@@ -147,7 +151,8 @@ public:
     }
     // TLeitorIndexado::ExtraiId: the item-th element of the name, written exactly so, in the
     // group of level nivel - 1.
-    TGrupo Extrai(int nivel, int id, QStringView tag, int item);
+    // grafia: tag's spelling's number among the layout's names, when known (NomeLido::grafia).
+    TGrupo Extrai(int nivel, int id, QStringView tag, int item, int grafia = -1);
     void DefinirNivel(int nivel, TGrupo g)
     {
         FNivel[nivel] = g;
@@ -349,7 +354,10 @@ struct LeitorPlano {
     using X = vorq::TLeitorIndexado;
     IndicePlano& L;
     using TGrupo = IndicePlano::TGrupo;
-    bool Extrai(int nivel, Nome tag, int item = 1) { return L.Extrai(nivel, L.Id(tag), tag.texto, item) != IndicePlano::kNenhum; }
+    bool Extrai(int nivel, Nome tag, int item = 1)
+    {
+        return L.Extrai(nivel, L.Id(tag), tag.texto, item, tag.grafia) != IndicePlano::kNenhum;
+    }
     TGrupo Grupo() const { return L.Grupo(); }
     void SetGrupo(TGrupo g) { L.SetGrupo(g); }
     void GrupoDoArquivo() { L.SetGrupo(IndicePlano::kTexto); }
