@@ -129,6 +129,19 @@ int nfer::NumeroDoNome(QStringView nome)
     return k >= 0 ? G.semCaixaDaMaiuscula[size_t(k)] : -1;
 }
 
+int nfer::NumeroDaGrafia(QStringView nome)
+{
+    char b[64];
+    if (nome.size() > qsizetype(sizeof b))
+        return -1;
+    for (qsizetype i = 0; i < nome.size(); ++i) {
+        if (nome[i].unicode() >= 0x80)
+            return -1;
+        b[i] = char(nome[i].unicode());
+    }
+    return Globais().nomes.Numero(b, nome.size());
+}
+
 namespace nfer {
 
 template <class C>
@@ -152,7 +165,7 @@ int IndicePlano::IdDoTexto(const C* nome, qsizetype n) const
     const NomesGlobais& G = Globais();
     if (const int k = G.maiusculas.Numero(m, n); k >= 0) {
         const int id = G.semCaixaDaMaiuscula[size_t(k)];
-        return FPresente[size_t(id)] ? id : -1;
+        return FNomes[size_t(id)].presente ? id : -1;
     }
     for (size_t k = 0; k < FOutrosNomes.size(); ++k)
         if (FOutrosNomes[k] == QByteArrayView(m, n))
@@ -180,11 +193,7 @@ std::pair<int, int> IndicePlano::NumerarOutro(QByteArrayView nome)
     if (semCaixa < 0) {
         semCaixa = FGlobais + int(FOutrosNomes.size());
         FOutrosNomes.push_back(m);
-        FPresente.push_back(0);
-        FPrimeiraGrafia.push_back(-1);
-        FVarias.push_back(0);
-        FFimDoNome.push_back(0);
-        FInicioNome.push_back(0);
+        FNomes.push_back(NomeNoDocumento{});
     }
     FOutrasGrafias.push_back(nome);
     FOutrasGrafiasNome.push_back(semCaixa);
@@ -236,14 +245,15 @@ bool IndicePlano::MontarNomes()
     FOutrasGrafias.clear();
     FOutrasGrafiasNome.clear();
     FOutrosNomes.clear();
-    FPresente.assign(size_t(FGlobais), 0);
-    FPrimeiraGrafia.assign(size_t(FGlobais), -1);
-    FVarias.assign(size_t(FGlobais), 0);
-    FFimDoNome.assign(size_t(FGlobais), 0);
-    FInicioNome.assign(size_t(FGlobais) + 1, 0); // per name, counted at its number + 1
+    // Only the names the last document met hold anything (this document's own ones go).
+    FNomes.resize(size_t(FGlobais));
+    for (const qint32 id : FPresentes)
+        if (id < FGlobais)
+            FNomes[size_t(id)].presente = 0;
     FPresentes.clear();
     FEl.resize(size_t(n));
     FGrafia.resize(size_t(n));
+    FProximo.resize(size_t(n));
     // The door's walk numbered the elements it found in the layout; the others are looked up.
     const bool numerado = d.Numeracao() == &G.nomes;
     const char* bytes = d.Bytes().data();
@@ -251,12 +261,9 @@ bool IndicePlano::MontarNomes()
     const qint32* semCaixa = G.semCaixa.data();
     Elemento* fel = FEl.data();
     qint32* grafias = FGrafia.data();
-    // (the per-name lists by their buffers: they grow only with a name of this document's own)
-    char* presente = FPresente.data();
-    qint32* primeiraGrafia = FPrimeiraGrafia.data();
-    char* varias = FVarias.data();
-    qint32* fimDoNome = FFimDoNome.data();
-    qint32* contagem = FInicioNome.data() + 1;
+    // (the names by their buffer: it grows only with a name of this document's own)
+    NomeNoDocumento* nomes = FNomes.data();
+    qint32* proximo = FProximo.data();
     for (qsizetype e = 0; e < n; ++e) {
         const vorq::TDocumentoPlano::Elemento& el = de[e];
         int grafia = numerado ? el.id : -1;
@@ -269,20 +276,8 @@ bool IndicePlano::MontarNomes()
             const auto [g, s] = NumerarOutro(QByteArrayView(bytes + el.nome, el.tamNome));
             grafia = g;
             nome = s;
-            presente = FPresente.data();
-            primeiraGrafia = FPrimeiraGrafia.data();
-            varias = FVarias.data();
-            fimDoNome = FFimDoNome.data();
-            contagem = FInicioNome.data() + 1;
+            nomes = FNomes.data();
         }
-        if (!presente[nome]) {
-            presente[nome] = 1;
-            primeiraGrafia[nome] = grafia;
-            FPresentes.push_back(nome);
-        } else if (primeiraGrafia[nome] != grafia) {
-            varias[nome] = 1; // another spelling: its groups told apart by their spelling
-        }
-        ++contagem[nome];
         grafias[e] = grafia;
         const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
         uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
@@ -293,25 +288,28 @@ bool IndicePlano::MontarNomes()
         }
         // (after the parent's, which comes first)
         const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : fel[el.pai].ultimo;
-        fel[e] = {qint32(nome), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura,
-                  !parte && el.atributos == 0 && de[el.pai].ns == el.ns, outros == 0};
+        // (a start tag written "<name>" has no attribute and no namespace of its own, without
+        // looking at the parent's)
+        const bool simples = !parte && (el.fimAbertura - el.ini == el.tamNome + 2 || (el.atributos == 0 && de[el.pai].ns == el.ns));
+        fel[e] = {qint32(nome), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura, simples, outros == 0};
+        // Each name's elements linked in document order as they are met.
+        proximo[e] = kFim;
+        NomeNoDocumento& N = nomes[nome];
+        if (!N.presente) {
+            N = {qint32(e), qint32(e), ultimo, qint32(grafia), qint32(e), 0, -1, 0, -1, 1, 0};
+            FPresentes.push_back(nome);
+            continue;
+        }
+        if (N.primeiraGrafia != grafia)
+            N.varias = 1; // another spelling: its groups told apart by their spelling
         // No element inside one of the same name (the scans would pair their tags otherwise):
         // none inside the last one of its name before it.
-        if (qint32(e) < fimDoNome[nome])
+        if (qint32(e) < N.fim)
             return false;
-        fimDoNome[nome] = ultimo;
+        proximo[N.ultimo] = qint32(e);
+        N.ultimo = qint32(e);
+        N.fim = ultimo;
     }
-
-    // Elements by name, in document order: each name's run after the runs of the names before.
-    for (size_t k = 1; k < FInicioNome.size(); ++k)
-        FInicioNome[k] += FInicioNome[k - 1];
-    FPorNome.resize(size_t(n));
-    FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
-    qint32* proximo = FCursor.data();
-    qint32* porNome = FPorNome.data();
-    for (qint32 e = 0; e < qint32(n); ++e)
-        porNome[proximo[fel[e].nome]++] = e;
-    FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     return true;
 }
 
@@ -360,22 +358,20 @@ bool IndicePlano::MontarItens()
     // The items LerDet cuts between the first "<det nItem=" and the first tag of a name starting
     // with "total": each must be one element written "<det nItem="N">", N as a number is written.
     int idDet = IdDoTexto(u"det", 3);
-    if (idDet >= 0 && FVarias[size_t(idDet)])
+    if (idDet >= 0 && FNomes[size_t(idDet)].varias)
         return false; // items among elements of another spelling: the scans cut them
-    if (idDet >= 0 && Grafia(FPrimeiraGrafia[size_t(idDet)]) != "det")
+    if (idDet >= 0 && Grafia(FNomes[size_t(idDet)].primeiraGrafia) != "det")
         idDet = -1;
     qint32 B = -1;
     for (const qint32 id : FPresentes)
-        if (Grafia(FPrimeiraGrafia[size_t(id)]).startsWith("total")
-            && (B < 0 || FPorNome[size_t(FInicioNome[size_t(id)])] < B))
-            B = FPorNome[size_t(FInicioNome[size_t(id)])];
-    if (idDet < 0 || B < 0 || FPorNome[size_t(FInicioNome[size_t(idDet)])] >= B)
+        if (Grafia(FNomes[size_t(id)].primeiraGrafia).startsWith("total") && (B < 0 || FNomes[size_t(id)].primeiro < B))
+            B = FNomes[size_t(id)].primeiro;
+    if (idDet < 0 || B < 0 || FNomes[size_t(idDet)].primeiro >= B)
         return true; // no items read
     const vorq::TDocumentoPlano& d = *FPlanoLido;
     const auto& els = d.Elementos();
     QByteArray valor;
-    for (qint32 k = FInicioNome[size_t(idDet)]; k < FInicioNome[size_t(idDet) + 1] && FPorNome[size_t(k)] < B; ++k) {
-        const int e = FPorNome[size_t(k)];
+    for (qint32 e = FNomes[size_t(idDet)].primeiro; e < B; e = FProximo[size_t(e)]) {
         const vorq::TDocumentoPlano::Elemento& el = els[size_t(e)];
         if (FEl[size_t(e)].ultimo > B || el.pai <= 0 || els[size_t(el.pai)].ns != el.ns || el.atributos != 1)
             return false;
@@ -431,7 +427,7 @@ bool IndicePlano::CaixaMantemPosicoes() const
     return true;
 }
 
-IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int item)
+IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int item, int grafia)
 {
     if (nivel < 1 || nivel > 9)
         vorq::TLeitorIndexado::ExigirNivel(nivel);
@@ -439,7 +435,11 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
     const TGrupo pai = FNivel[nivel - 1];
     if (pai == kNenhum || id < 0)
         return kNenhum;
-    const auto escrito = [&tag](QByteArrayView nome) {
+    // (a spelling of the layout's is its number; one of the document's own is compared)
+    const auto escrito = [&tag, grafia, this](int g) {
+        if (grafia >= 0)
+            return g == grafia;
+        const QByteArrayView nome = Grafia(g);
         if (nome.size() != tag.size())
             return false;
         for (qsizetype i = 0; i < nome.size(); ++i)
@@ -447,30 +447,48 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
                 return false;
         return true;
     };
-    if (FVarias[size_t(id)]) {
+    const int de = pai == kTexto ? 0 : pai;
+    const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
+    NomeNoDocumento& N = FNomes[size_t(id)];
+    if (N.varias) {
         // The item-th element written exactly as tag, among those of every spelling.
-        const int de = pai == kTexto ? 0 : pai;
-        const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
-        const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
         int achados = 0;
-        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it)
-            if (escrito(Grafia(FGrafia[size_t(*it)])) && ++achados == qMax(item, 1)) {
-                FNivel[nivel] = FGrupo = *it;
+        for (qint32 e = Primeiro(id, de, ate); e < ate; e = FProximo[size_t(e)])
+            if (escrito(FGrafia[size_t(e)]) && ++achados == qMax(item, 1)) {
+                FNivel[nivel] = FGrupo = e;
                 return FGrupo;
             }
         return kNenhum;
     }
-    if (!escrito(Grafia(FPrimeiraGrafia[size_t(id)])))
+    if (!escrito(N.primeiraGrafia))
         return kNenhum; // written in another case: the scan compares exactly
     item = qMax(item, 1);
-    const int de = pai == kTexto ? 0 : pai;
-    const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
-    const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
-    const qint32* it = Primeiro(id, de);
-    if (fim - it < item || it[item - 1] >= ate)
+    qint32 e;
+    if (item > 1 && N.item == item - 1 && N.itemDe == de) {
+        e = N.itemEl < ate ? FProximo[size_t(N.itemEl)] : kFim; // a group's items read in turn
+    } else {
+        e = Primeiro(id, de, ate);
+        for (int k = 1; k < item && e < ate; ++k)
+            e = FProximo[size_t(e)];
+    }
+    if (e >= ate)
         return kNenhum;
-    FNivel[nivel] = FGrupo = it[item - 1];
+    N.itemDe = de;
+    N.item = item;
+    N.itemEl = e;
+    FNivel[nivel] = FGrupo = e;
     return FGrupo;
+}
+
+qint32 IndicePlano::PrimeiroNoGrupo(int id, int de, int ate)
+{
+    for (int e = de; e < ate; ++e)
+        if (FEl[size_t(e)].nome == id) {
+            FNomes[size_t(id)].cursor = e;
+            FNomes[size_t(id)].desde = de;
+            return e;
+        }
+    return kFim; // (none in the group)
 }
 
 QStringView IndicePlano::ConteudoLongo(int e)
@@ -575,9 +593,9 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         if (FGrupo != kNenhum) {
             // Each field's name marked with its place in the list, then the group walked once: a
             // field's element is the first one of its name without attributes (the field search's).
-            if (FMarca.size() < FPresente.size()) {
-                FMarca.resize(FPresente.size(), 0);
-                FCampoDoNome.resize(FPresente.size(), -1);
+            if (FMarca.size() < FNomes.size()) {
+                FMarca.resize(FNomes.size(), 0);
+                FCampoDoNome.resize(FNomes.size(), -1);
             }
             if (++FMarcaAtual == 0) {
                 std::fill(FMarca.begin(), FMarca.end(), 0);
@@ -773,9 +791,9 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
 
 QString IndicePlano::CNPJCPF()
 {
-    QString r = vorq::TLeitorIndexado::ValorStr(Campo(Id(ZEL_NOME("CNPJ"))));
+    QString r = Str(Id(ZEL_NOME("CNPJ")));
     if (r.trimmed().isEmpty())
-        r = vorq::TLeitorIndexado::ValorStr(Campo(Id(ZEL_NOME("CPF"))));
+        r = Str(Id(ZEL_NOME("CPF")));
     return r;
 }
 

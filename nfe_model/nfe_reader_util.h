@@ -18,14 +18,18 @@ namespace nfer {
 // The number, without letter case, of a name among the layout's names
 // (vorq::leiaute::NomesDoLeiaute); -1 when it is not one of them.
 int NumeroDoNome(QStringView nome);
+// The number of the name spelt exactly so among the layout's names; -1 when it is not one of them.
+int NumeroDaGrafia(QStringView nome);
 
 // A name the reader looks for, written once where it is used (ZEL_NOME): its text, and its number
 // among the layout's names, found once for good, so that a reading by numbers looks nothing up.
 struct NomeLido {
     QString texto; // over the literal (no buffer of its own: readers remember it by its address)
     int id;
+    int grafia; // its spelling's number among the layout's names (NumeroDaGrafia)
     explicit NomeLido(QStringView literal)
-        : texto(QString::fromRawData(literal.data(), literal.size())), id(NumeroDoNome(literal))
+        : texto(QString::fromRawData(literal.data(), literal.size())), id(NumeroDoNome(literal)),
+          grafia(NumeroDaGrafia(literal))
     {
     }
     operator const QString&() const { return texto; }
@@ -142,12 +146,13 @@ public:
     int Id(Nome nome) const
     {
         if (nome.id >= 0)
-            return FPresente[size_t(nome.id)] ? nome.id : -1;
+            return FNomes[size_t(nome.id)].presente ? nome.id : -1;
         return FOutrosNomes.empty() ? -1 : IdDoTexto(reinterpret_cast<const char16_t*>(nome.texto.constData()), nome.texto.size());
     }
     // TLeitorIndexado::ExtraiId: the item-th element of the name, written exactly so, in the
     // group of level nivel - 1.
-    TGrupo Extrai(int nivel, int id, QStringView tag, int item);
+    // grafia: tag's spelling's number among the layout's names, when known (NomeLido::grafia).
+    TGrupo Extrai(int nivel, int id, QStringView tag, int item, int grafia = -1);
     void DefinirNivel(int nivel, TGrupo g)
     {
         FNivel[nivel] = g;
@@ -160,15 +165,21 @@ public:
     // when absent. Valid until the next call.
     QStringView Campo(int id)
     {
-        if (FGrupo == kNenhum || id < 0)
-            return {};
-        const int de = FGrupo == kTexto ? 0 : FGrupo;
-        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
-        const qint32* fim = FPorNome.data() + FInicioNome[size_t(id) + 1];
-        for (const qint32* it = Primeiro(id, de); it != fim && *it < ate; ++it)
-            if (FEl[size_t(*it)].simples)
-                return Conteudo(FEl[size_t(*it)], *it);
-        return {};
+        const qint32 e = ElementoDoCampo(id);
+        return e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
+    }
+    // TLeitorIndexado::ValorStr of the field's content: plain ASCII straight from its bytes.
+    QString Str(int id)
+    {
+        const qint32 e = ElementoDoCampo(id);
+        if (e < 0)
+            return QString();
+        if (FEl[size_t(e)].literal) {
+            const QLatin1StringView b = ConteudoAscii(FEl[size_t(e)]);
+            if (!b.isEmpty())
+                return QString(b);
+        }
+        return vorq::TLeitorIndexado::ValorStr(Conteudo(FEl[size_t(e)], e));
     }
     QString Atributo(const QString& atributo);
     QString CNPJCPF();
@@ -177,6 +188,18 @@ public:
     void LerCampos(const CampoLido* campos, size_t n);
 
 private:
+    // The element of a field in the current group (Campo's); -1 when none.
+    qint32 ElementoDoCampo(int id)
+    {
+        if (FGrupo == kNenhum || id < 0)
+            return -1;
+        const int de = FGrupo == kTexto ? 0 : FGrupo;
+        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+        for (qint32 e = Primeiro(id, de, ate); e < ate; e = FProximo[size_t(e)])
+            if (FEl[size_t(e)].simples)
+                return e;
+        return -1;
+    }
     struct Elemento {
         qint32 nome;     // the name's number without letter case
         qint32 ultimo;   // one past its last descendant
@@ -191,12 +214,36 @@ private:
     int IdDoTexto(const C* nome, qsizetype n) const;
     // The spelling numbered grafia.
     QByteArrayView Grafia(int grafia) const;
-    // The first element of the name at or after de, from where the last search for the name
-    // stopped: mostly right there, as reading goes on.
-    const qint32* Primeiro(int id, int de) const
+    // The first element of the name in the group [de, ate) (one at or after ate: none), from
+    // where the last search for the name stopped: mostly right there, as reading goes on; from its
+    // first element when the search goes back. A long way forward (the totals' names after every
+    // item's) is cut short by looking in a small group itself.
+    qint32 Primeiro(int id, int de, int ate)
     {
-        return vorq::TLeitorIndexado::PrimeiroDoNome(FInicioNome, FPorNome, FCursor, id, qint32(de));
+        NomeNoDocumento& N = FNomes[size_t(id)];
+        qint32 e = N.cursor;
+        if (e >= de && N.desde <= de)
+            return e;
+        qint32 antes = N.desde - 1;
+        if (N.desde > de) {
+            e = N.primeiro;
+            antes = -1;
+        }
+        for (int passos = 0; e < de; ++passos) {
+            if (passos == kPassosAteOGrupo && ate - de <= kMaiorGrupoPlano) {
+                N.cursor = e; // (the way made is kept)
+                N.desde = antes + 1;
+                return PrimeiroNoGrupo(id, de, ate);
+            }
+            antes = e;
+            e = FProximo[size_t(e)];
+        }
+        N.cursor = e;
+        N.desde = antes + 1;
+        return e;
     }
+    static constexpr int kPassosAteOGrupo = 8;
+    qint32 PrimeiroNoGrupo(int id, int de, int ate);
     // The element's content as the canonical text writes it: mostly plain ASCII, as it was
     // read, widened to characters (only the fields read are: not the whole text).
     QStringView Conteudo(const Elemento& el, int e)
@@ -234,20 +281,30 @@ private:
     std::vector<Elemento> FEl;
     std::vector<qint32> FGrafia;        // per element: its spelling's number
     int FGlobais = 0;                   // the layout's names: numbers below it are theirs
-    // Per name without case (the layout's first, then this document's own): whether an element
-    // has it; the spelling first met; whether the text writes it in more than one letter case (a
-    // field pIS beside a group PIS), its groups then found by their exact spelling.
-    std::vector<char> FPresente;
-    std::vector<qint32> FPrimeiraGrafia;
-    std::vector<char> FVarias;
+    // Per name without case (the layout's first, then this document's own); only the fields of
+    // a name met in this document (presente) hold anything.
+    struct NomeNoDocumento {
+        qint32 primeiro;       // its elements, linked in order through FProximo from the first
+        qint32 ultimo;         // the last one met while numbering
+        qint32 fim;            // one past the last descendant of that one
+        qint32 primeiraGrafia; // the spelling first met
+        // Where its last search stopped (kFim: past the last), and from where no element of the
+        // name comes before it.
+        qint32 cursor, desde;
+        qint32 itemDe, item, itemEl; // the last item-th element Extrai found, in the group at itemDe
+        char presente;
+        // Written in more than one letter case (a field pIS beside a group PIS): its groups then
+        // found by their exact spelling.
+        char varias;
+    };
+    static constexpr qint32 kFim = 0x7fffffff; // after every element
+    std::vector<NomeNoDocumento> FNomes;
     std::vector<qint32> FPresentes;     // the names met, in the order first met
-    std::vector<qint32> FFimDoNome;     // per name: one past the last descendant of its last element met
+    std::vector<qint32> FProximo;       // per element: the next one of its name; kFim after the last
     // This document's own names: spellings (after the layout's) and names without case.
     std::vector<QByteArrayView> FOutrasGrafias;
     std::vector<qint32> FOutrasGrafiasNome; // per own spelling: its name without case
     std::vector<QByteArray> FOutrosNomes;   // own names without case, in capitals
-    std::vector<qint32> FInicioNome, FPorNome; // elements by name, in order
-    mutable std::vector<qint32> FCursor; // per name: where its last search stopped
     std::vector<int> FItens;
     TGrupo FNivel[10] = {};
     TGrupo FGrupo = kTexto;
@@ -297,13 +354,16 @@ struct LeitorPlano {
     using X = vorq::TLeitorIndexado;
     IndicePlano& L;
     using TGrupo = IndicePlano::TGrupo;
-    bool Extrai(int nivel, Nome tag, int item = 1) { return L.Extrai(nivel, L.Id(tag), tag.texto, item) != IndicePlano::kNenhum; }
+    bool Extrai(int nivel, Nome tag, int item = 1)
+    {
+        return L.Extrai(nivel, L.Id(tag), tag.texto, item, tag.grafia) != IndicePlano::kNenhum;
+    }
     TGrupo Grupo() const { return L.Grupo(); }
     void SetGrupo(TGrupo g) { L.SetGrupo(g); }
     void GrupoDoArquivo() { L.SetGrupo(IndicePlano::kTexto); }
     QString Atributo(const QString& a) { return L.Atributo(a); }
     QString CNPJCPF() { return L.CNPJCPF(); }
-    QString Str(Nome tag) { return X::ValorStr(L.Campo(L.Id(tag))); }
+    QString Str(Nome tag) { return L.Str(L.Id(tag)); }
     QString Esp(Nome tag) { return L.Campo(L.Id(tag)).toString(); }
     qlonglong Int(Nome tag) { return X::ValorInt(L.Campo(L.Id(tag)), tag.texto); }
     double Dec(Nome tag) { return X::ValorDouble(L.Campo(L.Id(tag)), tag.texto); }

@@ -563,6 +563,61 @@ TEST(NFeLeitorIndice, ListasParecidasNoMesmoGrupoPelaPorta)
     }
 }
 
+// A repeated group asked for by its number in and out of turn (the group before's, the next, one
+// far on or back, one past the last), inside another repeated group, and fields searched far past
+// the elements of their name in the items before (the totals after every item's): the door's
+// reading finds what the text holds, and reads the whole note as the text's way does.
+TEST(NFeLeitorIndice, GruposRepetidosEmQualquerOrdemPelaPorta)
+{
+    TNFe n;
+    PreencherNotaFixture(n, crtRegimeNormal);
+    n.Ide.cNF = 87654321;
+    while (n.Det.Count() < 12) {
+        TDetCollectionItem& d = n.Det.Add();
+        d = n.Det[n.Det.Count() % 2];
+        d.Prod.nItem = n.Det.Count();
+        d.Prod.vDesc = 0.5 * n.Det.Count();
+    }
+    n.Cobr.Dup.Clear();
+    for (int i = 1; i <= 12; ++i) {
+        TDupCollectionItem& du = n.Cobr.Dup.Add();
+        du.nDup = QStringLiteral("D%1").arg(i);
+        du.dVenc = QDateTime(QDate(2023, 6, i), QTime(0, 0));
+        du.vDup = 10;
+    }
+    n.Transp.Vol.Clear();
+    for (int i = 1; i <= 4; ++i) {
+        TVolCollectionItem& v = n.Transp.Vol.Add();
+        v.qVol = i;
+        for (int j = 1; j <= 3; ++j)
+            v.Lacres.Add().nLacre = QStringLiteral("L%1-%2").arg(i).arg(j);
+    }
+    const QString xml = Escrever(n);
+    ASSERT_TRUE(IgualPelaPorta(xml));
+
+    const vorq::TDocumentoFiscal doc(xml.toUtf8());
+    ASSERT_TRUE(doc.Leitura());
+    nfer::IndicePlano ip;
+    ASSERT_TRUE(ip.Montar(*doc.Leitura(), doc.Texto()));
+    nfer::LeitorPlano L{ip};
+    for (const int i : {1, 2, 3, 12, 11, 5, 6, 7, 13, 1, 2}) {
+        SCOPED_TRACE(i);
+        L.GrupoDoArquivo();
+        ASSERT_EQ(L.Extrai(1, ZEL_NOME("dup"), i), i <= 12);
+        EXPECT_EQ(L.Str(ZEL_NOME("nDup")), i <= 12 ? QStringLiteral("D%1").arg(i) : QString());
+    }
+    L.GrupoDoArquivo();
+    ASSERT_TRUE(L.Extrai(1, ZEL_NOME("transp")));
+    const std::pair<int, int> lacres[] = {{3, 1}, {3, 2}, {3, 3}, {3, 4}, {1, 3}, {1, 1}, {4, 2}, {4, 3}, {2, 1}};
+    for (const auto& [vol, lacre] : lacres) {
+        SCOPED_TRACE(QStringLiteral("%1-%2").arg(vol).arg(lacre).toStdString());
+        ASSERT_TRUE(L.Extrai(2, ZEL_NOME("vol"), vol));
+        EXPECT_EQ(L.Int(ZEL_NOME("qVol")), vol);
+        ASSERT_EQ(L.Extrai(3, ZEL_NOME("lacres"), lacre), lacre <= 3);
+        EXPECT_EQ(L.Str(ZEL_NOME("nLacre")), lacre <= 3 ? QStringLiteral("L%1-%2").arg(vol).arg(lacre) : QString());
+    }
+}
+
 // One index serves note after note: the ids it remembers for literal names follow each text's
 // names (kept while they are the same, redone when they change or a text is refused), and a
 // field is the group's first of its name whichever order the groups and fields are read in.
