@@ -6,35 +6,89 @@
 #include "nfe_model/nfe_reader_util.h"
 
 #include <charconv>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <type_traits>
 
 using namespace nfer;
 
 namespace {
+// A group's list of fields, made once: where each field's value goes is kept as its place in the
+// group. An item's group is read with a copy of the list and the group's address added to those
+// places, instead of a list built name by name for every item.
+template <class G>
+class CamposDoGrupo {
+public:
+    static constexpr size_t kMaximo = 40;
+    CamposDoGrupo(const G& modelo, std::initializer_list<CampoLido> campos)
+    {
+        if (campos.size() > kMaximo)
+            throw std::logic_error("Lista de campos longa demais");
+        campos_.reserve(campos.size());
+        lugares_.reserve(campos.size());
+        for (const CampoLido& c : campos) {
+            campos_.push_back(c);
+            lugares_.push_back(c.destino ? static_cast<const char*>(c.destino) - reinterpret_cast<const char*>(&modelo)
+                                         : -1);
+        }
+    }
+
+    template <class R>
+    void Ler(R& L, G& g) const
+    {
+        char* const base = reinterpret_cast<char*>(&g);
+        const size_t n = campos_.size();
+        if constexpr (std::is_same_v<R, LeitorPlano>) {
+            static_assert(std::is_trivially_copyable_v<CampoLido> && std::is_trivially_destructible_v<CampoLido>);
+            alignas(CampoLido) unsigned char copia[kMaximo * sizeof(CampoLido)];
+            std::memcpy(copia, campos_.data(), n * sizeof(CampoLido));
+            CampoLido* const lista = std::launder(reinterpret_cast<CampoLido*>(copia));
+            for (size_t i = 0; i < n; ++i)
+                lista[i].destino = lugares_[i] >= 0 ? base + lugares_[i] : nullptr;
+            L.L.LerCampos(lista, n);
+        } else {
+            // (the text's ways read a list field by field)
+            for (size_t i = 0; i < n; ++i) {
+                CampoLido c = campos_[i];
+                if (lugares_[i] >= 0)
+                    c.destino = base + lugares_[i];
+                LerCampos(L, {c});
+            }
+        }
+    }
+
+private:
+    std::vector<CampoLido> campos_;
+    std::vector<std::ptrdiff_t> lugares_;
+};
+
 const QString DET = QStringLiteral("<det nItem=");
 const QString FIM_DET = QStringLiteral("</det>");
 
 // The PIS and COFINS groups, and their ST twins, carry the same five amounts under the tax's names
 // (after the situation's code, when the group has one).
-template <class R, class E>
-void LerContribuicao(R& L, E* cst, E (*conv)(bool&, const QString&), Nome aliquota, Nome valor, Currency& vBC,
-                     Currency& pAliquota, Currency& qBCProd, Currency& vAliqProd, Currency& vValor)
+template <class G, class E>
+CamposDoGrupo<G> Contribuicao(G& g, E* cst, E (*conv)(bool&, const QString&), Nome aliquota, Nome valor,
+                              Currency& vBC, Currency& pAliquota, Currency& qBCProd, Currency& vAliqProd,
+                              Currency& vValor)
 {
-    LerCampos(L, {{ZEL_NOME("CST"), cst, conv},
-                  {ZEL_NOME("vBC"), &vBC},
-                  {aliquota, &pAliquota},
-                  {ZEL_NOME("qBCProd"), &qBCProd},
-                  {ZEL_NOME("vAliqProd"), &vAliqProd},
-                  {valor, &vValor}});
+    return CamposDoGrupo<G>(g, {{ZEL_NOME("CST"), cst, conv},
+                                {ZEL_NOME("vBC"), &vBC},
+                                {aliquota, &pAliquota},
+                                {ZEL_NOME("qBCProd"), &qBCProd},
+                                {ZEL_NOME("vAliqProd"), &vAliqProd},
+                                {valor, &vValor}});
 }
-template <class R>
-void LerContribuicao(R& L, Nome aliquota, Nome valor, Currency& vBC, Currency& pAliquota, Currency& qBCProd,
-                     Currency& vAliqProd, Currency& vValor)
+template <class G>
+CamposDoGrupo<G> Contribuicao(G& g, Nome aliquota, Nome valor, Currency& vBC, Currency& pAliquota, Currency& qBCProd,
+                              Currency& vAliqProd, Currency& vValor)
 {
-    LerCampos(L, {{ZEL_NOME("vBC"), &vBC},
-                  {aliquota, &pAliquota},
-                  {ZEL_NOME("qBCProd"), &qBCProd},
-                  {ZEL_NOME("vAliqProd"), &vAliqProd},
-                  {valor, &vValor}});
+    return CamposDoGrupo<G>(g, {{ZEL_NOME("vBC"), &vBC},
+                                {aliquota, &pAliquota},
+                                {ZEL_NOME("qBCProd"), &qBCProd},
+                                {ZEL_NOME("vAliqProd"), &vAliqProd},
+                                {valor, &vValor}});
 }
 } // namespace
 
@@ -205,37 +259,42 @@ void TNFeR::LerItemProd(R& L, int indice)
     if (!L.Extrai(2, ZEL_NOME("prod")))
         return;
     TProd& p = FNFe.Det[indice].Prod;
-    const bool v4 = FNFe.infNFe.Versao() + 1e-6 >= 4.00;
-    LerCampos(L, {
-        {ZEL_NOME("cProd"), &p.cProd},
-        {ZEL_NOME("cEAN"), &p.cEAN},
-        {ZEL_NOME("xProd"), &p.xProd},
-        {ZEL_NOME("NCM"), &p.NCM},
-        {ZEL_NOME("CEST"), &p.CEST},
-        // (layout 4.00 on)
-        {ZEL_NOME("indEscala"), v4 ? &p.indEscala : nullptr, StrParaIndEscala},
-        {ZEL_NOME("CNPJFab"), v4 ? &p.CNPJFab : nullptr},
-        {ZEL_NOME("cBenef"), v4 ? &p.cBenef : nullptr},
-        {ZEL_NOME("EXTIPI"), &p.EXTIPI},
-        CampoLido::Esp(ZEL_NOME("CFOP"), &p.CFOP),
-        {ZEL_NOME("uCom"), &p.uCom},
-        {ZEL_NOME("qCom"), &p.qCom},
-        {ZEL_NOME("vUnCom"), &p.vUnCom},
-        {ZEL_NOME("vProd"), &p.vProd},
-        {ZEL_NOME("cEANTrib"), &p.cEANTrib},
-        {ZEL_NOME("uTrib"), &p.uTrib},
-        {ZEL_NOME("qTrib"), &p.qTrib},
-        {ZEL_NOME("vUnTrib"), &p.vUnTrib},
-        {ZEL_NOME("vFrete"), &p.vFrete},
-        {ZEL_NOME("vSeg"), &p.vSeg},
-        {ZEL_NOME("vDesc"), &p.vDesc},
-        {ZEL_NOME("vOutro"), &p.vOutro},
-        CampoLido::DeDecimal(ZEL_NOME("indTot"), &p.IndTot, StrParaIndicadorTotal),
-        {ZEL_NOME("xPed"), &p.xPed},
-        {ZEL_NOME("nItemPed"), &p.nItemPed},
-        {ZEL_NOME("nRECOPI"), &p.nRECOPI},
-        {ZEL_NOME("nFCI"), &p.nFCI},
-    });
+    // (indEscala, CNPJFab and cBenef from layout 4.00 on)
+    const auto campos = [](bool v4) {
+        TProd p;
+        return CamposDoGrupo<TProd>(p, {
+            {ZEL_NOME("cProd"), &p.cProd},
+            {ZEL_NOME("cEAN"), &p.cEAN},
+            {ZEL_NOME("xProd"), &p.xProd},
+            {ZEL_NOME("NCM"), &p.NCM},
+            {ZEL_NOME("CEST"), &p.CEST},
+            // (layout 4.00 on)
+            {ZEL_NOME("indEscala"), v4 ? &p.indEscala : nullptr, StrParaIndEscala},
+            {ZEL_NOME("CNPJFab"), v4 ? &p.CNPJFab : nullptr},
+            {ZEL_NOME("cBenef"), v4 ? &p.cBenef : nullptr},
+            {ZEL_NOME("EXTIPI"), &p.EXTIPI},
+            CampoLido::Esp(ZEL_NOME("CFOP"), &p.CFOP),
+            {ZEL_NOME("uCom"), &p.uCom},
+            {ZEL_NOME("qCom"), &p.qCom},
+            {ZEL_NOME("vUnCom"), &p.vUnCom},
+            {ZEL_NOME("vProd"), &p.vProd},
+            {ZEL_NOME("cEANTrib"), &p.cEANTrib},
+            {ZEL_NOME("uTrib"), &p.uTrib},
+            {ZEL_NOME("qTrib"), &p.qTrib},
+            {ZEL_NOME("vUnTrib"), &p.vUnTrib},
+            {ZEL_NOME("vFrete"), &p.vFrete},
+            {ZEL_NOME("vSeg"), &p.vSeg},
+            {ZEL_NOME("vDesc"), &p.vDesc},
+            {ZEL_NOME("vOutro"), &p.vOutro},
+            CampoLido::DeDecimal(ZEL_NOME("indTot"), &p.IndTot, StrParaIndicadorTotal),
+            {ZEL_NOME("xPed"), &p.xPed},
+            {ZEL_NOME("nItemPed"), &p.nItemPed},
+            {ZEL_NOME("nRECOPI"), &p.nRECOPI},
+            {ZEL_NOME("nFCI"), &p.nFCI},
+        });
+    };
+    static const CamposDoGrupo<TProd> kCampos = campos(false), kCampos4 = campos(true);
+    (FNFe.infNFe.Versao() + 1e-6 >= 4.00 ? kCampos4 : kCampos).Ler(L, p);
 
     p.NVE.Clear();
     for (int i = 1; L.Extrai(3, ZEL_NOME("NVE"), i); ++i)
@@ -393,63 +452,71 @@ void TNFeR::LerItemImposto(R& L, int indice)
 
     if (L.Extrai(3, ZEL_NOME("ICMS"))) {
         TICMS& m = imp.ICMS;
-        LerCampos(L, {
-            {ZEL_NOME("orig"), &m.orig, StrParaOrigemMercadoria},
-            {ZEL_NOME("CST"), &m.CST, StrParaCSTIcms},
-            CampoLido::DeInteiro(ZEL_NOME("CSOSN"), &m.CSOSN, StrParaCSOSNIcms),
-            {ZEL_NOME("modBC"), &m.modBC, StrParaDeterminacaoBaseIcms},
-            {ZEL_NOME("modBCST"), &m.modBCST, StrParaDeterminacaoBaseIcmsST},
-            {ZEL_NOME("UFST"), &m.UFST},
-            {ZEL_NOME("motDesICMS"), &m.motDesICMS, StrParaMotivoDesoneracaoICMS},
-            {ZEL_NOME("pRedBC"), &m.pRedBC},
-            {ZEL_NOME("vBC"), &m.vBC},
-            {ZEL_NOME("pICMS"), &m.pICMS},
-            {ZEL_NOME("vICMSOp"), &m.vICMSOp},
-            {ZEL_NOME("pDif"), &m.pDif},
-            {ZEL_NOME("vICMSDif"), &m.vICMSDif},
-            {ZEL_NOME("vICMS"), &m.vICMS},
-            {ZEL_NOME("vBCFCP"), &m.vBCFCP},
-            {ZEL_NOME("pFCP"), &m.pFCP},
-            {ZEL_NOME("vFCP"), &m.vFCP},
-            {ZEL_NOME("pMVAST"), &m.pMVAST},
-            {ZEL_NOME("pRedBCST"), &m.pRedBCST},
-            {ZEL_NOME("vBCST"), &m.vBCST},
-            {ZEL_NOME("pICMSST"), &m.pICMSST},
-            {ZEL_NOME("vICMSST"), &m.vICMSST},
-            {ZEL_NOME("vBCFCPST"), &m.vBCFCPST},
-            {ZEL_NOME("pFCPST"), &m.pFCPST},
-            {ZEL_NOME("vFCPST"), &m.vFCPST},
-            {ZEL_NOME("pBCOp"), &m.pBCOp},
-            {ZEL_NOME("vBCSTRet"), &m.vBCSTRet},
-            {ZEL_NOME("vICMSSTRet"), &m.vICMSSTRet},
-            {ZEL_NOME("vICMSDeson"), &m.vICMSDeson},
-            {ZEL_NOME("vBCFCPSTRet"), &m.vBCFCPSTRet},
-            {ZEL_NOME("pFCPSTRet"), &m.pFCPSTRet},
-            {ZEL_NOME("vFCPSTRet"), &m.vFCPSTRet},
-            {ZEL_NOME("pST"), &m.pST},
-            {ZEL_NOME("pCredSN"), &m.pCredSN},
-            {ZEL_NOME("vCredICMSSN"), &m.vCredICMSSN},
-            {ZEL_NOME("vBCSTDest"), &m.vBCSTDest},
-            {ZEL_NOME("vICMSSTDest"), &m.vICMSSTDest},
-        });
+        static const CamposDoGrupo<TICMS> kCampos = [] {
+            TICMS m;
+            return CamposDoGrupo<TICMS>(m, {
+                {ZEL_NOME("orig"), &m.orig, StrParaOrigemMercadoria},
+                {ZEL_NOME("CST"), &m.CST, StrParaCSTIcms},
+                CampoLido::DeInteiro(ZEL_NOME("CSOSN"), &m.CSOSN, StrParaCSOSNIcms),
+                {ZEL_NOME("modBC"), &m.modBC, StrParaDeterminacaoBaseIcms},
+                {ZEL_NOME("modBCST"), &m.modBCST, StrParaDeterminacaoBaseIcmsST},
+                {ZEL_NOME("UFST"), &m.UFST},
+                {ZEL_NOME("motDesICMS"), &m.motDesICMS, StrParaMotivoDesoneracaoICMS},
+                {ZEL_NOME("pRedBC"), &m.pRedBC},
+                {ZEL_NOME("vBC"), &m.vBC},
+                {ZEL_NOME("pICMS"), &m.pICMS},
+                {ZEL_NOME("vICMSOp"), &m.vICMSOp},
+                {ZEL_NOME("pDif"), &m.pDif},
+                {ZEL_NOME("vICMSDif"), &m.vICMSDif},
+                {ZEL_NOME("vICMS"), &m.vICMS},
+                {ZEL_NOME("vBCFCP"), &m.vBCFCP},
+                {ZEL_NOME("pFCP"), &m.pFCP},
+                {ZEL_NOME("vFCP"), &m.vFCP},
+                {ZEL_NOME("pMVAST"), &m.pMVAST},
+                {ZEL_NOME("pRedBCST"), &m.pRedBCST},
+                {ZEL_NOME("vBCST"), &m.vBCST},
+                {ZEL_NOME("pICMSST"), &m.pICMSST},
+                {ZEL_NOME("vICMSST"), &m.vICMSST},
+                {ZEL_NOME("vBCFCPST"), &m.vBCFCPST},
+                {ZEL_NOME("pFCPST"), &m.pFCPST},
+                {ZEL_NOME("vFCPST"), &m.vFCPST},
+                {ZEL_NOME("pBCOp"), &m.pBCOp},
+                {ZEL_NOME("vBCSTRet"), &m.vBCSTRet},
+                {ZEL_NOME("vICMSSTRet"), &m.vICMSSTRet},
+                {ZEL_NOME("vICMSDeson"), &m.vICMSDeson},
+                {ZEL_NOME("vBCFCPSTRet"), &m.vBCFCPSTRet},
+                {ZEL_NOME("pFCPSTRet"), &m.pFCPSTRet},
+                {ZEL_NOME("vFCPSTRet"), &m.vFCPSTRet},
+                {ZEL_NOME("pST"), &m.pST},
+                {ZEL_NOME("pCredSN"), &m.pCredSN},
+                {ZEL_NOME("vCredICMSSN"), &m.vCredICMSSN},
+                {ZEL_NOME("vBCSTDest"), &m.vBCSTDest},
+                {ZEL_NOME("vICMSSTDest"), &m.vICMSSTDest},
+            });
+        }();
+        kCampos.Ler(L, m);
         // A monophase fuel situation (layout of 2023): its quantity, rate per unit and tax, read
         // only for those situations.
         if (m.CST == cst02 || m.CST == cst15 || m.CST == cst53 || m.CST == cst61) {
-            LerCampos(L, {
-                {ZEL_NOME("qBCMono"), &m.qBCMono},
-                {ZEL_NOME("adRemICMS"), &m.adRemICMS},
-                {ZEL_NOME("vICMSMono"), &m.vICMSMono},
-                {ZEL_NOME("qBCMonoReten"), &m.qBCMonoReten},
-                {ZEL_NOME("adRemICMSReten"), &m.adRemICMSReten},
-                {ZEL_NOME("vICMSMonoReten"), &m.vICMSMonoReten},
-                {ZEL_NOME("pRedAdRem"), &m.pRedAdRem},
-                {ZEL_NOME("vICMSMonoOp"), &m.vICMSMonoOp},
-                {ZEL_NOME("vICMSMonoDif"), &m.vICMSMonoDif},
-                {ZEL_NOME("qBCMonoRet"), &m.qBCMonoRet},
-                {ZEL_NOME("adRemICMSRet"), &m.adRemICMSRet},
-                {ZEL_NOME("vICMSMonoRet"), &m.vICMSMonoRet},
-                {ZEL_NOME("motRedAdRem"), &m.motRedAdRem},
-            });
+            static const CamposDoGrupo<TICMS> kCamposMono = [] {
+                TICMS m;
+                return CamposDoGrupo<TICMS>(m, {
+                    {ZEL_NOME("qBCMono"), &m.qBCMono},
+                    {ZEL_NOME("adRemICMS"), &m.adRemICMS},
+                    {ZEL_NOME("vICMSMono"), &m.vICMSMono},
+                    {ZEL_NOME("qBCMonoReten"), &m.qBCMonoReten},
+                    {ZEL_NOME("adRemICMSReten"), &m.adRemICMSReten},
+                    {ZEL_NOME("vICMSMonoReten"), &m.vICMSMonoReten},
+                    {ZEL_NOME("pRedAdRem"), &m.pRedAdRem},
+                    {ZEL_NOME("vICMSMonoOp"), &m.vICMSMonoOp},
+                    {ZEL_NOME("vICMSMonoDif"), &m.vICMSMonoDif},
+                    {ZEL_NOME("qBCMonoRet"), &m.qBCMonoRet},
+                    {ZEL_NOME("adRemICMSRet"), &m.adRemICMSRet},
+                    {ZEL_NOME("vICMSMonoRet"), &m.vICMSMonoRet},
+                    {ZEL_NOME("motRedAdRem"), &m.motRedAdRem},
+                });
+            }();
+            kCamposMono.Ler(L, m);
         }
         if (m.CST == cst10 && !m.UFST.isEmpty())
             m.CST = cstPart10;
@@ -461,90 +528,125 @@ void TNFeR::LerItemImposto(R& L, int indice)
 
     if (L.Extrai(3, ZEL_NOME("ICMSUFDest"))) {
         TICMSUFDest& u = imp.ICMSUFDest;
-        LerCampos(L, {
-            {ZEL_NOME("vBCUFDest"), &u.vBCUFDest},
-            {ZEL_NOME("vBCFCPUFDest"), &u.vBCFCPUFDest},
-            {ZEL_NOME("pFCPUFDest"), &u.pFCPUFDest},
-            {ZEL_NOME("pICMSUFDest"), &u.pICMSUFDest},
-            {ZEL_NOME("pICMSInter"), &u.pICMSInter},
-            {ZEL_NOME("pICMSInterPart"), &u.pICMSInterPart},
-            {ZEL_NOME("vFCPUFDest"), &u.vFCPUFDest},
-            {ZEL_NOME("vICMSUFDest"), &u.vICMSUFDest},
-            {ZEL_NOME("vICMSUFRemet"), &u.vICMSUFRemet},
-        });
+        static const CamposDoGrupo<TICMSUFDest> kCampos = [] {
+            TICMSUFDest u;
+            return CamposDoGrupo<TICMSUFDest>(u, {
+                {ZEL_NOME("vBCUFDest"), &u.vBCUFDest},
+                {ZEL_NOME("vBCFCPUFDest"), &u.vBCFCPUFDest},
+                {ZEL_NOME("pFCPUFDest"), &u.pFCPUFDest},
+                {ZEL_NOME("pICMSUFDest"), &u.pICMSUFDest},
+                {ZEL_NOME("pICMSInter"), &u.pICMSInter},
+                {ZEL_NOME("pICMSInterPart"), &u.pICMSInterPart},
+                {ZEL_NOME("vFCPUFDest"), &u.vFCPUFDest},
+                {ZEL_NOME("vICMSUFDest"), &u.vICMSUFDest},
+                {ZEL_NOME("vICMSUFRemet"), &u.vICMSUFRemet},
+            });
+        }();
+        kCampos.Ler(L, u);
     }
 
     if (L.Extrai(3, ZEL_NOME("IPI"))) {
         TIPI& ipi = imp.IPI;
-        LerCampos(L, {
-            {ZEL_NOME("clEnq"), &ipi.clEnq},
-            {ZEL_NOME("CNPJProd"), &ipi.CNPJProd},
-            {ZEL_NOME("cSelo"), &ipi.cSelo},
-            {ZEL_NOME("qSelo"), &ipi.qSelo},
-            {ZEL_NOME("cEnq"), &ipi.cEnq},
-        });
+        static const CamposDoGrupo<TIPI> kCampos = [] {
+            TIPI ipi;
+            return CamposDoGrupo<TIPI>(ipi, {
+                {ZEL_NOME("clEnq"), &ipi.clEnq},
+                {ZEL_NOME("CNPJProd"), &ipi.CNPJProd},
+                {ZEL_NOME("cSelo"), &ipi.cSelo},
+                {ZEL_NOME("qSelo"), &ipi.qSelo},
+                {ZEL_NOME("cEnq"), &ipi.cEnq},
+            });
+        }();
+        kCampos.Ler(L, ipi);
         ipi.CST = FNFe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
         if (L.Extrai(4, ZEL_NOME("IPITrib"))) {
-            LerCampos(L, {
-                {ZEL_NOME("CST"), &ipi.CST, StrParaCstIpi},
-                {ZEL_NOME("vBC"), &ipi.vBC},
-                {ZEL_NOME("qUnid"), &ipi.qUnid},
-                {ZEL_NOME("vUnid"), &ipi.vUnid},
-                {ZEL_NOME("pIPI"), &ipi.pIPI},
-                {ZEL_NOME("vIPI"), &ipi.vIPI},
-            });
+            static const CamposDoGrupo<TIPI> kCamposTrib = [] {
+                TIPI ipi;
+                return CamposDoGrupo<TIPI>(ipi, {
+                    {ZEL_NOME("CST"), &ipi.CST, StrParaCstIpi},
+                    {ZEL_NOME("vBC"), &ipi.vBC},
+                    {ZEL_NOME("qUnid"), &ipi.qUnid},
+                    {ZEL_NOME("vUnid"), &ipi.vUnid},
+                    {ZEL_NOME("pIPI"), &ipi.pIPI},
+                    {ZEL_NOME("vIPI"), &ipi.vIPI},
+                });
+            }();
+            kCamposTrib.Ler(L, ipi);
         }
         if (L.Extrai(4, ZEL_NOME("IPINT")))
             ipi.CST = C(L, ZEL_NOME("CST"), StrParaCstIpi);
     }
 
     if (L.Extrai(3, ZEL_NOME("II"))) {
-        LerCampos(L, {
-            {ZEL_NOME("vBC"), &imp.II.vBc},
-            {ZEL_NOME("vDespAdu"), &imp.II.vDespAdu},
-            {ZEL_NOME("vII"), &imp.II.vII},
-            {ZEL_NOME("vIOF"), &imp.II.vIOF},
-        });
+        static const CamposDoGrupo<TII> kCampos = [] {
+            TII i;
+            return CamposDoGrupo<TII>(i, {
+                {ZEL_NOME("vBC"), &i.vBc},
+                {ZEL_NOME("vDespAdu"), &i.vDespAdu},
+                {ZEL_NOME("vII"), &i.vII},
+                {ZEL_NOME("vIOF"), &i.vIOF},
+            });
+        }();
+        kCampos.Ler(L, imp.II);
     }
 
     if (L.Extrai(3, ZEL_NOME("PIS"))) {
-        TPIS& p = imp.PIS;
-        LerContribuicao(L, &p.CST, StrParaCstPis, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBC, p.pPIS, p.qBCProd,
-                        p.vAliqProd, p.vPIS);
+        static const CamposDoGrupo<TPIS> kCampos = [] {
+            TPIS p;
+            return Contribuicao(p, &p.CST, StrParaCstPis, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBC,
+                                                       p.pPIS, p.qBCProd, p.vAliqProd, p.vPIS);
+        }();
+        kCampos.Ler(L, imp.PIS);
     }
     if (L.Extrai(3, ZEL_NOME("PISST"))) {
-        TPISST& p = imp.PISST;
-        LerContribuicao(L, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBc, p.pPis, p.qBCProd, p.vAliqProd, p.vPIS);
+        static const CamposDoGrupo<TPISST> kCampos = [] {
+            TPISST p;
+            return Contribuicao(p, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBc, p.pPis, p.qBCProd,
+                                                         p.vAliqProd, p.vPIS);
+        }();
+        kCampos.Ler(L, imp.PISST);
     }
     if (L.Extrai(3, ZEL_NOME("COFINS"))) {
-        TCOFINS& c = imp.COFINS;
-        LerContribuicao(L, &c.CST, StrParaCstCofins, ZEL_NOME("pCOFINS"), ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS,
-                        c.qBCProd, c.vAliqProd, c.vCOFINS);
+        static const CamposDoGrupo<TCOFINS> kCampos = [] {
+            TCOFINS c;
+            return Contribuicao(c, &c.CST, StrParaCstCofins, ZEL_NOME("pCOFINS"),
+                                                          ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd,
+                                                          c.vCOFINS);
+        }();
+        kCampos.Ler(L, imp.COFINS);
     }
     if (L.Extrai(3, ZEL_NOME("COFINSST"))) {
-        TCOFINSST& c = imp.COFINSST;
-        LerContribuicao(L, ZEL_NOME("pCOFINS"), ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd, c.vCOFINS);
+        static const CamposDoGrupo<TCOFINSST> kCampos = [] {
+            TCOFINSST c;
+            return Contribuicao(c, ZEL_NOME("pCOFINS"), ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS,
+                                                            c.qBCProd, c.vAliqProd, c.vCOFINS);
+        }();
+        kCampos.Ler(L, imp.COFINSST);
     }
     if (L.Extrai(3, ZEL_NOME("ISSQN"))) {
         TISSQN& s = imp.ISSQN;
-        LerCampos(L, {
-            {ZEL_NOME("vBC"), &s.vBC},
-            {ZEL_NOME("vAliq"), &s.vAliq},
-            {ZEL_NOME("vISSQN"), &s.vISSQN},
-            {ZEL_NOME("cMunFG"), &s.cMunFG},
-            {ZEL_NOME("cListServ"), &s.cListServ},
-            {ZEL_NOME("cSitTrib"), &s.cSitTrib, StrParaISSQNcSitTrib},
-            {ZEL_NOME("vDeducao"), &s.vDeducao},
-            {ZEL_NOME("vOutro"), &s.vOutro},
-            {ZEL_NOME("vDescIncond"), &s.vDescIncond},
-            {ZEL_NOME("vDescCond"), &s.vDescCond},
-            {ZEL_NOME("vISSRet"), &s.vISSRet},
-            {ZEL_NOME("indISS"), &s.indISS, StrParaIndISS},
-            {ZEL_NOME("cServico"), &s.cServico},
-            {ZEL_NOME("cMun"), &s.cMun},
-            {ZEL_NOME("cPais"), &s.cPais},
-            {ZEL_NOME("nProcesso"), &s.nProcesso},
-            {ZEL_NOME("indIncentivo"), &s.indIncentivo, StrParaIndIncentivo},
-        });
+        static const CamposDoGrupo<TISSQN> kCampos = [] {
+            TISSQN s;
+            return CamposDoGrupo<TISSQN>(s, {
+                {ZEL_NOME("vBC"), &s.vBC},
+                {ZEL_NOME("vAliq"), &s.vAliq},
+                {ZEL_NOME("vISSQN"), &s.vISSQN},
+                {ZEL_NOME("cMunFG"), &s.cMunFG},
+                {ZEL_NOME("cListServ"), &s.cListServ},
+                {ZEL_NOME("cSitTrib"), &s.cSitTrib, StrParaISSQNcSitTrib},
+                {ZEL_NOME("vDeducao"), &s.vDeducao},
+                {ZEL_NOME("vOutro"), &s.vOutro},
+                {ZEL_NOME("vDescIncond"), &s.vDescIncond},
+                {ZEL_NOME("vDescCond"), &s.vDescCond},
+                {ZEL_NOME("vISSRet"), &s.vISSRet},
+                {ZEL_NOME("indISS"), &s.indISS, StrParaIndISS},
+                {ZEL_NOME("cServico"), &s.cServico},
+                {ZEL_NOME("cMun"), &s.cMun},
+                {ZEL_NOME("cPais"), &s.cPais},
+                {ZEL_NOME("nProcesso"), &s.nProcesso},
+                {ZEL_NOME("indIncentivo"), &s.indIncentivo, StrParaIndIncentivo},
+            });
+        }();
+        kCampos.Ler(L, s);
     }
 }

@@ -333,7 +333,10 @@ private:
         // next item whose field holds the same bytes (units, CFOP, NCM mostly repeat).
         std::vector<QString> textos;
     };
-    static constexpr int kBitsPlanos = 6;
+    // A list's plan is found by its names' addresses, which move with where the program is loaded:
+    // enough places that an item's lists (each read once per item) seldom share one, which would
+    // have them walk their groups again for every item.
+    static constexpr int kBitsPlanos = 10;
     static constexpr int kMaiorGrupoPlano = 256; // a larger group is walked each time
     std::vector<PlanoCampos> FPlanos = std::vector<PlanoCampos>(size_t(1) << kBitsPlanos);
     quint32 FLeitura = 0; // changes with each document set up (its names' numbers with it)

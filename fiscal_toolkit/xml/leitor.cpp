@@ -1658,7 +1658,47 @@ namespace {
 // not empty): digits, with one '.' and digits after it; at most fourteen whole digits (four places
 // more still fit in the fixed point). False when the text is out of that form.
 template <class C>
+bool lerMoedaLongo(const C* d, qsizetype n, zel::texto::Moeda& r);
+
+template <class C>
 bool lerMoeda(const C* d, qsizetype n, zel::texto::Moeda& r)
+{
+    using zel::texto::Moeda;
+    // The layouts' common form first: whole digits, and up to four places after a '.', which the
+    // fixed point holds as written. Anything else (more places, a text out of form) goes the long way.
+    static_assert(Moeda::Casas == 4);
+    static constexpr qint64 kEscala[] = {10000, 1000, 100, 10, 1};
+    qint64 inteiro = 0;
+    qsizetype i = 0;
+    for (const qsizetype fim = n < 15 ? n : 15; i < fim; ++i) {
+        const unsigned dg = unsigned(std::make_unsigned_t<C>(d[i])) - unsigned('0');
+        if (dg > 9)
+            break;
+        inteiro = inteiro * 10 + dg;
+    }
+    if (i > 0 && i <= 14) {
+        if (i == n) {
+            r = Moeda::DeUnidades(inteiro * Moeda::Escala);
+            return true;
+        }
+        const qsizetype casas = n - i - 1;
+        if (std::make_unsigned_t<C>(d[i]) == '.' && casas > 0 && casas <= Moeda::Casas) {
+            qint64 fracao = 0;
+            for (++i; i < n; ++i) {
+                const unsigned dg = unsigned(std::make_unsigned_t<C>(d[i])) - unsigned('0');
+                if (dg > 9)
+                    return false;
+                fracao = fracao * 10 + dg;
+            }
+            r = Moeda::DeUnidades(inteiro * Moeda::Escala + fracao * kEscala[casas]);
+            return true;
+        }
+    }
+    return lerMoedaLongo(d, n, r);
+}
+
+template <class C>
+bool lerMoedaLongo(const C* d, qsizetype n, zel::texto::Moeda& r)
 {
     using zel::texto::Moeda;
     const auto digito = [d](qsizetype i) { return unsigned(std::make_unsigned_t<C>(d[i])) - unsigned('0'); };

@@ -373,6 +373,21 @@ TEST(XmlLeitor, NumerosSoNaFormaDoLeiaute)
         EXPECT_EQ(TLeitorIndexado::ValorDouble(QString::fromLatin1(l.escrito), u"v"), l.valor);
         EXPECT_EQ(moeda(QLatin1StringView(l.escrito)), moeda(QString::fromLatin1(l.escrito)));
     }
+    // A money amount keeps the places it is written with, up to four; beyond them it is rounded
+    // half to even.
+    const struct {
+        const char* escrito;
+        qint64 unidades;
+    } moedas[] = {
+        {"0", 0}, {"0.00", 0}, {"7", 70000}, {"1.0000", 10000}, {"12.34", 123400}, {"0.5", 5000},
+        {"2.675", 26750}, {"0042.10", 421000}, {"99999999999999.9999", 999999999999999999}, {"1.00005", 10000},
+        {"1.00015", 10002}, {"1.000051", 10001}, {"3.14159", 31416}, {" 8.1 ", 81000},
+    };
+    for (const auto& m : moedas) {
+        SCOPED_TRACE(m.escrito);
+        EXPECT_EQ(moeda(QLatin1StringView(m.escrito)), std::to_string(m.unidades));
+        EXPECT_EQ(moeda(QString::fromLatin1(m.escrito)), std::to_string(m.unidades));
+    }
     // Refused, naming the element and the text: a sign, a comma, an exponent, a thousands mark, a
     // blank inside, digits of another system, words, a dot without digits, 16 whole digits.
     const QStringList recusados = {
