@@ -555,6 +555,8 @@ bool IndicePlano::AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate
 void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate)
 {
     p.leitura = FLeitura;
+    p.primeiro = quint64(quintptr(&campos[0].nome));
+    p.ultimo = quint64(quintptr(&campos[n - 1].nome));
     p.nomes.resize(n);
     p.achado.resize(n);
     for (size_t i = 0; i < n; ++i) {
@@ -583,7 +585,19 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         // The list is known by its names (literals, each at its own address).
         const quint64 a = quint64(quintptr(&campos[0].nome)), b = quint64(quintptr(&campos[n - 1].nome));
         const quint64 h = ((a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full) >> (64 - kBitsPlanos);
-        plano = &FPlanos[size_t(h)];
+        PlanoCampos* livre = nullptr;
+        for (size_t k = 0; k < kLugaresPorLista; ++k) {
+            PlanoCampos& p = FPlanos[(size_t(h) + k) & (FPlanos.size() - 1)];
+            if (p.leitura != FLeitura) {
+                if (!livre)
+                    livre = &p;
+            } else if (p.primeiro == a && p.ultimo == b && p.nomes.size() == n) {
+                plano = &p;
+                break;
+            }
+        }
+        if (!plano) // (every place tried taken by other lists: the first one's taken over)
+            plano = livre ? livre : &FPlanos[size_t(h)];
         de = FGrupo;
         if (AchadosDoPlano(*plano, n, FGrupo, FEl[size_t(FGrupo)].ultimo))
             achados = plano->achado.data();

@@ -320,6 +320,7 @@ private:
     // fields are then where they were, without marking and walking again.
     struct PlanoCampos {
         quint32 leitura = 0;             // the document it was made in (FLeitura)
+        quint64 primeiro = 0, ultimo = 0; // the list's first and last names' addresses (its key)
         std::vector<const NomeLido*> nomes; // per field: its name; null for a field not read
         std::vector<qint32> forma;       // per element of the group: its name's number * 2 + simples
         std::vector<qint32> achado;      // per field: its element's place in the group; -1 absent
@@ -334,9 +335,11 @@ private:
         std::vector<QString> textos;
     };
     // A list's plan is found by its names' addresses, which move with where the program is loaded:
-    // enough places that an item's lists (each read once per item) seldom share one, which would
-    // have them walk their groups again for every item.
-    static constexpr int kBitsPlanos = 10;
+    // from the place they point to, the next few are tried for the list's own or one this document
+    // has not used, so that two of an item's lists never take turns at one place (each would walk
+    // its group again for every item).
+    static constexpr int kBitsPlanos = 7;
+    static constexpr size_t kLugaresPorLista = 8;
     static constexpr int kMaiorGrupoPlano = 256; // a larger group is walked each time
     std::vector<PlanoCampos> FPlanos = std::vector<PlanoCampos>(size_t(1) << kBitsPlanos);
     quint32 FLeitura = 0; // changes with each document set up (its names' numbers with it)
