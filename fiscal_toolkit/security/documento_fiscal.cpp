@@ -441,6 +441,26 @@ void ConferirValoresDaResposta(const A& a, typename A::No grupo, typename A::No 
             }
 }
 
+// Whether v is plainly of the version's pattern (versao: "9.99" or "99.99") or the Id's (a letter
+// or '_', then up to 59 letters, digits, '_', '.' or '-'), as every document writes them: then the
+// pattern need not run. False says only that it is to be run.
+bool SoPadraoSimples(bool versao, QByteArrayView v)
+{
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    if (versao) {
+        const qsizetype n = v.size();
+        return (n == 4 || n == 5) && digito(v[0]) && (n == 4 || digito(v[1])) && v[n - 3] == '.' && digito(v[n - 2])
+               && digito(v[n - 1]);
+    }
+    const auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (v.isEmpty() || v.size() > 60 || !letra(v[0]))
+        return false;
+    for (const char c : v.sliced(1))
+        if (!letra(c) && !digito(c) && c != '.' && c != '-')
+            return false;
+    return true;
+}
+
 // The attributes of the elements around the signed element (the wrappers, the answer, the
 // signatures): only those the layout gives each, with values of their form. The signature's
 // algorithms and reference are the back-end's to judge.
@@ -473,7 +493,8 @@ void ConferirAtributosFora(const A& a, typename A::No raiz, typename A::No assin
             if (!achado)
                 throw Erro(QStringLiteral("Erro: O elemento <%1> traz o atributo %2, que o leiaute não admite")
                                .arg(a.NomeEscrito(n), QString::fromUtf8(nome)));
-            if (achado->padrao && !achado->padrao->match(QString::fromUtf8(v)).hasMatch())
+            if (achado->padrao && !SoPadraoSimples(achado->padrao == &versao, v)
+                && !achado->padrao->match(QString::fromUtf8(v)).hasMatch())
                 throw Erro(QStringLiteral("Erro: O atributo %1 do elemento <%2> tem um valor fora do leiaute: \"%3\"")
                                .arg(QString::fromUtf8(nome), a.NomeEscrito(n), Cortado(QString::fromUtf8(v))));
         });
@@ -1106,7 +1127,7 @@ QByteArray Versao(const A& a, typename A::No n)
 {
     const QByteArray r = a.Atributo(n, "versao");
     static const QRegularExpression numero(QStringLiteral("^[0-9]{1,2}\\.[0-9]{2}$"));
-    return numero.match(QString::fromLatin1(r)).hasMatch() ? r : QByteArray();
+    return SoPadraoSimples(true, r) || numero.match(QString::fromLatin1(r)).hasMatch() ? r : QByteArray();
 }
 
 QByteArray Abertura(const char* nome, const QByteArray& versao)
