@@ -269,6 +269,9 @@ struct ArvorePlana {
     {
         if (PrimeiroFilho(n) >= 0)
             throw ForaDaFormaPlana{};
+        if (E(n).textoSimples) // (plain ASCII, nothing to turn: the bytes are the text)
+            return QString::fromLatin1(d.Bytes().data() + E(n).fimAbertura, E(n).iniFechamento - E(n).fimAbertura)
+                .trimmed();
         return QString::fromUtf8(d.Texto(n)).trimmed();
     }
     // The canonical text of n (nothing for none) after what out holds, written there.
@@ -1053,16 +1056,24 @@ void ConferirInfNFe(const A& a, typename A::No inf)
                                           "leiaute"));
             // (through the visitor: the value as written, without a copy)
             QByteArray numero;
+            char esperado[8];
+            const qsizetype n = std::to_chars(esperado, esperado + sizeof esperado, itens).ptr - esperado;
             bool igual = false;
-            a.Atributos(c, [&](QByteArrayView nome, bool, QByteArrayView v) {
-                if (!Igual(nome, QByteArrayView("nItem", 5)))
-                    return;
-                char esperado[8];
-                const qsizetype n = std::to_chars(esperado, esperado + sizeof esperado, itens).ptr - esperado;
-                igual = v == QByteArrayView(esperado, n);
-                if (!igual)
-                    numero = v.toByteArray();
-            });
+            if constexpr (plana) {
+                // The tag as every note writes it, <det nItem="1">, looked at in its bytes (the
+                // item's content and end tag follow them); any other way through the visitor.
+                const char* tag = a.d.Bytes().data() + a.E(c).nome + a.E(c).tamNome;
+                igual = std::memcmp(tag, " nItem=\"", 8) == 0 && std::memcmp(tag + 8, esperado, size_t(n)) == 0
+                        && tag[8 + n] == '"';
+            }
+            if (!igual)
+                a.Atributos(c, [&](QByteArrayView nome, bool, QByteArrayView v) {
+                    if (!Igual(nome, QByteArrayView("nItem", 5)))
+                        return;
+                    igual = v == QByteArrayView(esperado, n);
+                    if (!igual)
+                        numero = v.toByteArray();
+                });
             if (!igual)
                 throw Erro(QStringLiteral("Erro: O %1º item do elemento <infNFe> assinado traz nItem=\"%2\": os itens "
                                           "se numeram 1, 2, 3 ... na sua ordem")
