@@ -269,6 +269,9 @@ struct ArvorePlana {
     {
         if (PrimeiroFilho(n) >= 0)
             throw ForaDaFormaPlana{};
+        if (E(n).textoSimples) // (plain ASCII, nothing to turn: the bytes are the text)
+            return QString::fromLatin1(d.Bytes().data() + E(n).fimAbertura, E(n).iniFechamento - E(n).fimAbertura)
+                .trimmed();
         return QString::fromUtf8(d.Texto(n)).trimmed();
     }
     // The canonical text of n (nothing for none) after what out holds, written there.
@@ -441,6 +444,26 @@ void ConferirValoresDaResposta(const A& a, typename A::No grupo, typename A::No 
             }
 }
 
+// Whether v is plainly of the version's pattern (versao: "9.99" or "99.99") or the Id's (a letter
+// or '_', then up to 59 letters, digits, '_', '.' or '-'), as every document writes them: then the
+// pattern need not run. False says only that it is to be run.
+bool SoPadraoSimples(bool versao, QByteArrayView v)
+{
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    if (versao) {
+        const qsizetype n = v.size();
+        return (n == 4 || n == 5) && digito(v[0]) && (n == 4 || digito(v[1])) && v[n - 3] == '.' && digito(v[n - 2])
+               && digito(v[n - 1]);
+    }
+    const auto letra = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; };
+    if (v.isEmpty() || v.size() > 60 || !letra(v[0]))
+        return false;
+    for (const char c : v.sliced(1))
+        if (!letra(c) && !digito(c) && c != '.' && c != '-')
+            return false;
+    return true;
+}
+
 // The attributes of the elements around the signed element (the wrappers, the answer, the
 // signatures): only those the layout gives each, with values of their form. The signature's
 // algorithms and reference are the back-end's to judge.
@@ -473,7 +496,8 @@ void ConferirAtributosFora(const A& a, typename A::No raiz, typename A::No assin
             if (!achado)
                 throw Erro(QStringLiteral("Erro: O elemento <%1> traz o atributo %2, que o leiaute não admite")
                                .arg(a.NomeEscrito(n), QString::fromUtf8(nome)));
-            if (achado->padrao && !achado->padrao->match(QString::fromUtf8(v)).hasMatch())
+            if (achado->padrao && !SoPadraoSimples(achado->padrao == &versao, v)
+                && !achado->padrao->match(QString::fromUtf8(v)).hasMatch())
                 throw Erro(QStringLiteral("Erro: O atributo %1 do elemento <%2> tem um valor fora do leiaute: \"%3\"")
                                .arg(QString::fromUtf8(nome), a.NomeEscrito(n), Cortado(QString::fromUtf8(v))));
         });
@@ -1032,16 +1056,24 @@ void ConferirInfNFe(const A& a, typename A::No inf)
                                           "leiaute"));
             // (through the visitor: the value as written, without a copy)
             QByteArray numero;
+            char esperado[8];
+            const qsizetype n = std::to_chars(esperado, esperado + sizeof esperado, itens).ptr - esperado;
             bool igual = false;
-            a.Atributos(c, [&](QByteArrayView nome, bool, QByteArrayView v) {
-                if (!Igual(nome, QByteArrayView("nItem", 5)))
-                    return;
-                char esperado[8];
-                const qsizetype n = std::to_chars(esperado, esperado + sizeof esperado, itens).ptr - esperado;
-                igual = v == QByteArrayView(esperado, n);
-                if (!igual)
-                    numero = v.toByteArray();
-            });
+            if constexpr (plana) {
+                // The tag as every note writes it, <det nItem="1">, looked at in its bytes (the
+                // item's content and end tag follow them); any other way through the visitor.
+                const char* tag = a.d.Bytes().data() + a.E(c).nome + a.E(c).tamNome;
+                igual = std::memcmp(tag, " nItem=\"", 8) == 0 && std::memcmp(tag + 8, esperado, size_t(n)) == 0
+                        && tag[8 + n] == '"';
+            }
+            if (!igual)
+                a.Atributos(c, [&](QByteArrayView nome, bool, QByteArrayView v) {
+                    if (!Igual(nome, QByteArrayView("nItem", 5)))
+                        return;
+                    igual = v == QByteArrayView(esperado, n);
+                    if (!igual)
+                        numero = v.toByteArray();
+                });
             if (!igual)
                 throw Erro(QStringLiteral("Erro: O %1º item do elemento <infNFe> assinado traz nItem=\"%2\": os itens "
                                           "se numeram 1, 2, 3 ... na sua ordem")
@@ -1106,7 +1138,7 @@ QByteArray Versao(const A& a, typename A::No n)
 {
     const QByteArray r = a.Atributo(n, "versao");
     static const QRegularExpression numero(QStringLiteral("^[0-9]{1,2}\\.[0-9]{2}$"));
-    return numero.match(QString::fromLatin1(r)).hasMatch() ? r : QByteArray();
+    return SoPadraoSimples(true, r) || numero.match(QString::fromLatin1(r)).hasMatch() ? r : QByteArray();
 }
 
 QByteArray Abertura(const char* nome, const QByteArray& versao)

@@ -466,7 +466,8 @@ void Escrever(const char* p, const char* fim, Saida& out)
 // relative ones) of plain ASCII that needs no escape in either quoting.
 bool NamespaceSimples(const QByteArray& uri)
 {
-    if (uri.isEmpty())
+    // The two every fiscal document declares, as the parse below finds them: not parsed anew.
+    if (uri.isEmpty() || uri == "http://www.portalfiscal.inf.br/nfe" || uri == "http://www.w3.org/2000/09/xmldsig#")
         return true;
     for (char c : uri)
         if (uchar(c) <= 0x20 || uchar(c) >= 0x7F || c == '&' || c == '<' || c == '>' || c == '"' || c == '\'')

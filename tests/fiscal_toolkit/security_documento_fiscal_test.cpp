@@ -170,6 +170,50 @@ TEST(DocumentoFiscalTest, OsLeitoresRecebemSoAsPartesConferidas)
     EXPECT_EQ(doc.Verificar(ssl).Erro, QString());
 }
 
+// The wrapper's version and the protocol's Id: the forms every document writes are taken, and
+// anything else only as their patterns take it.
+TEST(DocumentoFiscalTest, VersaoEIdDosEnvoltorios)
+{
+    const QByteArray intacta = zeltest::NotasAdulteradas(Nota, 1).first().xml;
+    const auto ler = [](const QByteArray& xml) {
+        try {
+            TDocumentoFiscal d(xml);
+            return QString();
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+    };
+    const QByteArray longo(60, 'a');
+    struct Caso {
+        const char* atributo;
+        QByteArray valor;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"versao", "4.00", true},   {"versao", "10.00", true},  {"versao", "04.00", true},
+        {"versao", "4.0", false},   {"versao", "4.000", false}, {"versao", "123.00", false},
+        {"versao", "4,00", false},  {"versao", "a.00", false},  {"versao", "", false},
+        {"versao", "4.0a", false},  {"Id", "ID135260000000001", true}, {"Id", "_a.b-c9", true},
+        {"Id", longo, true},        {"Id", longo + "a", false}, {"Id", "1D", false},
+        {"Id", "ID 1", false},      {"Id", "ID/1", false},      {"Id", "", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.atributo) + "=" + c.valor.toStdString());
+        QByteArray xml = intacta;
+        const bool versao = QByteArray(c.atributo) == "versao";
+        const QByteArray antes = versao ? "<nfeProc versao=\"" : "<infProt Id=\"";
+        const qsizetype ini = xml.indexOf(antes) + antes.size();
+        ASSERT_GE(ini, antes.size());
+        xml.replace(ini, xml.indexOf('"', ini) - ini, c.valor);
+        const QString esperado =
+            c.aceito ? QString()
+                     : QStringLiteral("Erro: O atributo %1 do elemento <%2> tem um valor fora do leiaute: \"%3\"")
+                           .arg(QString::fromLatin1(c.atributo), versao ? QStringLiteral("nfeProc") : QStringLiteral("infProt"),
+                                QString::fromLatin1(c.valor.size() > 60 ? c.valor.left(60) + "..." : c.valor));
+        EXPECT_EQ(ler(xml).toStdString(), esperado.toStdString());
+    }
+}
+
 // The list of trusted authorities is read from regular files only, bounded: a FIFO or a device
 // is refused at once (it used to hang the check or fill the memory), a file too large too; in a
 // folder, what is not a regular file is passed over.
