@@ -552,7 +552,8 @@ bool IndicePlano::AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate
     return true;
 }
 
-void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate)
+void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n, int de,
+                               int ate)
 {
     p.leitura = FLeitura;
     p.primeiro = quint64(quintptr(&campos[0].nome));
@@ -560,7 +561,7 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n
     p.nomes.resize(n);
     p.achado.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        p.nomes[i] = campos[i].destino ? &campos[i].nome : nullptr;
+        p.nomes[i] = (lugares ? lugares[i] >= 0 : campos[i].destino != nullptr) ? &campos[i].nome : nullptr;
         p.achado[i] = FAchado[i] >= 0 ? FAchado[i] - de : -1;
     }
     p.chaves.assign(n, 0);
@@ -572,11 +573,17 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n
         p.forma[size_t(e - de)] = FEl[size_t(e)].nome * 2 + FEl[size_t(e)].simples;
 }
 
-void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
+void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares)
 {
     using X = vorq::TLeitorIndexado;
     if (n == 0)
         return;
+    // Where a field's value goes; null: a field not read (of other layout versions).
+    const auto destinoDe = [campos, base, lugares](size_t i) -> void* {
+        if (!lugares)
+            return campos[i].destino;
+        return lugares[i] >= 0 ? base + lugares[i] : nullptr;
+    };
     // Each field's element: -1 when absent; a place in the group (after de) when found.
     const qint32* achados = nullptr;
     int de = 0;
@@ -618,7 +625,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             int procurados = 0;
             bool repetidos = false;
             for (size_t i = 0; i < n; ++i) {
-                const int id = campos[i].destino ? Id(campos[i].nome) : -1;
+                const int id = destinoDe(i) ? Id(campos[i].nome) : -1;
                 if (id < 0)
                     continue;
                 if (FMarca[size_t(id)] == FMarcaAtual) {
@@ -648,7 +655,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
                         FAchado[i] = FAchado[size_t(FCampoDoNome[size_t(Id(campos[i].nome))])];
         }
         if (plano) {
-            GuardarPlano(*plano, campos, n, FGrupo, FEl[size_t(FGrupo)].ultimo);
+            GuardarPlano(*plano, campos, lugares, n, FGrupo, FEl[size_t(FGrupo)].ultimo);
             achados = plano->achado.data();
         } else {
             achados = FAchado.data();
@@ -660,7 +667,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         // for in the group again, and kept).
         for (size_t i = 0; i < n; ++i) {
             const CampoLido& c = campos[i];
-            if (!c.destino || plano->nomes[i] == &c.nome)
+            if (!destinoDe(i) || plano->nomes[i] == &c.nome)
                 continue;
             const int id = Id(c.nome);
             qint32 achado = -1;
@@ -676,7 +683,8 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
     // written only where the model does not hold it already).
     for (size_t i = 0; i < n; ++i) {
         const CampoLido& c = campos[i];
-        if (!c.destino)
+        void* const destino = destinoDe(i);
+        if (!destino)
             continue;
         const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
         if (e < 0) {
@@ -685,18 +693,18 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             switch (c.forma) {
             case CampoLido::Texto:
             case CampoLido::Espacos:
-                if (!static_cast<QString*>(c.destino)->isNull())
-                    *static_cast<QString*>(c.destino) = QString();
+                if (!static_cast<QString*>(destino)->isNull())
+                    *static_cast<QString*>(destino) = QString();
                 continue;
-            case CampoLido::Inteiro: *static_cast<int*>(c.destino) = 0; continue;
+            case CampoLido::Inteiro: *static_cast<int*>(destino) = 0; continue;
             case CampoLido::Double: {
-                double& d = *static_cast<double*>(c.destino);
+                double& d = *static_cast<double*>(destino);
                 if (d != 0 || std::signbit(d))
                     d = 0;
                 continue;
             }
             case CampoLido::Moeda: {
-                Currency& d = *static_cast<Currency*>(c.destino);
+                Currency& d = *static_cast<Currency*>(destino);
                 if (d.Valor().Unidades() != 0)
                     d = Currency();
                 continue;
@@ -708,12 +716,12 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         if (e >= 0 && FEl[size_t(e)].literal) {
             // Plain ASCII as read: amounts and texts from the bytes, without widening them first.
             if (c.forma == CampoLido::Moeda) {
-                *static_cast<Currency*>(c.destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), tag);
+                *static_cast<Currency*>(destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), tag);
                 continue;
             }
             if (c.forma == CampoLido::Texto || c.forma == CampoLido::Espacos) {
                 const QLatin1StringView b = ConteudoAscii(FEl[size_t(e)]);
-                QString& d = *static_cast<QString*>(c.destino);
+                QString& d = *static_cast<QString*>(destino);
                 if (!plano) {
                     d = QString::fromLatin1(b);
                     continue;
@@ -726,21 +734,24 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             }
         }
         const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
-        const auto codigo = [&c](bool&, const QString& texto) { return c.Converter(texto); };
+        const auto codigo = [&c, destino](bool&, const QString& texto) {
+            c.gravar(destino, c.conv, texto);
+            return 0;
+        };
         quint64 chave = 0;
         if (plano && c.forma >= CampoLido::Codigo && c.forma <= CampoLido::CodigoDecimal) {
             // A code mostly repeats the item before's (its converter compares texts only): the
             // value it gave is written again.
             chave = ChaveDoCodigo(v);
             if (chave != 0 && plano->chaves[i] == chave && plano->conversores[i] == c.conv) {
-                std::memcpy(c.destino, &plano->valores[i], sizeof(int));
+                std::memcpy(destino, &plano->valores[i], sizeof(int));
                 continue;
             }
         }
         switch (c.forma) {
         case CampoLido::Texto:
         case CampoLido::Espacos: {
-            QString& d = *static_cast<QString*>(c.destino);
+            QString& d = *static_cast<QString*>(destino);
             if (e >= 0)
                 d = c.forma == CampoLido::Texto ? X::ValorStr(v) : v.toString();
             else if (!d.isNull())
@@ -749,11 +760,11 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         }
         case CampoLido::Inteiro: {
             const qlonglong x = e >= 0 ? X::ValorInt(v, tag) : 0;
-            *static_cast<int*>(c.destino) = (x > 2147483647LL || x < -2147483648LL) ? 0 : int(x);
+            *static_cast<int*>(destino) = (x > 2147483647LL || x < -2147483648LL) ? 0 : int(x);
             break;
         }
         case CampoLido::Double: {
-            double& d = *static_cast<double*>(c.destino);
+            double& d = *static_cast<double*>(destino);
             if (e >= 0)
                 d = X::ValorDouble(v, tag);
             else if (d != 0 || std::signbit(d))
@@ -761,7 +772,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
             break;
         }
         case CampoLido::Moeda: {
-            Currency& d = *static_cast<Currency*>(c.destino);
+            Currency& d = *static_cast<Currency*>(destino);
             if (e >= 0)
                 d = X::ValorMoeda(v, tag);
             else if (d.Valor().Unidades() != 0)
@@ -787,7 +798,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         case CampoLido::Data:
         case CampoLido::DataHora: {
             const QVariant x = vorq::TLeitor::ConverterCampo(c.forma == CampoLido::Data ? tcDat : tcDatHor, tag, v.toString());
-            QDateTime& d = *static_cast<QDateTime*>(c.destino);
+            QDateTime& d = *static_cast<QDateTime*>(destino);
             if (c.forma == CampoLido::Data)
                 d = x.typeId() == QMetaType::QDate ? QDateTime(x.toDate(), QTime(0, 0)) : QDateTime();
             else
@@ -798,7 +809,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n)
         if (chave != 0) {
             plano->chaves[i] = chave;
             plano->conversores[i] = c.conv;
-            std::memcpy(&plano->valores[i], c.destino, sizeof(int));
+            std::memcpy(&plano->valores[i], destino, sizeof(int));
         }
     }
 }

@@ -6,25 +6,19 @@
 #include "nfe_model/nfe_reader_util.h"
 
 #include <charconv>
-#include <cstring>
-#include <new>
-#include <stdexcept>
 #include <type_traits>
 
 using namespace nfer;
 
 namespace {
 // A group's list of fields, made once: where each field's value goes is kept as its place in the
-// group. An item's group is read with a copy of the list and the group's address added to those
-// places, instead of a list built name by name for every item.
+// group. An item's group is read with the list as it is and the group's address, to which those
+// places are added, instead of a list built name by name for every item.
 template <class G>
 class CamposDoGrupo {
 public:
-    static constexpr size_t kMaximo = 40;
     CamposDoGrupo(const G& modelo, std::initializer_list<CampoLido> campos)
     {
-        if (campos.size() > kMaximo)
-            throw std::logic_error("Lista de campos longa demais");
         campos_.reserve(campos.size());
         lugares_.reserve(campos.size());
         for (const CampoLido& c : campos) {
@@ -40,13 +34,7 @@ public:
         char* const base = reinterpret_cast<char*>(&g);
         const size_t n = campos_.size();
         if constexpr (std::is_same_v<R, LeitorPlano>) {
-            static_assert(std::is_trivially_copyable_v<CampoLido> && std::is_trivially_destructible_v<CampoLido>);
-            alignas(CampoLido) unsigned char copia[kMaximo * sizeof(CampoLido)];
-            std::memcpy(copia, campos_.data(), n * sizeof(CampoLido));
-            CampoLido* const lista = std::launder(reinterpret_cast<CampoLido*>(copia));
-            for (size_t i = 0; i < n; ++i)
-                lista[i].destino = lugares_[i] >= 0 ? base + lugares_[i] : nullptr;
-            L.L.LerCampos(lista, n);
+            L.L.LerCampos(campos_.data(), n, base, lugares_.data());
         } else {
             // (the text's ways read a list field by field)
             for (size_t i = 0; i < n; ++i) {

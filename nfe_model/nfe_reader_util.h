@@ -4,6 +4,7 @@
 #include <QString>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <type_traits>
@@ -185,7 +186,10 @@ public:
     QString CNPJCPF();
     // The fields of the current group, with the values LeitorPlano's calls give them, from one
     // walk of the group: each field's element is the first of its name without attributes in it.
-    void LerCampos(const CampoLido* campos, size_t n);
+    void LerCampos(const CampoLido* campos, size_t n) { LerCampos(campos, n, nullptr, nullptr); }
+    // The same for a list made once for a kind of group: each field's value goes to base +
+    // lugares[i] instead of its destino (not read where lugares[i] < 0).
+    void LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares);
 
 private:
     // The element of a field in the current group (Campo's); -1 when none.
@@ -347,7 +351,7 @@ private:
     // names are compared as they are read); false when not (then the group is walked, and the
     // plan kept).
     bool AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate) const;
-    void GuardarPlano(PlanoCampos& p, const CampoLido* campos, size_t n, int de, int ate);
+    void GuardarPlano(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n, int de, int ate);
 
     const char* FBytesLidos = nullptr; // the door's text
     char16_t FCurto[128];              // a short plain field's text, widened
