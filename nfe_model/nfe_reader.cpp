@@ -556,6 +556,7 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const st
                                int ate)
 {
     p.leitura = FLeitura;
+    p.listaFixa = nullptr; // (its fields' names checked again below)
     p.primeiro = quint64(quintptr(&campos[0].nome));
     p.ultimo = quint64(quintptr(&campos[n - 1].nome));
     p.nomes.resize(n);
@@ -662,9 +663,10 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             de = 0;
         }
     }
-    if (plano) {
+    if (plano && !(lugares && plano->listaFixa == campos)) {
         // The plan's fields are this list's (a field kept for another list at this place is looked
-        // for in the group again, and kept).
+        // for in the group again, and kept). A list made once, whose fields the plan holds already,
+        // is known by its address.
         for (size_t i = 0; i < n; ++i) {
             const CampoLido& c = campos[i];
             if (!destinoDe(i) || plano->nomes[i] == &c.nome)
@@ -678,6 +680,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             plano->achado[i] = achado;
             plano->chaves[i] = 0;
         }
+        plano->listaFixa = lugares ? campos : nullptr;
     }
     // The values in the list's order, as LeitorPlano's calls turn them (an absent field's value is
     // written only where the model does not hold it already).

@@ -325,6 +325,8 @@ private:
     struct PlanoCampos {
         quint32 leitura = 0;             // the document it was made in (FLeitura)
         quint64 primeiro = 0, ultimo = 0; // the list's first and last names' addresses (its key)
+        // A list made once (read with its fields' places) whose fields these are, by its address.
+        const CampoLido* listaFixa = nullptr;
         std::vector<const NomeLido*> nomes; // per field: its name; null for a field not read
         std::vector<qint32> forma;       // per element of the group: its name's number * 2 + simples
         std::vector<qint32> achado;      // per field: its element's place in the group; -1 absent
