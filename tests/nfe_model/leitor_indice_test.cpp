@@ -19,6 +19,7 @@
 #include "nfe_model/nfe_writer.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -448,6 +449,20 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
     EXPECT_GT(pelaPorta, 0);
 }
 
+// The fixture's note grown to itens items, the fixture's two in turn, numbered in order, each then
+// set apart by ajuste.
+void NotaDeItensAlternados(TNFe& n, int itens, const std::function<void(TDetCollectionItem&)>& ajuste)
+{
+    PreencherNotaFixture(n, crtRegimeNormal);
+    n.Ide.cNF = 87654321;
+    while (n.Det.Count() < itens) {
+        TDetCollectionItem& d = n.Det.Add();
+        d = n.Det[n.Det.Count() % 2];
+        d.Prod.nItem = n.Det.Count();
+        ajuste(d);
+    }
+}
+
 // The door's way reads an item's fields where the item before of the same shape had them, and a
 // code the item before had, to the value it gave: items of one note that change shape from one to
 // the next (a field more or fewer, another ICMS group, another code, a code written by reference)
@@ -455,14 +470,7 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
 TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
 {
     TNFe n;
-    PreencherNotaFixture(n, crtRegimeNormal);
-    n.Ide.cNF = 87654321;
-    while (n.Det.Count() < 10) {
-        TDetCollectionItem& d = n.Det.Add();
-        d = n.Det[n.Det.Count() % 2]; // the fixture's two items, in turn
-        d.Prod.nItem = n.Det.Count();
-        d.Prod.vProd = 10 + n.Det.Count();
-    }
+    NotaDeItensAlternados(n, 10, [](TDetCollectionItem& d) { d.Prod.vProd = 10 + d.Prod.nItem; });
     n.Det[3].Prod.vDesc = 1.5; // a field the item of its shape before lacks
     n.Det[4].Imposto.ICMS.orig = oeEstrangeiraImportacaoDireta; // the same shape, another code
     n.Det[6].Imposto.ICMS.CST = cst10; // another ICMS group
@@ -570,14 +578,7 @@ TEST(NFeLeitorIndice, ListasParecidasNoMesmoGrupoPelaPorta)
 TEST(NFeLeitorIndice, GruposRepetidosEmQualquerOrdemPelaPorta)
 {
     TNFe n;
-    PreencherNotaFixture(n, crtRegimeNormal);
-    n.Ide.cNF = 87654321;
-    while (n.Det.Count() < 12) {
-        TDetCollectionItem& d = n.Det.Add();
-        d = n.Det[n.Det.Count() % 2];
-        d.Prod.nItem = n.Det.Count();
-        d.Prod.vDesc = 0.5 * n.Det.Count();
-    }
+    NotaDeItensAlternados(n, 12, [](TDetCollectionItem& d) { d.Prod.vDesc = 0.5 * d.Prod.nItem; });
     n.Cobr.Dup.Clear();
     for (int i = 1; i <= 12; ++i) {
         TDupCollectionItem& du = n.Cobr.Dup.Add();
