@@ -751,37 +751,19 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
                 continue;
             }
         }
+        // (the texts, numbers and amounts below are present: an absent one was reset above)
         switch (c.forma) {
         case CampoLido::Texto:
-        case CampoLido::Espacos: {
-            QString& d = *static_cast<QString*>(destino);
-            if (e >= 0)
-                d = c.forma == CampoLido::Texto ? X::ValorStr(v) : v.toString();
-            else if (!d.isNull())
-                d = QString();
+        case CampoLido::Espacos:
+            *static_cast<QString*>(destino) = c.forma == CampoLido::Texto ? X::ValorStr(v) : v.toString();
             break;
-        }
         case CampoLido::Inteiro: {
-            const qlonglong x = e >= 0 ? X::ValorInt(v, tag) : 0;
+            const qlonglong x = X::ValorInt(v, tag);
             *static_cast<int*>(destino) = (x > 2147483647LL || x < -2147483648LL) ? 0 : int(x);
             break;
         }
-        case CampoLido::Double: {
-            double& d = *static_cast<double*>(destino);
-            if (e >= 0)
-                d = X::ValorDouble(v, tag);
-            else if (d != 0 || std::signbit(d))
-                d = 0;
-            break;
-        }
-        case CampoLido::Moeda: {
-            Currency& d = *static_cast<Currency*>(destino);
-            if (e >= 0)
-                d = X::ValorMoeda(v, tag);
-            else if (d.Valor().Unidades() != 0)
-                d = Currency();
-            break;
-        }
+        case CampoLido::Double: *static_cast<double*>(destino) = X::ValorDouble(v, tag); break;
+        case CampoLido::Moeda: *static_cast<Currency*>(destino) = X::ValorMoeda(v, tag); break;
         case CampoLido::Codigo: CodigoDe(v, codigo); break;
         case CampoLido::CodigoInteiro: {
             const qlonglong x = e >= 0 ? X::ValorInt(v, tag) : 0;

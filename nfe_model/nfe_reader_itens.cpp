@@ -22,9 +22,10 @@ public:
         campos_.reserve(campos.size());
         lugares_.reserve(campos.size());
         for (const CampoLido& c : campos) {
-            campos_.push_back(c);
             lugares_.push_back(c.destino ? static_cast<const char*>(c.destino) - reinterpret_cast<const char*>(&modelo)
                                          : -1);
+            campos_.push_back(c);
+            campos_.back().destino = nullptr; // (the model's, gone with it: each reading gives its own)
         }
     }
 
