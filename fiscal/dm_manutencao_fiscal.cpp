@@ -652,6 +652,18 @@ void TDMManutencaoFiscal::cdsNotaFiscalItemAfterInsert(DataSet& ds)
 
 void TDMManutencaoFiscal::cdsNotaFiscalItemBeforePost(DataSet& ds)
 {
+    // A supplier's note whose amounts the clerk changes is booked by its items from then on.
+    DataSet& n = *cdsNotaFiscal;
+    const zel::db::Field* escrito = n.active() && !n.isEmpty() ? n.findField(QStringLiteral("NFE_TOT_VNF")) : nullptr;
+    if (escrito && !escrito->isNull() && !ds.field(QStringLiteral("NFI_NFE_ID")).isNull() &&
+        n.value(QStringLiteral("NFE_ID")) == ds.value(QStringLiteral("NFI_NFE_ID")) &&
+        zel::fiscal::ValoresDoItemMudaram(ds)) {
+        Query::execute(QStringLiteral("UPDATE NOTA_FISCAL SET %1 WHERE NFE_ID = :ID").arg(zel::fiscal::SqlSemTotaisEscritos()),
+                       {{QStringLiteral("ID"), ds.value(QStringLiteral("NFI_NFE_ID"))}}, ds.connection());
+        if (n.state() == DataSet::State::Edit || n.state() == DataSet::State::Insert)
+            for (int t = 0; t < zel::fiscal::kQuantosTotaisEscritos; ++t)
+                n.setValue(QLatin1String(zel::fiscal::kTotaisEscritos[t].coluna), QVariant());
+    }
     // The number given at insert may have been taken by another user since: inside the save's
     // transaction the note is locked and the item takes the next free number.
     Connection& c = ds.connection();
@@ -717,7 +729,11 @@ const QStringList& TDMManutencaoFiscal::ColunasNotaFiscalInserir()
             "NFE_ENVIO_DPEC", "NFE_DPEC_CRIADO_POR", "NFE_DPEC_CRIADO_EM", "NFE_DPEC_REGISTRO",
             "NFE_DPEC_DATA_REGISTRO", "NFE_ENT_ENDERECO", "NFE_RET_ENDERECO", "NFE_TIPO_CADASTRO",
             "NFE_DATA_REGISTRO", "NFE_EXTEPORANEA", "NFE_HEMI", "NFE_VENDEDOR_PRT_ID"};
-        return colunasDaTabela(n, int(sizeof n / sizeof *n));
+        QStringList colunas = colunasDaTabela(n, int(sizeof n / sizeof *n));
+        // The totals a supplier's note is booked at, as written in it.
+        for (int t = 0; t < zel::fiscal::kQuantosTotaisEscritos; ++t)
+            colunas << QLatin1String(zel::fiscal::kTotaisEscritos[t].coluna);
+        return colunas;
     }();
     return c;
 }
@@ -992,8 +1008,10 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetParametros()
 
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalICMS(int Codigo)
 {
-    return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :CODIGO")
-                     .arg(zel::fiscal::SqlTotaisICMS()),
+    // A supplier's note kept at its written totals shows them.
+    return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                                "WHERE N.NFE_ID = :CODIGO")
+                     .arg(zel::fiscal::SqlTotaisICMS(QStringLiteral("I"), QStringLiteral("N"))),
                  {{QStringLiteral("CODIGO"), Codigo}});
 }
 
@@ -1013,12 +1031,19 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalISSQN(int Codigo)
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalNFE(int Codigo)
 {
     QStringList somas;
-    somas << QStringLiteral("COALESCE(SUM(%1), 0) AS VALOR_TOTAL").arg(zel::fiscal::SqlValorNota());
+    // A supplier's note kept at its written totals shows them.
+    somas << QStringLiteral("%1 AS VALOR_TOTAL").arg(zel::fiscal::SqlTotalNota());
     for (const char* c : {"NFI_VDESC", "NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_IPI_VIPI", "NFI_ICMS_VICMSST",
-                          "NFI_VFRETE", "NFI_VSEG"})
-        somas << QStringLiteral("COALESCE(SUM(%1), 0) AS %2")
-                     .arg(zel::fiscal::SqlValorItem(QLatin1String(c)), QLatin1String(c));
-    return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :CODIGO")
+                          "NFI_VFRETE", "NFI_VSEG"}) {
+        QString escrito;
+        for (int t = 0; t < zel::fiscal::kQuantosTotaisEscritos; ++t)
+            if (qstrcmp(zel::fiscal::kTotaisEscritos[t].soma, c) == 0)
+                escrito = QStringLiteral("MAX(N.%1), ").arg(QLatin1String(zel::fiscal::kTotaisEscritos[t].coluna));
+        somas << QStringLiteral("COALESCE(%1SUM(%2), 0) AS %3")
+                     .arg(escrito, zel::fiscal::SqlValorItem(QLatin1String(c)), QLatin1String(c));
+    }
+    return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                                "WHERE N.NFE_ID = :CODIGO")
                      .arg(somas.join(QStringLiteral(", "))),
                  {{QStringLiteral("CODIGO"), Codigo}});
 }

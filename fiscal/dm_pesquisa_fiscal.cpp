@@ -288,6 +288,20 @@ QString sqlIpi(const char* digitos)
         .arg(txt(kGrupoN), txt(kCstIpi), txt(kDigitoCfop), txt(digitos), zel::fiscal::SqlValorItem(QStringLiteral("NFI_IPI_VIPI")));
 }
 
+// An item's amount as the EFD's records carry it: the ICMS and the ICMS ST with the poverty fund's
+// addition to each (FCP, FCP ST), as C170 and C190 write them; any other column as written.
+QString valorEfd(const char* coluna)
+{
+    const auto v = [](const char* c) { return zel::fiscal::SqlValorItem(QLatin1String(c)); };
+    if (qstrcmp(coluna, "NFI_ICMS_VICMS") == 0)
+        return QStringLiteral("(%1 + %2)").arg(v("NFI_ICMS_VICMS"), v("NFI_ICMS_VFCP"));
+    if (qstrcmp(coluna, "NFI_ICMS_VICMSST") == 0)
+        return QStringLiteral("(%1 + %2)").arg(v("NFI_ICMS_VICMSST"), v("NFI_ICMS_VFCPST"));
+    return v(coluna);
+}
+// The items with substitution ICMS (or its fund's addition).
+const char* const kComST = "(COALESCE(I.NFI_ICMS_VICMSST, 0) + COALESCE(I.NFI_ICMS_VFCPST, 0)) > 0";
+
 // The item ICMS (or another item column) of the period's authorised notes: direction, models,
 // the CFOP left out and whether the note is extemporaneous. Each item at the cents its NF-e
 // writes, as C190 adds it, so that E110 agrees with the file's own records.
@@ -298,7 +312,7 @@ QString sqlIcms(const char* coluna, const char* tipos, const char* modelos, int 
                           "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN %2 AND N.NFE_MOD IN %3 "
                           "AND COALESCE(I.NFI_CFOP, 0) <> %4 AND %5 "
                           "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
-        .arg(zel::fiscal::SqlValorItem(QLatin1String(coluna)), txt(tipos), txt(modelos), QString::number(cfopFora),
+        .arg(valorEfd(coluna), txt(tipos), txt(modelos), QString::number(cfopFora),
              extemporanea ? QStringLiteral("N.NFE_EXTEPORANEA = 'S'")
                           : QStringLiteral("COALESCE(N.NFE_EXTEPORANEA, 'N') <> 'S'"));
 }
@@ -331,10 +345,9 @@ QString sqlSt(const char* tipos, const char* modelos, const QString& condicaoCfo
                           "INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                           "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
                           "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN %1 AND N.NFE_MOD IN %2 AND %3 AND %4 "
-                          "AND I.NFI_ICMS_VICMSST > 0 AND P.PRT_ESTADO = :UF "
+                          "AND %6 AND P.PRT_ESTADO = :UF "
                           "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
-        .arg(txt(tipos), txt(modelos), condicaoCfop, txt(extemporanea),
-             zel::fiscal::SqlValorItem(QStringLiteral("NFI_ICMS_VICMSST")));
+        .arg(txt(tipos), txt(modelos), condicaoCfop, txt(extemporanea), valorEfd("NFI_ICMS_VICMSST"), txt(kComST));
 }
 
 const char* const kNaoExtemporanea = "COALESCE(N.NFE_EXTEPORANEA, 'N') <> 'S'";
@@ -441,9 +454,9 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE200(const QDate& Inicial, co
                                         "FROM NOTA_FISCAL N INNER JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
                                         "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 AND TRIM(P.PRT_ESTADO) <> '' "
                                         "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF AND EXISTS (SELECT 1 FROM "
-                                        "NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = N.NFE_ID AND I.NFI_ICMS_VICMSST > 0) "
+                                        "NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = N.NFE_ID AND %2) "
                                         "ORDER BY ESTADO")
-                             .arg(txt(kGrupoNU)),
+                             .arg(txt(kGrupoNU), txt(kComST)),
                          periodo(Inicial, Final));
 }
 
@@ -453,11 +466,11 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedE200SemEstado(const QDate& In
                                         "SUM(%2) AS VL_ICMS_ST "
                                         "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                                         "LEFT JOIN PARTICIPANTE P ON P.PRT_ID = N.NFE_PRT_ID "
-                                        "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 AND I.NFI_ICMS_VICMSST > 0 "
+                                        "WHERE N.NFE_STATUS = 'F' AND N.NFE_MOD IN %1 AND %3 "
                                         "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
                                         "AND COALESCE(TRIM(P.PRT_ESTADO), '') = '' "
                                         "GROUP BY N.NFE_PRT_ID ORDER BY N.NFE_PRT_ID")
-                             .arg(txt(kGrupoNU), zel::fiscal::SqlValorItem(QStringLiteral("NFI_ICMS_VICMSST"))),
+                             .arg(txt(kGrupoNU), valorEfd("NFI_ICMS_VICMSST"), txt(kComST)),
                          periodo(Inicial, Final));
 }
 
@@ -565,10 +578,10 @@ QString sqlC100(const QString& condicao)
     const QString colunas = QStringLiteral(
         "N.NFE_ID, N.NFE_STATUS, N.NFE_EXTEPORANEA, N.NFE_FINNFE, N.NFE_TPNF, N.NFE_MOD, N.NFE_NNF, N.NFE_CHAVE, "
         "N.NFE_SERIE, N.NFE_DEMI, N.NFE_DSAIENT, N.NFE_DATA_REGISTRO, N.NFE_PRT_ID, N.NFE_INDPAG, N.NFE_TRANSP_MODFRETE");
-    // The note's totals as its NF-e writes them; VL_MERC the value of its items, goods and services, that
-    // make up its total (indTot 1).
-    const QString totais = zel::fiscal::SqlTotaisICMS() +
-                           QStringLiteral(", SUM(%1) AS VL_MERC").arg(zel::fiscal::SqlValorMercadorias());
+    // The note's totals as its NF-e writes them (a supplier's note kept at its written ones); VL_MERC
+    // the value of its items, goods and services, that make up its total (indTot 1).
+    const QString totais = zel::fiscal::SqlTotaisICMS(QStringLiteral("I"), QStringLiteral("N")) +
+                           QStringLiteral(", %1 AS VL_MERC").arg(zel::fiscal::SqlMercadoriasNota());
     return QStringLiteral("SELECT %1, %2 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                           "WHERE %3 GROUP BY %1 ORDER BY %4")
         .arg(colunas, totais, condicaoC100(condicao), QLatin1String(kOrdemC100));
@@ -627,7 +640,8 @@ QString sqlC190(const QString& juncao, const QString& condicao, const QString& p
     auto v = [](const char* coluna) { return zel::fiscal::SqlValorItem(QLatin1String(coluna)); };
     const QString operacao = QStringLiteral("(%1 - %2)").arg(zel::fiscal::SqlValorNota(), v("NFI_II_VII"));
     QStringList somas = {QStringLiteral("SUM(%1) AS VL_OPR").arg(operacao)};
-    for (const char* c : {"NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_ICMS_VBCST", "NFI_ICMS_VICMSST"})
+    for (const char* c : {"NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_ICMS_VBCST", "NFI_ICMS_VICMSST", "NFI_ICMS_VFCP",
+                          "NFI_ICMS_VFCPST"})
         somas << QStringLiteral("SUM(%1) AS %2").arg(v(c), QLatin1String(c));
     somas << QStringLiteral("SUM(%1 * COALESCE(I.NFI_ICMS_PREDBC, 0) / 100) AS REDUCAO").arg(v("NFI_ICMS_VBC"));
     somas << QStringLiteral("SUM(%1) AS NFI_IPI_VIPI").arg(v("NFI_IPI_VIPI"));
@@ -642,7 +656,8 @@ QString sqlC190(const QString& juncao, const QString& condicao, const QString& p
 const char* const kColunasC170 =
     "I.NFI_ID, I.NFI_NFE_ID, I.NFI_NITEM, I.NFI_PRD_ID, I.NFI_INFADPROD, I.NFI_QCOM, I.NFI_UCOM, I.NFI_VPROD, "
     "I.NFI_VDESC, I.NFI_CRT, I.NFI_ICMS_CSOSN, I.NFI_ICMS_ORIG, I.NFI_ICMS_CST, I.NFI_CFOP, I.NFI_ICMS_VBC, "
-    "I.NFI_ICMS_PICMS, I.NFI_ICMS_VICMS, I.NFI_ICMS_VBCST, I.NFI_ICMS_PICMSST, I.NFI_ICMS_VICMSST, I.NFI_IPI_CST, "
+    "I.NFI_ICMS_PICMS, I.NFI_ICMS_VICMS, I.NFI_ICMS_VBCST, I.NFI_ICMS_PICMSST, I.NFI_ICMS_VICMSST, I.NFI_ICMS_VFCP, "
+    "I.NFI_ICMS_VFCPST, I.NFI_IPI_CST, "
     "I.NFI_IPI_CENQ, I.NFI_IPI_VBC, I.NFI_IPI_PIPI, I.NFI_IPI_VIPI, I.NFI_PIS_CST, I.NFI_PIS_TIPO_CALCULO, "
     "I.NFI_PIS_VBC, I.NFI_PIS_PPIS, I.NFI_PIS_QBCPROD, I.NFI_PIS_VALIQPROD, I.NFI_PIS_VPIS, I.NFI_COFINS_CST, "
     "I.NFI_COFINS_TIPO_CALCULO, I.NFI_COFINS_VBC, I.NFI_COFINS_PCOFINS, I.NFI_COFINS_QBCPROD, "
@@ -714,12 +729,19 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC100Notas(const QList<int>
 
 namespace {
 
-// An item's operation value (alias I), every empty value as zero.
-const char* const kValorOperacao =
-    "(COALESCE(I.NFI_VPROD, 0) - COALESCE(I.NFI_ICMS_VICMSDESON, 0) - COALESCE(I.NFI_VDESC, 0)"
-    " + COALESCE(I.NFI_ICMS_VICMSST, 0) + COALESCE(I.NFI_VFRETE, 0) + COALESCE(I.NFI_VSEG, 0)"
-    " + COALESCE(I.NFI_VOUTRO, 0) + COALESCE(I.NFI_II_VII, 0) + COALESCE(I.NFI_IPI_VIPI, 0)"
-    " + COALESCE(I.NFI_ISSQN_VISSQN, 0))";
+// An item's operation value (alias I) as the EFD defines it for the documents other than the NF-e
+// (the sales notes of C300 to C390, the bills of C500 to C590 and block D): the goods or service
+// with the accessory expenses and additions the document charges (freight, insurance, other
+// expenses, the ICMS withheld by substitution with its fund's addition, the IPI), less its
+// discounts; each amount at the cents it is written. The services' ISSQN is inside their price
+// and no import tax or exempted ICMS is part of such a document.
+QString valorOperacao()
+{
+    const auto v = [](const char* c) { return zel::fiscal::SqlValorItem(QLatin1String(c)); };
+    return QStringLiteral("(%1 - %2 + %3 + %4 + %5 + %6 + %7 + %8)")
+        .arg(v("NFI_VPROD"), v("NFI_VDESC"), v("NFI_VFRETE"), v("NFI_VSEG"), v("NFI_VOUTRO"), v("NFI_ICMS_VICMSST"),
+             v("NFI_ICMS_VFCPST"), v("NFI_IPI_VIPI"));
+}
 
 // An item's ICMS situation: the CSOSN under the Simples Nacional (regime code 1), the origin
 // joined to the CST otherwise. One expression for every grouping, so a C320 row's situation is
@@ -742,7 +764,7 @@ QString sqlAgrupamento(const QString& condicao)
                           "COALESCE(SUM(COALESCE(I.NFI_ICMS_VBC, 0) * COALESCE(I.NFI_ICMS_PREDBC, 0) / 100), 0) AS VL_RED_BC "
                           "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE %7 "
                           "GROUP BY %1, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) ORDER BY CST_ICMS, CFOP, ALIQ_ICMS")
-        .arg(txt(kSituacao), txt(kValorOperacao), somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"),
+        .arg(txt(kSituacao), valorOperacao(), somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"),
              somaItem("NFI_ICMS_VICMS", "VL_ICMS"), somaItem("NFI_ICMS_VBCST", "VL_BC_ICMS_ST"),
              somaItem("NFI_ICMS_VICMSST", "VL_ICMS_ST"), condicao);
 }
@@ -776,7 +798,7 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC300(const QDate& DataInic
                        "AND N.NFE_STATUS IN ('F', 'C') AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
                        "GROUP BY N.NFE_MOD, COALESCE(N.NFE_SERIE, ''), COALESCE(N.NFE_SUBSERIE, ''), N.NFE_DEMI "
                        "ORDER BY DT_DOC, SER, SUB")
-            .arg(vale(txt(kValorOperacao), "VL_DOC"), vale(QStringLiteral("COALESCE(I.NFI_PIS_VPIS, 0)"), "VL_PIS"),
+            .arg(vale(valorOperacao(), "VL_DOC"), vale(QStringLiteral("COALESCE(I.NFI_PIS_VPIS, 0)"), "VL_PIS"),
                  vale(QStringLiteral("COALESCE(I.NFI_COFINS_VCOFINS, 0)"), "VL_COFINS")),
         periodo(DataInicial, DataFinal));
 }
@@ -840,7 +862,7 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC350(const QDate& DataInicial
                        "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
                        "GROUP BY N.NFE_ID, N.NFE_SERIE, N.NFE_SUBSERIE, N.NFE_NNF, N.NFE_DEMI, P.PRT_TIPO_PESSOA, "
                        "P.PRT_CNPJ, P.PRT_CPF ORDER BY N.NFE_NNF, N.NFE_ID")
-            .arg(somaItem("NFI_VPROD", "VL_MERC"), txt(kValorOperacao), somaItem("NFI_PIS_VPIS", "VL_PIS"),
+            .arg(somaItem("NFI_VPROD", "VL_MERC"), valorOperacao(), somaItem("NFI_PIS_VPIS", "VL_PIS"),
                  somaItem("NFI_COFINS_VCOFINS", "VL_COFINS"), somaItem("NFI_VDESC", "VL_DESC")),
         periodo(DataInicial, DataFinal));
 }
@@ -871,7 +893,7 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedC500(const QDate& DataInicial
                        "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE N.NFE_MOD IN ('06', '28', '29') "
                        "AND N.NFE_STATUS IN ('F', 'C', 'D') AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
                        "GROUP BY %1 ORDER BY N.NFE_NNF, N.NFE_ID")
-            .arg(colunas, txt(kValorOperacao), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_VOUTRO", "VL_DA"),
+            .arg(colunas, valorOperacao(), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_VOUTRO", "VL_DA"),
                  somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"), somaItem("NFI_ICMS_VICMS", "VL_ICMS"),
                  somaItem("NFI_ICMS_VBCST", "VL_BC_ICMS_ST"), somaItem("NFI_ICMS_VICMSST", "VL_ICMS_ST"),
                  somaItem("NFI_PIS_VPIS", "VL_PIS"))
@@ -904,7 +926,7 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedD100(const QDate& DataInicial
                        "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE N.NFE_MOD IN "
                        "('07', '08', '8B', '09', '10', '11', '26', '27', '57') AND N.NFE_STATUS IN ('F', 'C', 'D') "
                        "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF GROUP BY %1 ORDER BY N.NFE_NNF, N.NFE_ID")
-            .arg(colunas, txt(kValorOperacao), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_VFRETE", "VL_SERV"),
+            .arg(colunas, valorOperacao(), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_VFRETE", "VL_SERV"),
                  somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"), somaItem("NFI_ICMS_VICMS", "VL_ICMS")),
         periodo(DataInicial, DataFinal));
 }
@@ -913,7 +935,7 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedD110(int Identificador)
 {
     return AbrirConsulta(QStringLiteral("SELECT I.NFI_ID, I.NFI_NITEM, I.NFI_PRD_ID, %1 AS TOTAL FROM NOTA_FISCAL_ITEM I "
                                         "WHERE I.NFI_NFE_ID = :ID ORDER BY I.NFI_NITEM")
-                             .arg(txt(kValorOperacao)),
+                             .arg(valorOperacao()),
                          {{QStringLiteral("ID"), Identificador}});
 }
 
@@ -932,7 +954,7 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedD500(const QDate& DataInicial
                        "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE N.NFE_MOD IN ('21', '22') "
                        "AND N.NFE_STATUS IN ('F', 'C', 'D') AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF "
                        "GROUP BY %1 ORDER BY N.NFE_NNF, N.NFE_ID")
-            .arg(colunas, txt(kValorOperacao), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"),
+            .arg(colunas, valorOperacao(), somaItem("NFI_VDESC", "VL_DESC"), somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"),
                  somaItem("NFI_ICMS_VICMS", "VL_ICMS"), somaItem("NFI_VOUTRO", "VL_DA"), somaItem("NFI_PIS_VPIS", "VL_PIS"),
                  somaItem("NFI_COFINS_VCOFINS", "VL_COFINS")),
         periodo(DataInicial, DataFinal));

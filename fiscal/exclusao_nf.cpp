@@ -3,6 +3,7 @@
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "financial/lista_arvore.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/valores_nota.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
@@ -97,6 +98,11 @@ void ExcluirNotaFiscalItem(int Codigo)
 
 void ExcluirNotaFiscalItem(int Codigo, Connection& c)
 {
+    // A supplier's note that loses an item is booked by its items from then on.
+    Query::execute(QStringLiteral("UPDATE NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID SET %1 "
+                                  "WHERE I.NFI_ID = :ID AND N.NFE_TOT_VNF IS NOT NULL")
+                       .arg(zel::fiscal::SqlSemTotaisEscritos()),
+                   {{QStringLiteral("ID"), Codigo}}, c);
     excluirDependentesItens("SELECT :ID", Codigo, c);
     executar("DELETE FROM NOTA_FISCAL_ITEM WHERE NFI_ID = :ID", Codigo, c);
 }

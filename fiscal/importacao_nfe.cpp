@@ -197,6 +197,7 @@ int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int Codig
     v[QStringLiteral("NFE_COMPRA_XPED")] = NFe.compra.xPed;
     v[QStringLiteral("NFE_COMPRA_XCONT")] = NFe.compra.xCont;
     v[QStringLiteral("NFE_TIPO_CADASTRO")] = QStringLiteral("I");
+    v.insert(TotaisEscritos(NFe));   // booked at the totals written in it
     const double retencao =
         ret.vRetPIS + ret.vRetCOFINS + ret.vRetCSLL + ret.vBCIRRF + ret.vIRRF + ret.vBCRetPrev + ret.vRetPrev;
     v[QStringLiteral("NFE_POSSUI_RETENCAO")] = retencao > 0 ? QStringLiteral("S") : QStringLiteral("N");

@@ -67,8 +67,31 @@ TotaisNF Totais(const TNFe& NFe, bool deduzAusente)
     return t;
 }
 
-// What the authority lets a written total differ from its rule by.
+// What a written total may differ from the sum of its items by: the authority's own checks of the
+// note's totals against their items tolerate R$ 0,01 either way (a total rounded once against
+// items rounded each), and its check of vNF names no tolerance of its own. A note that differs by
+// more was not authorised as it is.
 const Moeda kTolerancia = Moeda::DeUnidades(Moeda::Escala / 100);
+
+// The authority's rule of vNF leaves out an import operation (an item of CFOP 3xxx, whose vNF
+// may carry the other taxes and charges of the import), and a direct sale of new vehicles (tpOp 2)
+// totals without vST.
+bool Importacao(const TNFe& NFe)
+{
+    for (int i = 0; i < NFe.Det.Count(); ++i)
+        if (NFe.Det[i].Prod.CFOP.trimmed().startsWith(QLatin1Char('3')))
+            return true;
+    return false;
+}
+bool FaturamentoDiretoVeiculos(const TNFe& NFe)
+{
+    for (int i = 0; i < NFe.Det.Count(); ++i) {
+        const TveicProd& v = NFe.Det[i].Prod.veicProd;
+        if (!v.chassi.isEmpty() && v.tpOP == toFaturamentoDireto)
+            return true;
+    }
+    return false;
+}
 
 bool Difere(Moeda escrito, Moeda regra)
 {
@@ -93,16 +116,18 @@ QString DivergenciaTotais(const TNFe& NFe)
 {
     const TotaisNF t = TotaisDocumento(NFe);
     const TICMSTot& e = NFe.Total.ICMSTot;
+    // Each total, its written figure, the sum of its items and its sign in vNF (0: not a part).
     struct Total {
         const char* nome;
         Currency escrito;
         Moeda regra;
+        int sinal = 1;
         int casas = 2;
     };
     const Total totais[] = {
         {"vProd", e.vProd, t.vProd},
-        {"vDesc", e.vDesc, t.vDesc},
-        {"vICMSDeson", e.vICMSDeson, t.vICMSDeson},
+        {"vDesc", e.vDesc, t.vDesc, -1},
+        {"vICMSDeson", e.vICMSDeson, t.vICMSDeson, 0},
         {"vST", e.vST, t.vST},
         {"vFCPST", e.vFCPST, t.vFCPST},
         {"vFrete", e.vFrete, t.vFrete},
@@ -112,23 +137,58 @@ QString DivergenciaTotais(const TNFe& NFe)
         {"vIPI", e.vIPI, t.vIPI},
         {"vIPIDevol", e.vIPIDevol, t.vIPIDevol},
         {"vServ", NFe.Total.ISSQNtot.vServ, t.vServ},
-        {"qBCMono", e.qBCMono, t.qBCMono, 4},
-        {"vICMSMono", e.vICMSMono, t.vICMSMono},
-        {"qBCMonoReten", e.qBCMonoReten, t.qBCMonoReten, 4},
-        {"vICMSMonoReten", e.vICMSMonoReten, t.vICMSMonoReten},
-        {"qBCMonoRet", e.qBCMonoRet, t.qBCMonoRet, 4},
-        {"vICMSMonoRet", e.vICMSMonoRet, t.vICMSMonoRet},
-        {"vNF", e.vNF, t.vNF},
+        {"qBCMono", e.qBCMono, t.qBCMono, 0, 4},
+        {"vICMSMono", e.vICMSMono, t.vICMSMono, 0},
+        {"qBCMonoReten", e.qBCMonoReten, t.qBCMonoReten, 0, 4},
+        {"vICMSMonoReten", e.vICMSMonoReten, t.vICMSMonoReten, 0},
+        {"qBCMonoRet", e.qBCMonoRet, t.qBCMonoRet, 0, 4},
+        {"vICMSMonoRet", e.vICMSMonoRet, t.vICMSMonoRet, 0},
+        {"vNF", e.vNF, t.vNF, 0},
     };
+    // vNF by the rule over the note's written totals, each of which agrees with its items within
+    // the tolerance: the rule's figure over the items moved by what each written part differs
+    // from its items. The authority's check of vNF names no tolerance: it holds to the cent.
+    Moeda vNFRegra = t.vNF;
+    for (const Total& x : totais)
+        if (x.sinal != 0) {
+            const Moeda diferenca = x.escrito.Valor().Arredondada(x.casas) - x.regra;
+            vNFRegra += x.sinal > 0 ? diferenca : -diferenca;
+        }
+    if (FaturamentoDiretoVeiculos(NFe))
+        vNFRegra -= e.vST.Valor().Arredondada(2);
+    const bool importacao = Importacao(NFe);
     for (const Total& x : totais) {
         const Moeda escrito = x.escrito.Valor().Arredondada(x.casas);
-        if (Difere(escrito, x.regra))
+        const bool vNF = qstrcmp(x.nome, "vNF") == 0;
+        if (vNF && importacao)
+            continue;
+        if (vNF ? escrito != vNFRegra : Difere(escrito, x.regra))
             return QStringLiteral("A NF-e de número %1 não foi importada: o total %2 escrito na nota (%3) difere do "
                                   "somatório dos seus itens pela regra do leiaute da NF-e (%4).")
                 .arg(NFe.Ide.nNF, 9, 10, QLatin1Char('0'))
-                .arg(QLatin1String(x.nome), escrito.Texto(x.casas), x.regra.Texto(x.casas));
+                .arg(QLatin1String(x.nome), escrito.Texto(x.casas), (vNF ? vNFRegra : x.regra).Texto(x.casas));
     }
     return {};
+}
+
+QVariantMap TotaisEscritos(const TNFe& NFe)
+{
+    const TICMSTot& e = NFe.Total.ICMSTot;
+    TotaisNF escritos;
+    const std::pair<Moeda TotaisNF::*, Currency> pares[] = {
+        {&TotaisNF::vBC, e.vBC},         {&TotaisNF::vICMS, e.vICMS},   {&TotaisNF::vICMSDeson, e.vICMSDeson},
+        {&TotaisNF::vFCP, e.vFCP},       {&TotaisNF::vBCST, e.vBCST},   {&TotaisNF::vST, e.vST},
+        {&TotaisNF::vFCPST, e.vFCPST},   {&TotaisNF::vFCPSTRet, e.vFCPSTRet}, {&TotaisNF::vProd, e.vProd},
+        {&TotaisNF::vFrete, e.vFrete},   {&TotaisNF::vSeg, e.vSeg},     {&TotaisNF::vDesc, e.vDesc},
+        {&TotaisNF::vII, e.vII},         {&TotaisNF::vIPI, e.vIPI},     {&TotaisNF::vIPIDevol, e.vIPIDevol},
+        {&TotaisNF::vPIS, e.vPIS},       {&TotaisNF::vCOFINS, e.vCOFINS}, {&TotaisNF::vOutro, e.vOutro},
+        {&TotaisNF::vNF, e.vNF}};
+    for (const auto& [membro, valor] : pares)
+        escritos.*membro = Centavos(valor.Valor());
+    QVariantMap colunas;
+    for (int i = 0; i < kQuantosTotaisEscritos; ++i)
+        colunas.insert(QLatin1String(kTotaisEscritos[i].coluna), (escritos.*kTotaisEscritos[i].total).ParaDouble());
+    return colunas;
 }
 
 } // namespace zel::fiscal

@@ -6,6 +6,7 @@
 #include "nfe_model/nfe.h"
 
 #include <QString>
+#include <QVariantMap>
 
 namespace zel::fiscal {
 
@@ -22,8 +23,13 @@ TotaisNF TotaisDocumento(const TNFe& NFe);
 
 // Empty when every written total the rule computes (ICMSTot's parts of vNF, vNF itself, the
 // monophase ICMS totals and ISSQNtot's vServ) agrees with the sum of the items within the
-// authority's tolerance of R$ 0,01; otherwise the clerk's message naming the total, the written
-// figure and the rule's.
+// authority's tolerance of R$ 0,01, vNF by the rule as the authority applies it to that note (none
+// for an import, vST left out of a direct sale of new vehicles); otherwise the clerk's message
+// naming the total, the written figure and the rule's.
 QString DivergenciaTotais(const TNFe& NFe);
+
+// The totals the note is booked at, as written in it: NOTA_FISCAL's NFE_TOT_* columns
+// (kTotaisEscritos) and their figures, for its row.
+QVariantMap TotaisEscritos(const TNFe& NFe);
 
 } // namespace zel::fiscal

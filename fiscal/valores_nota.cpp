@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <iterator>
+
 #include <stdexcept>
 
 namespace zel::fiscal {
@@ -213,6 +215,60 @@ Moeda ValoresItemNF::ValorNota() const
     return v;
 }
 
+const TotalEscrito kTotaisEscritos[] = {
+    {"NFE_TOT_VBC", &T::vBC, "NFI_ICMS_VBC"},
+    {"NFE_TOT_VICMS", &T::vICMS, "NFI_ICMS_VICMS"},
+    {"NFE_TOT_VICMSDESON", &T::vICMSDeson, "NFI_ICMS_VICMSDESON"},
+    {"NFE_TOT_VFCP", &T::vFCP, "NFI_ICMS_VFCP"},
+    {"NFE_TOT_VBCST", &T::vBCST, "NFI_ICMS_VBCST"},
+    {"NFE_TOT_VST", &T::vST, "NFI_ICMS_VICMSST"},
+    {"NFE_TOT_VFCPST", &T::vFCPST, "NFI_ICMS_VFCPST"},
+    {"NFE_TOT_VFCPSTRET", &T::vFCPSTRet, "NFI_ICMS_VFCPSTRET"},
+    {"NFE_TOT_VPROD", &T::vProd, "NFI_VPROD"},
+    {"NFE_TOT_VFRETE", &T::vFrete, "NFI_VFRETE"},
+    {"NFE_TOT_VSEG", &T::vSeg, "NFI_VSEG"},
+    {"NFE_TOT_VDESC", &T::vDesc, "NFI_VDESC"},
+    {"NFE_TOT_VII", &T::vII, "NFI_II_VII"},
+    {"NFE_TOT_VIPI", &T::vIPI, "NFI_IPI_VIPI"},
+    {"NFE_TOT_VIPIDEVOL", &T::vIPIDevol, "NFI_IPI_VIPIDEVOL"},
+    {"NFE_TOT_VPIS", &T::vPIS, "NFI_PIS_VPIS"},
+    {"NFE_TOT_VCOFINS", &T::vCOFINS, "NFI_COFINS_VCOFINS"},
+    {"NFE_TOT_VOUTRO", &T::vOutro, "NFI_VOUTRO"},
+    {"NFE_TOT_VNF", &T::vNF, "NFI_TOTAL_ICMS"},
+};
+const int kQuantosTotaisEscritos = int(std::size(kTotaisEscritos));
+
+QString SqlSemTotaisEscritos()
+{
+    QStringList s;
+    for (const TotalEscrito& t : kTotaisEscritos)
+        s << QStringLiteral("%1 = NULL").arg(QLatin1String(t.coluna));
+    return s.join(QStringLiteral(", "));
+}
+
+bool ValoresDoItemMudaram(const zel::db::DataSet& item)
+{
+    if (item.state() == zel::db::DataSet::State::Insert)
+        return true;
+    const auto mudou = [&](const char* nome) {
+        const zel::db::Field* f = item.findField(QLatin1String(nome));
+        return f && f->value() != f->oldValue();
+    };
+    for (const Coluna& c : kColunas)
+        if (mudou(c.nome))
+            return true;
+    return mudou("NFI_INDTOT") || mudou("NFI_ICMS_INDDEDUZDESON") || mudou("NFI_TIPO_TRIBUTACAO");
+}
+
+void TotaisNF::Escritos(const zel::db::DataSet& nota)
+{
+    if (nota.isEmpty())
+        return;
+    for (const TotalEscrito& t : kTotaisEscritos)
+        if (const zel::db::Field* f = nota.findField(QLatin1String(t.coluna)); f && !f->isNull())
+            this->*t.total = Centavos(Moeda::DeDouble(f->asFloat()));
+}
+
 void TotaisNF::Somar(const ValoresItemNF& item)
 {
     for (const Soma& s : kSomas)
@@ -252,7 +308,32 @@ QString SqlValorNota(const QString& alias)
     return s + QLatin1Char(')');
 }
 
-QString SqlTotaisICMS(const QString& alias)
+namespace {
+
+// SUM(valor) under `nome`, or the note's written figure of that name when it keeps one.
+QString SomaOuEscrito(const QString& valor, const QString& nome, const QString& nota)
+{
+    if (!nota.isEmpty())
+        for (const TotalEscrito& t : kTotaisEscritos)
+            if (nome == QLatin1String(t.soma))
+                return QStringLiteral("COALESCE(MAX(%1.%2), SUM(%3)) AS %4").arg(nota, QLatin1String(t.coluna), valor, nome);
+    return QStringLiteral("SUM(%1) AS %2").arg(valor, nome);
+}
+
+} // namespace
+
+QString SqlTotalNota(const QString& alias, const QString& nota)
+{
+    return QStringLiteral("COALESCE(MAX(%1.NFE_TOT_VNF), SUM(%2), 0)").arg(nota, SqlValorNota(alias));
+}
+
+QString SqlMercadoriasNota(const QString& alias, const QString& nota)
+{
+    return QStringLiteral("(SUM(%1) - SUM(%2) + COALESCE(MAX(%3.NFE_TOT_VPROD), SUM(%2)))")
+        .arg(SqlValorMercadorias(alias), SqlValorProdutos(alias), nota);
+}
+
+QString SqlTotaisICMS(const QString& alias, const QString& nota)
 {
     static const char* const colunas[] = {
         "NFI_ICMS_VBC",        "NFI_ICMS_VICMS",     "NFI_ICMS_VBCST",   "NFI_ICMS_VICMSST",
@@ -262,16 +343,16 @@ QString SqlTotaisICMS(const QString& alias)
         "NFI_ICMS_DIFAL_VICMSUFDEST", "NFI_ICMS_DIFAL_VICMSUFREMET", "NFI_ICMS_VFCP", "NFI_ICMS_VFCPST",
         "NFI_ICMS_VFCPSTRET", "NFI_IPI_VIPIDEVOL", "NFI_ICMS_QBCMONO", "NFI_ICMS_VICMSMONO",
         "NFI_ICMS_QBCMONORETEN", "NFI_ICMS_VICMSMONORETEN", "NFI_ICMS_QBCMONORET", "NFI_ICMS_VICMSMONORET"};
-    QStringList somas = {QStringLiteral("SUM(%1) AS NFI_VPROD").arg(SqlValorProdutos(alias))};
+    QStringList somas = {SomaOuEscrito(SqlValorProdutos(alias), QStringLiteral("NFI_VPROD"), nota)};
     for (const char* c : colunas)
-        somas << QStringLiteral("SUM(%1) AS %2").arg(SqlValorItem(QLatin1String(c), alias), QLatin1String(c));
+        somas << SomaOuEscrito(SqlValorItem(QLatin1String(c), alias), QLatin1String(c), nota);
     // ICMSTot's PIS and COFINS add the goods alone (the services' are ISSQNtot's), as TotaisNF does.
     for (const Soma& t : kSomas)
         if (t.total == &T::vPIS || t.total == &T::vCOFINS) {
             const char* coluna = ColunaDe(t.item).nome;
-            somas << QStringLiteral("SUM(%1) AS %2").arg(Sql(ColunaDe(t.item), t.alcance, alias), QLatin1String(coluna));
+            somas << SomaOuEscrito(Sql(ColunaDe(t.item), t.alcance, alias), QLatin1String(coluna), nota);
         }
-    somas << QStringLiteral("SUM(%1) AS NFI_TOTAL_ICMS").arg(SqlValorNota(alias));
+    somas << SomaOuEscrito(SqlValorNota(alias), QStringLiteral("NFI_TOTAL_ICMS"), nota);
     return somas.join(QStringLiteral(", "));
 }
 

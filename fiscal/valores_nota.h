@@ -78,7 +78,29 @@ struct TotaisNF {
     Moeda vServ, vBCISS, vISS, vPISServ, vCOFINSServ, vDeducao, vOutroISS, vDescIncond, vDescCond, vISSRet;
 
     void Somar(const ValoresItemNF& item);
+    // The totals a note taken from outside keeps as written (NOTA_FISCAL's NFE_TOT_* columns of its
+    // row, each one not NULL) in place of the sums of its items.
+    void Escritos(const zel::db::DataSet& nota);
 };
+
+// A note taken from outside is booked at the totals written in it, which may differ from the sums
+// of its items within what the authority's check tolerates, or wholly where its rule does not
+// apply (see fiscal/totais_documento.h). They are kept on the note's row, one column each, named
+// here with the item column (or NFI_TOTAL_ICMS, vNF) SqlTotaisICMS sums it under. A note of the
+// program's own, or one whose items were changed after its import, keeps none (NULL): its totals
+// are its items' by the rule.
+struct TotalEscrito {
+    const char* coluna;   // NOTA_FISCAL's
+    Moeda TotaisNF::*total;
+    const char* soma;     // SqlTotaisICMS's name
+};
+extern const TotalEscrito kTotaisEscritos[];
+extern const int kQuantosTotaisEscritos;
+// "NFE_TOT_VBC = NULL, ..." for an UPDATE that takes them away.
+QString SqlSemTotaisEscritos();
+// Whether a row of NOTA_FISCAL_ITEM being posted is new or changes an amount or a flag of the
+// rule: then its note's written totals no longer describe its items.
+bool ValoresDoItemMudaram(const zel::db::DataSet& item);
 
 // The same in SQL, over NOTA_FISCAL_ITEM under the alias given; each is one item's value, for the
 // caller to add up as it groups.
@@ -94,6 +116,14 @@ QString SqlValorNota(const QString& alias = QStringLiteral("I"));
 // item column's name (NFI_VPROD the goods' products, NFI_PISST_VPIS and NFI_COFINSST_VCOFINS the
 // substitution PIS and COFINS, NFI_ICMS_DIFAL_* the interstate sharing, NFI_ICMS_VFCP*,
 // NFI_IPI_VIPIDEVOL and the monophase NFI_ICMS_*MONO*), and vNF as NFI_TOTAL_ICMS.
-QString SqlTotaisICMS(const QString& alias = QStringLiteral("I"));
+// With `nota` (the alias of the note's row, joined to the items the statement groups by note), a
+// total the note keeps as written is that figure.
+QString SqlTotaisICMS(const QString& alias = QStringLiteral("I"), const QString& nota = QString());
+// The note total vNF of the items a statement groups by note (alias `nota` joined): the written one
+// a note keeps, the sum of its items' SqlValorNota otherwise.
+QString SqlTotalNota(const QString& alias = QStringLiteral("I"), const QString& nota = QStringLiteral("N"));
+// The value of the goods and services that make up the total (SqlValorMercadorias) of the items a
+// statement groups by note, the goods at the written vProd a note keeps.
+QString SqlMercadoriasNota(const QString& alias = QStringLiteral("I"), const QString& nota = QStringLiteral("N"));
 
 } // namespace zel::fiscal

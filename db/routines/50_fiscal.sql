@@ -58,11 +58,12 @@ FROM materia_prima m;
 -- notes) + ICMS ST + FCP ST + freight + insurance + other + import tax + IPI + returned IPI over
 -- its items, each amount at cents (ROUND of a DECIMAL rounds half away from zero) and a service
 -- item's ICMS and import tax left out, as its NF-e leaves them out. The program's own statements
--- take the same rule from fiscal/valores_nota.cpp.
+-- take the same rule from fiscal/valores_nota.cpp. A supplier's note kept at its written total
+-- (NFE_TOT_VNF) is that total.
 CREATE VIEW VIEW_NOTA_FISCAL AS
 SELECT
   n.*,
-  COALESCE((SELECT SUM(CASE WHEN COALESCE(i.NFI_INDTOT, 1) = 0 THEN 0 ELSE ROUND(COALESCE(i.NFI_VPROD, 0), 2) END
+  COALESCE(n.NFE_TOT_VNF, (SELECT SUM(CASE WHEN COALESCE(i.NFI_INDTOT, 1) = 0 THEN 0 ELSE ROUND(COALESCE(i.NFI_VPROD, 0), 2) END
                        - ROUND(COALESCE(i.NFI_VDESC, 0), 2)
                        + ROUND(COALESCE(i.NFI_VFRETE, 0), 2) + ROUND(COALESCE(i.NFI_VSEG, 0), 2)
                        + ROUND(COALESCE(i.NFI_VOUTRO, 0), 2) + ROUND(COALESCE(i.NFI_IPI_VIPI, 0), 2)

@@ -769,6 +769,8 @@ zel::fiscal::TotaisNF TfrmManutencaoNotaFiscal::totaisDaLista() const
     }
     if (atual >= 0)
         l->moveTo(atual);
+    // A supplier's note kept at its written totals shows them.
+    t.Escritos(*notaDs());
     return t;
 }
 

@@ -37,6 +37,13 @@ int inteiro(const DataSet& d, const char* coluna) { return d.field(QLatin1String
 double real(const DataSet& d, const char* coluna) { return d.field(QLatin1String(coluna)).asFloat(); }
 QDate data(const DataSet& d, const char* coluna) { return d.field(QLatin1String(coluna)).asDate(); }
 
+// The ICMS and the ICMS ST as the file's ICMS fields carry them: with the poverty fund's addition
+// to each (FCP and FCP ST), which the note writes apart since its layout 4.00. The fund is an
+// addition to the ICMS rate, assessed with the ICMS; the file's layouts the program writes have
+// no field of its own for it (a record of its own, informative only, came with later layouts).
+TMoedaEFD icms(const DataSet& d) { return moeda(d, "NFI_ICMS_VICMS") + moeda(d, "NFI_ICMS_VFCP"); }
+TMoedaEFD icmsST(const DataSet& d) { return moeda(d, "NFI_ICMS_VICMSST") + moeda(d, "NFI_ICMS_VFCPST"); }
+
 // The item's ICMS situation as block C writes it: the CSOSN under the Simples Nacional (regime 1),
 // otherwise origin and code with the system's own codes turned into the published ones.
 QString situacaoItem(const DataSet& d)
@@ -116,11 +123,11 @@ void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& 
         r.COD_NAT.clear();
         r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
         r.ALIQ_ICMS = moeda(q, "NFI_ICMS_PICMS");
-        r.VL_ICMS = moeda(q, "NFI_ICMS_VICMS");
-        if (real(q, "NFI_ICMS_VICMSST") > 0) {
+        r.VL_ICMS = icms(q);
+        if (icmsST(q) > TMoedaEFD()) {
             r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
             r.ALIQ_ST = moeda(q, "NFI_ICMS_PICMSST");
-            r.VL_ICMS_ST = moeda(q, "NFI_ICMS_VICMSST");
+            r.VL_ICMS_ST = icmsST(q);
         }
         r.IND_APUR = iaMensal;
         r.CST_IPI = texto(q, "NFI_IPI_CST");
@@ -159,9 +166,9 @@ void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais)
         r.ALIQ_ICMS = moeda(q, "ALIQUOTA");
         r.VL_OPR = moeda(q, "VL_OPR");
         r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
-        r.VL_ICMS = moeda(q, "NFI_ICMS_VICMS");
+        r.VL_ICMS = icms(q);
         r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
-        r.VL_ICMS_ST = moeda(q, "NFI_ICMS_VICMSST");
+        r.VL_ICMS_ST = icmsST(q);
         r.VL_RED_BC = moeda(q, "REDUCAO");
         r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
         r.COD_OBS.clear();
@@ -203,9 +210,9 @@ void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil, LinhasP
         r.VL_SEG = moeda(q, "NFI_VSEG");
         r.VL_OUT_DA = moeda(q, "NFI_VOUTRO");
         r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
-        r.VL_ICMS = moeda(q, "NFI_ICMS_VICMS");
+        r.VL_ICMS = icms(q);
         r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
-        r.VL_ICMS_ST = moeda(q, "NFI_ICMS_VICMSST");
+        r.VL_ICMS_ST = icmsST(q);
         r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
         r.VL_PIS = moeda(q, "NFI_PIS_VPIS");
         r.VL_COFINS = moeda(q, "NFI_COFINS_VCOFINS");

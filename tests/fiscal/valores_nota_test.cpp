@@ -77,3 +77,42 @@ TEST_F(NotaFiscalTest, CodeAndDatabaseAddANoteUpAsItsNFeWritesIt)
                   t.vNF);
     }
 }
+
+#include "fiscal/totais_documento.h"
+
+// The authority's check of vNF as it applies it to a note: the rule over the written totals to
+// the cent; a direct sale of new vehicles (tpOp 2) totalled without the ICMS ST; an import (an
+// item of CFOP 3xxx) not checked, its vNF carrying what the importer adds.
+TEST(TotaisDocumento, VNFPelaRegraComAsExcecoesPublicadas)
+{
+    const auto nota = [](TNFe& n, const char* cfop, bool faturamentoDireto, double vNF) {
+        n.infNFe.SetVersao(4.00);
+        TDetCollectionItem& d = n.Det.Add();
+        d.Prod.CFOP = QLatin1String(cfop);
+        d.Prod.vProd = 100;
+        d.Imposto.ICMS.vBCST = 50;
+        d.Imposto.ICMS.vICMSST = 5;
+        if (faturamentoDireto) {
+            d.Prod.veicProd.chassi = QStringLiteral("9BWZZZ377VT004251");
+            d.Prod.veicProd.tpOP = toFaturamentoDireto;
+        }
+        TICMSTot& t = n.Total.ICMSTot;
+        t.vProd = 100;
+        t.vBCST = 50;
+        t.vST = 5;
+        t.vNF = vNF;
+    };
+    const struct {
+        const char* cfop;
+        bool faturamentoDireto;
+        double vNF;
+        bool aceita;
+    } casos[] = {{"5102", false, 105, true},  {"5102", false, 105.01, false}, {"5102", false, 100, false},
+                 {"6122", true, 100, true},   {"6122", true, 105, false},     {"3102", false, 137.45, true}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.cfop) + " " + std::to_string(c.vNF));
+        TNFe n;
+        nota(n, c.cfop, c.faturamentoDireto, c.vNF);
+        EXPECT_EQ(zel::fiscal::DivergenciaTotais(n).isEmpty(), c.aceita) << zel::fiscal::DivergenciaTotais(n).toStdString();
+    }
+}

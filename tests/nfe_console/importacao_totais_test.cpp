@@ -4,14 +4,19 @@
 // (vNF = vProd of the items of indTot 1 - vDesc - vICMSDeson of the items of indDeduzDeson 1 +
 // vST + vFCPST + vFrete + vSeg + vOutro + vII + vIPI + vIPIDevol + vServ), the figures worked out
 // here by hand; the stored totals, the notes list, the editor (whose total the titles take) and
-// the EFD's C100, C170 and C190 then show those figures. A note whose vNF the rule does not give is
-// refused, naming both figures, with nothing stored.
+// the EFD's C100, C170 and C190 then show those figures, a written total a cent off its items and
+// the vNF of an import (where the rule does not apply) included. A note whose totals the rule does
+// not give is refused, naming both figures, with nothing stored.
 #include "importacao_fixture.h"
 
 #include "support/notas_genuinas.h"
 
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/exclusao_nf.h"
+#include "sped/efd/efd_bloco_c.h"
+#include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/geracao_bloco_c.h"
 
 #include <QPushButton>
 
@@ -34,6 +39,7 @@ struct Caso {
     std::function<QByteArray(QByteArray)> xml = {}; // groups the program's writer never writes
     const char* recusa = nullptr;                   // the refusal's text; null: imported
     bool doisItens = false;                         // a second item like the first
+    double operacao = -1;                           // C190's operation values, when not vNF - vII - vServ
 };
 
 class ImportacaoTotaisTest : public ImportacaoFornecedorTest {
@@ -222,6 +228,42 @@ std::vector<Caso> Casos()
                                                         "<qBCMonoReten>50.0000</qBCMonoReten><vICMSMonoReten>62.86"
                                                         "</vICMSMonoReten>");
          }},
+        // The authority checks each total against its items within R$ 0,01 and vNF against the
+        // totals: a vProd a cent above its item's is authorised, and the note is booked at it.
+        {"total dos produtos um centavo acima do item",
+         [](TNFe& d) {
+             TProd& p = d.Det[0].Prod;
+             p.vProd = 99.99;
+             p.qCom = p.qTrib = 1;
+             p.vUnCom = p.vUnTrib = 99.99;
+         },
+         {.vProd = 100, .vNF = 100}, {}, nullptr, false, 99.99},
+        // Import (CFOP 3102): the authority's rule of vNF does not apply, and the importer's vNF
+        // carries the ICMS and the customs charges besides the import tax and the IPI.
+        {"importação com vNF dos tributos e despesas aduaneiras",
+         [](TNFe& d) {
+             d.Det[0].Prod.CFOP = QStringLiteral("3102");
+             TImposto& m = d.Det[0].Imposto;
+             m.IPI.CST = ipi50;
+             m.IPI.cEnq = QStringLiteral("999");
+             m.IPI.vBC = 100;
+             m.IPI.pIPI = 10;
+             m.IPI.vIPI = 10;
+             m.II.vBc = 100;
+             m.II.vII = 12.34;
+         },
+         {.vProd = 100, .vII = 12.34, .vIPI = 10, .vNF = 147.84}, {}, nullptr, false, 110},
+        // Tampered: a vProd two cents above its item's, beyond what the authority tolerates.
+        {"total dos produtos dois centavos acima do item",
+         [](TNFe& d) {
+             TProd& p = d.Det[0].Prod;
+             p.vProd = 99.99;
+             p.qCom = p.qTrib = 1;
+             p.vUnCom = p.vUnTrib = 99.99;
+         },
+         {.vProd = 100.01, .vNF = 100.01}, {},
+         "o total vProd escrito na nota (100,01) difere do somatório dos seus itens pela regra do leiaute da NF-e "
+         "(99,99)"},
         // Signed as written: a vNF that leaves the FCP withheld by substitution out (the old rule).
         {"vNF que não segue a regra do leiaute",
          [](TNFe& d) {
@@ -245,6 +287,7 @@ double Cents(double v) { return std::round(v * 100) / 100; }
 
 TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
 {
+    exec("INSERT IGNORE INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (3102, 'Compra para comercialização (exterior)')");
     int numero = 900;
     for (const Caso& c : Casos()) {
         SCOPED_TRACE(c.nome);
@@ -326,8 +369,97 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
         double operacao = 0;
         for (c190->first(); !c190->eof(); c190->next())
             operacao += c190->value("VL_OPR").toDouble();
-        EXPECT_DOUBLE_EQ(Cents(operacao), Cents(e.vNF - e.vII - e.vServ));
+        EXPECT_DOUBLE_EQ(Cents(operacao), Cents(c.operacao >= 0 ? c.operacao : e.vNF - e.vII - e.vServ));
+
+        // The records the month's file writes: the note's total, and the ICMS fields carrying the
+        // poverty fund's addition (FCP with the ICMS, FCP ST with the ICMS ST) in C100, in its
+        // items' C170 and in its C190.
+        static const QRegularExpression icmsTot("<ICMSTot><vBC>[^<]*</vBC><vICMS>([^<]+)</vICMS>");
+        const double vICMS = icmsTot.match(QString::fromUtf8(a.xml)).captured(1).toDouble();
+        TVorqSPEDFiscal sped;
+        TParametrosGeracao mes;
+        mes.DataInicial = QDate(2024, 3, 1);
+        mes.DataFinal = QDate(2024, 3, 31);
+        GerarBlocoC(sped, mes);
+        const auto& docs = sped.Bloco_C().RegistroC001().RegistroC100;
+        const TRegistroC100* doc = nullptr;
+        for (int i = 0; i < docs.Count(); ++i)
+            if (docs.GetItem(i)->NUM_DOC.toInt() == numero)
+                doc = docs.GetItem(i);
+        ASSERT_NE(doc, nullptr);
+        const auto m = [](zel::texto::Moeda v) { return Cents(v.ParaDouble()); };
+        EXPECT_DOUBLE_EQ(m(doc->VL_DOC), e.vNF);
+        EXPECT_DOUBLE_EQ(m(doc->VL_ICMS), Cents(vICMS + e.vFCP));
+        EXPECT_DOUBLE_EQ(m(doc->VL_ICMS_ST), Cents(e.vST + e.vFCPST));
+        zel::texto::Moeda icmsItens, stItens, icmsC190, stC190;
+        for (int i = 0; i < doc->RegistroC170.Count(); ++i) {
+            icmsItens += doc->RegistroC170.GetItem(i)->VL_ICMS;
+            stItens += doc->RegistroC170.GetItem(i)->VL_ICMS_ST;
+        }
+        for (int i = 0; i < doc->RegistroC190.Count(); ++i) {
+            icmsC190 += doc->RegistroC190.GetItem(i)->VL_ICMS;
+            stC190 += doc->RegistroC190.GetItem(i)->VL_ICMS_ST;
+        }
+        EXPECT_DOUBLE_EQ(m(icmsItens), Cents(vICMS + e.vFCP));
+        EXPECT_DOUBLE_EQ(m(stItens), Cents(e.vST + e.vFCPST));
+        EXPECT_DOUBLE_EQ(m(icmsC190), Cents(vICMS + e.vFCP));
+        EXPECT_DOUBLE_EQ(m(stC190), Cents(e.vST + e.vFCPST));
     }
+}
+
+// A note kept at its written totals whose amounts the clerk then changes in the editor (an item's
+// value, an item removed) is booked by its items from then on; a change of anything else (the
+// item's CFOP) keeps the written totals.
+TEST_F(ImportacaoTotaisTest, NotaAlteradaDepoisDaImportacaoPassaAosItens)
+{
+    Caso c = Casos()[0];
+    for (const Caso& k : Casos())
+        if (QByteArrayView(k.nome) == "total dos produtos um centavo acima do item")
+            c = k;
+    c.doisItens = true;
+    c.t.vProd = 200;   // items of 99.99 and 100.00
+    c.t.vNF = 200;
+    const zeltest::NotaAutorizada a = zeltest::AutorizadaPeloFornecedor(nota(951, c));
+    arquivoEscolhido = dir->file(a.chave + "-nfe.xml");
+    gravar(arquivoEscolhido, a.xml);
+    dialogs.answer(zel::ui::BtnYes);
+    form->btnImportacao->click();
+    const int id = scalar("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NNF = '000000951'").toInt();
+    ASSERT_GT(id, 0) << dialogs.lastText().toStdString();
+    const auto total = [&] {
+        return scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = :I", {{"I", id}}).toDouble();
+    };
+    EXPECT_DOUBLE_EQ(total(), 200);
+
+    auto& dm = DMManutencaoFiscal();
+    dm.cdsNotaFiscal->setParam("NFE_ID", id);
+    dm.cdsNotaFiscal->close();
+    dm.cdsNotaFiscal->open();
+    const auto item = [&](int nItem) {
+        dm.cdsNotaFiscalItem->setParam(
+            "NFI_ID", scalar("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I AND NFI_NITEM = :N",
+                             {{"I", id}, {"N", nItem}}));
+        dm.cdsNotaFiscalItem->close();
+        dm.cdsNotaFiscalItem->open();
+        dm.cdsNotaFiscalItem->edit();
+    };
+    item(1);
+    dm.cdsNotaFiscalItem->setValue("NFI_CFOP", 1102);
+    dm.cdsNotaFiscalItem->post();
+    EXPECT_DOUBLE_EQ(total(), 200);
+    EXPECT_DOUBLE_EQ(dm.GetTotalICMS(id)->value("NFI_VPROD").toDouble(), 200);
+
+    item(1);
+    dm.cdsNotaFiscalItem->setValue("NFI_VPROD", 80.0);
+    dm.cdsNotaFiscalItem->post();
+    EXPECT_DOUBLE_EQ(total(), 180);
+    EXPECT_DOUBLE_EQ(dm.GetTotalICMS(id)->value("NFI_VPROD").toDouble(), 180);
+
+    // Imported again as written, then an item removed.
+    exec("UPDATE NOTA_FISCAL SET NFE_TOT_VPROD = 200, NFE_TOT_VNF = 200 WHERE NFE_ID = :I", {{"I", id}});
+    zel::fiscal::ExcluirNotaFiscalItem(
+        scalar("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I AND NFI_NITEM = 2", {{"I", id}}).toInt());
+    EXPECT_DOUBLE_EQ(total(), 80);
 }
 
 } // namespace importacao_totais
