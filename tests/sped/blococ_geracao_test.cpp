@@ -268,7 +268,9 @@ TEST_F(BlocoCGeracao, MesSemDocumentos)
 }
 
 // Consumer notes of one day: profile B summarises them (C300, the cancelled number in C310, the
-// situation totals in C320 and the items of each in C321); profile A lists each note (C350).
+// situation totals in C320 and the items of each in C321); profile A lists each note (C350). The
+// value of the operations is the goods with the expenses the note charges, less its discounts, each
+// at its cents: a service's ISSQN or an import tax stored on an item is no part of it.
 TEST_F(BlocoCGeracao, NotasDeVendaAoConsumidorPorPerfil)
 {
     const QVariantMap m02 = {{"NFE_MOD", "02"}, {"NFE_CHAVE", QVariant()}, {"NFE_DEMI", QDate(2026, 3, 12)}};
@@ -277,7 +279,8 @@ TEST_F(BlocoCGeracao, NotasDeVendaAoConsumidorPorPerfil)
     item(12, 11, 2, {{"NFI_ICMS_ORIG", 0}, {"NFI_ICMS_CST", "11"}, {"NFI_PRD_ID", 2}});
     nota(12, "C", 1, "8", m02);
     nota(13, "F", 1, "9", m02);
-    item(13, 13, 1, {{"NFI_ICMS_ORIG", 0}, {"NFI_ICMS_CST", "11"}});
+    item(13, 13, 1, {{"NFI_ICMS_ORIG", 0}, {"NFI_ICMS_CST", "11"}, {"NFI_VFRETE", 5.005}, {"NFI_VDESC", 2.0},
+                     {"NFI_ISSQN_VISSQN", 3.0}, {"NFI_II_VII", 7.0}});
 
     GerarBlocoC(sped, marco("B"));
     const auto& res = sped.Bloco_C().RegistroC001().RegistroC300;
@@ -285,13 +288,13 @@ TEST_F(BlocoCGeracao, NotasDeVendaAoConsumidorPorPerfil)
     const TRegistroC300& r = *res.GetItem(0);
     EXPECT_EQ(r.NUM_DOC_INI, "7");
     EXPECT_EQ(r.NUM_DOC_FIN, "9");
-    EXPECT_EQ(r.VL_DOC, M::DeDouble(300));
+    EXPECT_EQ(r.VL_DOC, M::DeDouble(303.01));
     ASSERT_EQ(r.RegistroC310.Count(), 1);
     EXPECT_EQ(r.RegistroC310.GetItem(0)->NUM_DOC_CANC, "8");
     ASSERT_EQ(r.RegistroC320.Count(), 1);
     const TRegistroC320& s = *r.RegistroC320.GetItem(0);
     EXPECT_EQ(s.CST_ICMS, "010");
-    EXPECT_EQ(s.VL_OPR, M::DeDouble(300));
+    EXPECT_EQ(s.VL_OPR, M::DeDouble(303.01));
     // the items are found although the summary is written with the published code
     ASSERT_EQ(s.RegistroC321.Count(), 2);
     EXPECT_EQ(s.RegistroC321.GetItem(0)->COD_ITEM, "1");
@@ -306,6 +309,9 @@ TEST_F(BlocoCGeracao, NotasDeVendaAoConsumidorPorPerfil)
     EXPECT_EQ(vendas.GetItem(0)->NUM_DOC, "7");
     EXPECT_EQ(vendas.GetItem(0)->RegistroC370.Count(), 2);
     EXPECT_EQ(vendas.GetItem(0)->RegistroC390.Count(), 1);
+    EXPECT_EQ(vendas.GetItem(1)->VL_DOC, M::DeDouble(103.01));
+    ASSERT_EQ(vendas.GetItem(1)->RegistroC390.Count(), 1);
+    EXPECT_EQ(vendas.GetItem(1)->RegistroC390.GetItem(0)->VL_OPR, M::DeDouble(103.01));
     EXPECT_EQ(perfilA.Bloco_C().RegistroC001().RegistroC300.Count(), 0);
 }
 
