@@ -1034,14 +1034,10 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalNFE(int Codigo)
     // A supplier's note kept at its written totals shows them.
     somas << QStringLiteral("%1 AS VALOR_TOTAL").arg(zel::fiscal::SqlTotalNota());
     for (const char* c : {"NFI_VDESC", "NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_IPI_VIPI", "NFI_ICMS_VICMSST",
-                          "NFI_VFRETE", "NFI_VSEG"}) {
-        QString escrito;
-        for (int t = 0; t < zel::fiscal::kQuantosTotaisEscritos; ++t)
-            if (qstrcmp(zel::fiscal::kTotaisEscritos[t].soma, c) == 0)
-                escrito = QStringLiteral("MAX(N.%1), ").arg(QLatin1String(zel::fiscal::kTotaisEscritos[t].coluna));
-        somas << QStringLiteral("COALESCE(%1SUM(%2), 0) AS %3")
-                     .arg(escrito, zel::fiscal::SqlValorItem(QLatin1String(c)), QLatin1String(c));
-    }
+                          "NFI_VFRETE", "NFI_VSEG"})
+        somas << QStringLiteral("COALESCE(%1, 0) AS %2")
+                     .arg(zel::fiscal::SqlSomaNota(zel::fiscal::SqlValorItem(QLatin1String(c)), QLatin1String(c)),
+                          QLatin1String(c));
     return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                                 "WHERE N.NFE_ID = :CODIGO")
                      .arg(somas.join(QStringLiteral(", "))),

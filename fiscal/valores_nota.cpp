@@ -308,16 +308,20 @@ QString SqlValorNota(const QString& alias)
     return s + QLatin1Char(')');
 }
 
-namespace {
-
-// SUM(valor) under `nome`, or the note's written figure of that name when it keeps one.
-QString SomaOuEscrito(const QString& valor, const QString& nome, const QString& nota)
+QString SqlSomaNota(const QString& valor, const QString& nome, const QString& nota)
 {
     if (!nota.isEmpty())
         for (const TotalEscrito& t : kTotaisEscritos)
             if (nome == QLatin1String(t.soma))
-                return QStringLiteral("COALESCE(MAX(%1.%2), SUM(%3)) AS %4").arg(nota, QLatin1String(t.coluna), valor, nome);
-    return QStringLiteral("SUM(%1) AS %2").arg(valor, nome);
+                return QStringLiteral("COALESCE(MAX(%1.%2), SUM(%3))").arg(nota, QLatin1String(t.coluna), valor);
+    return QStringLiteral("SUM(%1)").arg(valor);
+}
+
+namespace {
+
+QString SomaOuEscrito(const QString& valor, const QString& nome, const QString& nota)
+{
+    return SqlSomaNota(valor, nome, nota) + QStringLiteral(" AS ") + nome;
 }
 
 } // namespace

@@ -119,6 +119,9 @@ QString SqlValorNota(const QString& alias = QStringLiteral("I"));
 // With `nota` (the alias of the note's row, joined to the items the statement groups by note), a
 // total the note keeps as written is that figure.
 QString SqlTotaisICMS(const QString& alias = QStringLiteral("I"), const QString& nota = QString());
+// SUM(valor) over the items a statement groups by note, or, with `nota` (the note's alias) and a
+// total `nome` SqlTotaisICMS names, the figure the note keeps as written.
+QString SqlSomaNota(const QString& valor, const QString& nome, const QString& nota = QStringLiteral("N"));
 // The note total vNF of the items a statement groups by note (alias `nota` joined): the written one
 // a note keeps, the sum of its items' SqlValorNota otherwise.
 QString SqlTotalNota(const QString& alias = QStringLiteral("I"), const QString& nota = QStringLiteral("N"));

@@ -337,6 +337,7 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
         EXPECT_DOUBLE_EQ(n.value("cNFE_vNF").toDouble(), e.vNF);
         EXPECT_DOUBLE_EQ(n.value("cNFE_vProd").toDouble(), e.vProd);
         EXPECT_DOUBLE_EQ(n.value("cNFE_ISS_vServ").toDouble(), e.vServ);
+        EXPECT_DOUBLE_EQ(DMManutencaoFiscal().GetTotalNFE(id)->value("VALOR_TOTAL").toDouble(), e.vNF);
 
         // The month's EFD, once the note is booked ("Faturada"): C100's document, goods, discount,
         // freight, insurance and other expenses; C170's item values as written; C190's operation
