@@ -998,8 +998,14 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                 throw Erro(base + QStringLiteral(": ele é do leiaute %1, e o documento é da versão %2")
                                       .arg(leiaute::NomeDasVersoes(deOutraVersao->versoes))
                                       .arg(versao, 0, 'f', 2));
-            if (!ctx.nota)
-                throw Erro(base);
+            if (!ctx.nota) {
+                // (an event's group: what its type's line admits)
+                QList<QString> nomes;
+                for (const leiaute::Filho& f : g.filhos)
+                    if (leiaute::DaVersao(f.versoes, versao) && !nomes.contains(QString::fromUtf8(f.nome)))
+                        nomes << QString::fromUtf8(f.nome);
+                throw Erro(base + QStringLiteral(": o leiaute admite nele só %1").arg(ListaDeNomes(nomes)));
+            }
             ConferirDesconhecido(a, c, ctx, base, onde);
             ConferirNomeDeOutroLugar(nome, base);
             continue;

@@ -64,6 +64,15 @@ QByteArray Nota(int numero, const QDateTime& emissao)
            "</pag></infNFe></NFe>";
 }
 
+// An event signed again by the supplier, as written (its old signature taken out).
+QByteArray AssinarDeNovo(QByteArray ev)
+{
+    const qsizetype ini = ev.indexOf("<Signature"), fim = ev.indexOf("</Signature>") + 12;
+    if (ini >= 0)
+        ev.remove(ini, fim - ini);
+    return zeltest::AssinarComo(zeltest::certificadosTeste().fornecedor.pfx, ev, "evento", "infEvento");
+}
+
 // The note with its item again after it, as the second (numbered 2, of 1.00).
 QByteArray ComSegundoItem(QByteArray nota)
 {
@@ -324,6 +333,32 @@ TEST(DocumentoFiscalTest, EventoEResposta)
                "</procEventoNFe>";
     };
     const QByteArray cnpj = "<CNPJ>44555666000181</CNPJ>";
+    // An event of the type tipo with those details, by the supplier.
+    const auto eventoDe = [&](const QByteArray& tipo, const QByteArray& detalhes) {
+        QByteArray ev = evento(cnpj, {});
+        ev.replace("ID110110", "ID" + tipo).replace("<tpEvento>110110</tpEvento>", "<tpEvento>" + tipo + "</tpEvento>");
+        const qsizetype ini = ev.indexOf("<descEvento>"), fim = ev.indexOf("</detEvento>");
+        return AssinarDeNovo(ev.replace(ini, fim - ini, detalhes));
+    };
+    const QByteArray cancelamento = "<descEvento>Cancelamento</descEvento><nProt>135260000000001</nProt><xJust>Nota "
+                                    "emitida com erro</xJust>";
+    const auto detalhe = [](const char* elemento, const char* admite) {
+        return QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <detEvento> no elemento <infEvento> "
+                              "assinado: o leiaute admite nele só %2")
+            .arg(QLatin1String(elemento), QString::fromUtf8(admite));
+    };
+    const auto falta = [](const char* elemento, const char* grupo) {
+        return QStringLiteral("Erro: Falta o elemento <%1> em <%2> no elemento <infEvento> assinado")
+            .arg(QLatin1String(elemento), QLatin1String(grupo));
+    };
+    // The answer's fields: one taken out, or written as valor.
+    const auto resposta = [](QByteArray xml, const char* campo, const QByteArray& valor) {
+        const qsizetype ret = xml.indexOf("<retEvento");
+        const qsizetype ini = xml.indexOf(QByteArray("<") + campo + '>', ret);
+        const qsizetype fim = xml.indexOf(QByteArray("</") + campo + '>', ini) + qsizetype(std::strlen(campo)) + 3;
+        return xml.replace(ini, fim - ini, valor.isNull() ? QByteArray()
+                                                          : QByteArray("<") + campo + '>' + valor + "</" + campo + '>');
+    };
     struct Caso {
         const char* nome;
         QByteArray xml;
@@ -354,6 +389,37 @@ TEST(DocumentoFiscalTest, EventoEResposta)
         {"nSeqEvento com zero à esquerda", proc(evento(cnpj, {}).replace(">1</nSeqEvento>", ">01</nSeqEvento>"), {}),
          "Erro: O campo <nSeqEvento> de <infEvento> no elemento <infEvento> assinado tem o valor \"01\", que não é um "
          "número de 1 a 2 algarismos sem zeros à esquerda"},
+        // Each type of event with its own details, the required ones there.
+        {"cancelamento", proc(eventoDe("110111", cancelamento), {}), QString()},
+        {"cancelamento sem o protocolo da nota",
+         proc(eventoDe("110111", QByteArray(cancelamento).replace("<nProt>135260000000001</nProt>", "")), {}),
+         falta("nProt", "detEvento")},
+        {"cancelamento com a correção de uma carta",
+         proc(eventoDe("110111", cancelamento + "<xCorrecao>Peso bruto 12 kg</xCorrecao>"), {}),
+         detalhe("xCorrecao", "<descEvento>, <nProt> e <xJust>")},
+        {"cancelamento com o protocolo fora da forma",
+         proc(eventoDe("110111", QByteArray(cancelamento).replace("135260000000001", "1352600000000A1")), {}),
+         "Erro: O campo <nProt> de <detEvento> no elemento <infEvento> assinado tem o valor \"1352600000000A1\", que "
+         "não é um número de 15 algarismos"},
+        {"carta de correção com o protocolo de um cancelamento",
+         proc(evento(cnpj, {}, "<xCorrecao>Peso bruto 12 kg</xCorrecao><nProt>135260000000001</nProt>"), {}),
+         detalhe("nProt", "<descEvento>, <xCorrecao> e <xCondUso>")},
+        {"carta de correção sem as condições de uso",
+         proc(eventoDe("110110", "<descEvento>Carta de Correcao</descEvento><xCorrecao>Peso bruto 12 kg</xCorrecao>"),
+              {}),
+         falta("xCondUso", "detEvento")},
+        {"ciência da operação", proc(eventoDe("210210", "<descEvento>Ciencia da Operacao</descEvento>"), {}), QString()},
+        {"confirmação da operação com uma justificativa",
+         proc(eventoDe("210200", "<descEvento>Confirmacao da Operacao</descEvento><xJust>Mercadoria recebida</xJust>"),
+              {}),
+         detalhe("xJust", "<descEvento>")},
+        {"operação não realizada sem a justificativa",
+         proc(eventoDe("210240", "<descEvento>Operacao nao Realizada</descEvento>"), {}), falta("xJust", "detEvento")},
+        // The answer: its required fields, its protocol's form.
+        {"resposta sem a data do registro", resposta(proc(evento(cnpj, {}), {}), "dhRegEvento", QByteArray()),
+         "Erro: Falta o elemento <dhRegEvento> em <infEvento>, em <retEvento>"},
+        {"resposta com o protocolo fora da forma", resposta(proc(evento(cnpj, {}), {}), "nProt", "12"),
+         "Erro: O campo <nProt> de <retEvento> tem o valor \"12\", que não é um número de 15 algarismos"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

@@ -121,11 +121,11 @@ inline QList<NotaGenuina> NotasGenuinas()
              return NoProdAntesDe(x, "CFOP", "<gCred><cCredPresumido>SP800001</cCredPresumido><pCredPresumido>7.0000"
                                              "</pCredPresumido><vCredPresumido>7.00</vCredPresumido></gCred>");
          }, {"<cCredPresumido>SP800001</cCredPresumido>"}},
-        // (the FCP's deferral in the deferred situation, the ST's relief in the other one)
+        // (the FCP's deferral in the deferred situation, the ST's relief in the second item's, when there is one)
         {"desoneração e diferimento do FCP", [](QByteArray x) {
              x = ComoSituacao(x, 2, "90", "<vICMSSTDeson>1.00</vICMSSTDeson><motDesICMSST>3</motDesICMSST>");
              return ComoSituacao(x, 1, "51", "<pFCPDif>50.0000</pFCPDif><vFCPDif>0.50</vFCPDif><vFCPEfet>0.50</vFCPEfet>");
-         }, {"<vFCPEfet>0.50</vFCPEfet></ICMS51>", "<motDesICMSST>3</motDesICMSST></ICMS90>"}, [](TNFe& n) {
+         }, {"<vFCPEfet>0.50</vFCPEfet></ICMS51>"}, [](TNFe& n) {
              n.Det[0].Imposto.ICMS.CST = cst51;
              if (n.Det.Count() > 1)
                  n.Det[1].Imposto.ICMS.CST = cst90;
