@@ -444,6 +444,42 @@ void ConferirValoresDaResposta(const A& a, typename A::No grupo, typename A::No 
             }
 }
 
+// An answer's group by its line of the layout: its fields in the layout's order, the required ones
+// there, each value of a typed field in its form (ConferirCamposDaResposta has seen that each is
+// one of its fields, once).
+template <class A>
+void ConferirRespostaPeloLeiaute(const A& a, typename A::No grupo, typename A::No resposta, const leiaute::Grupo& g)
+{
+    const double versao = a.Atributo(resposta, "versao").toDouble();
+    QVarLengthArray<bool, 24> visto(qsizetype(g.filhos.size()), false);
+    size_t atual = 0;
+    for (typename A::No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c)) {
+        const QByteArrayView nome = a.Nome(c);
+        size_t i = 0;
+        while (i < g.filhos.size() && !Igual(g.filhos[i].nome, nome))
+            ++i;
+        if (i == g.filhos.size())
+            continue;
+        if (i < atual)
+            throw Erro(QStringLiteral("Erro: O elemento <%1> está fora do seu lugar dentro de <%2>, em <%3>")
+                           .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), a.NomeEscrito(resposta)));
+        atual = i;
+        visto[qsizetype(i)] = true;
+        if (g.filhos[i].tipo.forma == leiaute::Tipo::Nenhuma)
+            continue;
+        QByteArray copia;
+        const QByteArrayView valor = a.ValorCampo(c, copia);
+        QString forma;
+        if (!leiaute::ValorDoTipo(g.filhos[i].tipo, valor, versao, &forma))
+            throw Erro(QStringLiteral("Erro: O campo <%1> de <%2> tem o valor \"%3\", que não é %4")
+                           .arg(a.NomeEscrito(c), a.NomeEscrito(resposta), Cortado(QString::fromUtf8(valor)), forma));
+    }
+    for (size_t i = 0; i < g.filhos.size(); ++i)
+        if (g.filhos[i].obrigatorio && !visto[qsizetype(i)])
+            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> em <%2>, em <%3>")
+                           .arg(QString::fromUtf8(g.filhos[i].nome), a.NomeEscrito(grupo), a.NomeEscrito(resposta)));
+}
+
 // Whether v is plainly of the version's pattern (versao: "9.99" or "99.99") or the Id's (a letter
 // or '_', then up to 59 letters, digits, '_', '.' or '-'), as every document writes them: then the
 // pattern need not run. False says only that it is to be run.
@@ -874,6 +910,35 @@ void ConferirObrigatorios(const A& a, typename A::No n, const leiaute::Grupo& g,
     }
 }
 
+// An event's details by the line of its type (tpEvento, which comes before them in the event): an
+// event carries only its own type's fields. Any other group as it is.
+template <class A>
+const leiaute::Grupo* GrupoDoFilho(const A& a, typename A::No n, const leiaute::Grupo* g)
+{
+    static const leiaute::Grupo* const detalhe = leiaute::GrupoDoLeiaute("infEvento", "detEvento");
+    if (g != detalhe)
+        return g;
+    for (typename A::No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c))
+        if (TemNome(a, c, "tpEvento")) {
+            QByteArray copia;
+            return leiaute::DetalheDoEvento(a.ValorCampo(c, copia));
+        }
+    return g;
+}
+
+// A name of the layout out of every place the layout gives it (an element the table does not know
+// is kept only when its name is not one of the layout's): base, and where the layout has it.
+inline void ConferirNomeDeOutroLugar(QByteArrayView nome, const QString& base)
+{
+    const QList<QByteArray> grupos = leiaute::GruposQueTem(nome);
+    if (grupos.isEmpty())
+        return;
+    QList<QString> nomes;
+    for (const QByteArray& g : grupos)
+        nomes << QString::fromUtf8(g);
+    throw Erro(base + QStringLiteral(": é um nome do leiaute, que o tem só dentro de %1").arg(ListaDeNomes(nomes)));
+}
+
 // A group of the signed element and everything below it, by the layout of the document's version:
 // each child one the group admits, with its exact name, in its place, once unless it repeats, one
 // of each exclusive set, and each value a reader takes in the form of its field; in a note, an
@@ -933,9 +998,16 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                 throw Erro(base + QStringLiteral(": ele é do leiaute %1, e o documento é da versão %2")
                                       .arg(leiaute::NomeDasVersoes(deOutraVersao->versoes))
                                       .arg(versao, 0, 'f', 2));
-            if (!ctx.nota)
-                throw Erro(base);
+            if (!ctx.nota) {
+                // (an event's group: what its type's line admits)
+                QList<QString> nomes;
+                for (const leiaute::Filho& f : g.filhos)
+                    if (leiaute::DaVersao(f.versoes, versao) && !nomes.contains(QString::fromUtf8(f.nome)))
+                        nomes << QString::fromUtf8(f.nome);
+                throw Erro(base + QStringLiteral(": o leiaute admite nele só %1").arg(ListaDeNomes(nomes)));
+            }
             ConferirDesconhecido(a, c, ctx, base, onde);
+            ConferirNomeDeOutroLugar(nome, base);
             continue;
         }
         const leiaute::Filho& filho = g.filhos[i];
@@ -971,7 +1043,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                     throw ForaDaFormaPlana{};
             }
         }
-        if (const leiaute::Grupo* sub = filho.grupo) {
+        if (const leiaute::Grupo* sub = GrupoDoFilho(a, n, filho.grupo)) {
             bool conferido = false;
             if constexpr (plana) {
                 // An item: by the one before it when shaped alike; else whole, its forms kept.
@@ -1562,6 +1634,7 @@ struct TDocumentoFiscal::Dados::Leitura {
             ConferirValoresDaResposta(a, p[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
                                                           {"dhRecbto", {leiaute::Tipo::DataHora}},
                                                           {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
+            ConferirRespostaPeloLeiaute(a, p[0], protocolo, *leiaute::GrupoDoLeiaute("protNFe", "infProt"));
             if (p[1] != A::Nulo)
                 ConferirAssinatura(a, p[1]);
             d.respostaAssinada = p[1] != A::Nulo;
@@ -1576,6 +1649,7 @@ struct TDocumentoFiscal::Dados::Leitura {
             ConferirValoresDaResposta(a, r[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
                                                           {"dhRegEvento", {leiaute::Tipo::DataHora}},
                                                           {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
+            ConferirRespostaPeloLeiaute(a, r[0], protocolo, *leiaute::GrupoDoLeiaute("retEvento", "infEvento"));
             if (r[1] != A::Nulo)
                 ConferirAssinatura(a, r[1]);
             d.respostaAssinada = r[1] != A::Nulo;

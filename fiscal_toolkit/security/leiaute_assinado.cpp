@@ -29,7 +29,7 @@ struct Linha {
 };
 
 #define ZEL_ENDERECO "xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone"
-#define ZEL_LOCAL "CNPJ CPF xNome xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone email IE"
+#define ZEL_LOCAL "CNPJ CPF xNome xLgr+ nro+ xCpl xBairro+ cMun+ xMun+ UF+ CEP cPais xPais fone email IE"
 // The rate's or the quantity's way of a PIS or COFINS group (each way whole, one of them: kEscolhas).
 #define ZEL_PIS_OUTR(t) "[ vBC+ p" t "+ ] [ qBCProd+ vAliqProd+ ] v" t "+"
 // The ST's part of an ICMS situation group (the basis's way, the rates, the FCP retained).
@@ -44,53 +44,54 @@ struct Linha {
     "ICMSSN101 ICMSSN102 ICMSSN201 ICMSSN202 ICMSSN500 ICMSSN900"
 
 const Linha kLinhas[] = {
-    {"infNFe", "ide emit avulsa dest retirada entrega autXML* det* total transp cobr pag* infIntermed@4 infAdic "
-               "exporta compra cana infRespTec infSolicNFF@4 agropecuario@4"},
+    {"infNFe", "ide+ emit+ avulsa dest retirada entrega autXML* det*+ total+ transp+ cobr pag*@-3 pag+@4 infIntermed@4 "
+               "infAdic exporta compra cana infRespTec infSolicNFF@4 agropecuario@4"},
     // NFref follows cMunFG up to layout 2.00 and xJust from 3.10 on: one place per version.
-    {"ide", "cUF cNF natOp indPag@-3 mod serie nNF dEmi@2 dhEmi@3 dSaiEnt@2 dhSaiEnt@3 hSaiEnt@2 tpNF idDest@3 "
-            "cMunFG NFref*@2 cMunFGIBS@4 tpImp tpEmis cDV tpAmb finNFe tpNFDebito@4 tpNFCredito@4 indFinal@3 "
-            "indPres@3 indIntermed@4 procEmi verProc dhCont xJust NFref*@3 gCompraGov@4 gPagAntecipado@4"},
+    {"ide", "cUF+ cNF+ natOp+ indPag+@-3 mod+ serie+ nNF+ dEmi+@2 dhEmi+@3 dSaiEnt@2 dhSaiEnt@3 hSaiEnt@2 tpNF+ "
+            "idDest+@3 cMunFG+ NFref*@2 cMunFGIBS@4 tpImp+ tpEmis+ cDV+ tpAmb+ finNFe+ tpNFDebito@4 tpNFCredito@4 "
+            "indFinal+@3 indPres+@3 indIntermed@4 procEmi+ verProc+ [ dhCont+ xJust+ ] NFref*@3 gCompraGov@4 "
+            "gPagAntecipado@4"},
     {"NFref", "~ refNFe refNFeSig@4 refNF refNFP refCTe refECF"},
-    {"refNF", "cUF AAMM CNPJ mod serie nNF"},
-    {"refNFP", "cUF AAMM CNPJ CPF IE mod serie nNF"},
-    {"refECF", "mod nECF nCOO"},
-    {"gCompraGov", "~ tpEnteGov pRedutor tpOperGov"},
-    {"gPagAntecipado", "refNFe*"},
-    {"emit", "CNPJ CPF xNome xFant enderEmit IE IEST IM CNAE CRT"},
-    {"enderEmit", ZEL_ENDERECO},
-    {"avulsa", "CNPJ xOrgao matr xAgente fone UF nDAR dEmi vDAR repEmi dPag"},
-    {"dest", "CNPJ CPF idEstrangeiro@3 xNome enderDest indIEDest@3 IE ISUF IM email"},
-    {"enderDest", ZEL_ENDERECO},
+    {"refNF", "cUF+ AAMM+ CNPJ+ mod+ serie+ nNF+"},
+    {"refNFP", "cUF+ AAMM+ CNPJ CPF IE+ mod+ serie+ nNF+"},
+    {"refECF", "mod+ nECF+ nCOO+"},
+    {"gCompraGov", "~ tpEnteGov+ pRedutor+ tpOperGov+"},
+    {"gPagAntecipado", "refNFe*+"},
+    {"emit", "CNPJ CPF xNome+ xFant enderEmit+ IE+ IEST [ IM+ CNAE ] CRT+"},
+    {"enderEmit", "xLgr+ nro+ xCpl xBairro+ cMun+ xMun+ UF+ CEP cPais xPais fone"},
+    {"avulsa", "CNPJ+ xOrgao+ matr+ xAgente+ fone UF+ nDAR dEmi vDAR repEmi+ dPag"},
+    {"dest", "CNPJ CPF idEstrangeiro@3 xNome enderDest indIEDest+@3 IE ISUF IM email"},
+    {"enderDest", "xLgr+ nro+ xCpl xBairro+ cMun+ xMun+ UF+ CEP cPais xPais fone"},
     {"retirada", ZEL_LOCAL},
     {"entrega", ZEL_LOCAL},
     {"autXML", "CNPJ CPF"},
-    {"det", "prod imposto impostoDevol infAdProd obsItem@4 vItem@4 DFeReferenciado@4"},
+    {"det", "prod+ imposto+ impostoDevol infAdProd obsItem@4 vItem@4 DFeReferenciado@4"},
     {"obsItem", "obsCont obsFisco"},
-    {"DFeReferenciado", "~ chaveAcesso nItem"},
+    {"DFeReferenciado", "~ chaveAcesso+ nItem"},
     // The presumed credit: three fields after cBenef, later grouped (gCred, up to four).
-    {"prod", "cProd cEAN cBarra@4 xProd NCM NVE* CEST indEscala CNPJFab cBenef gCred*@4 cCredPresumido@4 "
-             "pCredPresumido@4 vCredPresumido@4 EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib cBarraTrib@4 uTrib qTrib "
-             "vUnTrib vFrete vSeg vDesc vOutro indTot indBemMovelUsado@4 DI* detExport* xPed nItemPed nFCI rastro* "
-             "infProdNFF@4 infProdEmb@4 veicProd med* arma* comb nRECOPI"},
-    {"gCred", "~ cCredPresumido pCredPresumido vCredPresumido"},
-    {"infProdNFF", "~ cProdFisco cOperNFF"},
-    {"infProdEmb", "~ xEmb qVolEmb uEmb"},
-    {"DI", "nDI dDI xLocDesemb UFDesemb dDesemb tpViaTransp vAFRMM tpIntermedio CNPJ CPF@4 UFTerceiro cExportador "
-           "adi*"},
-    {"adi", "nAdicao nSeqAdic cFabricante vDescDI nDraw"},
+    {"prod", "cProd+ cEAN+ cBarra@4 xProd+ NCM+ NVE* CEST indEscala CNPJFab cBenef gCred*@4 cCredPresumido@4 "
+             "pCredPresumido@4 vCredPresumido@4 EXTIPI CFOP+ uCom+ qCom+ vUnCom+ vProd+ cEANTrib+ cBarraTrib@4 uTrib+ "
+             "qTrib+ vUnTrib+ vFrete vSeg vDesc vOutro indTot+ indBemMovelUsado@4 DI* detExport* xPed nItemPed nFCI "
+             "rastro* infProdNFF@4 infProdEmb@4 veicProd med* arma* comb nRECOPI"},
+    {"gCred", "~ cCredPresumido+ pCredPresumido+ vCredPresumido"},
+    {"infProdNFF", "~ cProdFisco+ cOperNFF+"},
+    {"infProdEmb", "~ xEmb+ qVolEmb+ uEmb+"},
+    {"DI", "nDI+ dDI+ xLocDesemb+ UFDesemb+ dDesemb+ tpViaTransp@2 tpViaTransp+@3 vAFRMM tpIntermedio@2 "
+           "tpIntermedio+@3 CNPJ CPF@4 UFTerceiro cExportador+ adi*+"},
+    {"adi", "nAdicao nSeqAdic+ cFabricante+ vDescDI nDraw"},
     {"detExport", "nDraw exportInd"},
-    {"exportInd", "nRE chNFe qExport"},
-    {"rastro", "nLote qLote dFab dVal cAgreg"},
+    {"exportInd", "nRE+ chNFe+ qExport+"},
+    {"rastro", "nLote+ qLote+ dFab+ dVal+ cAgreg"},
     {"veicProd", "~ tpOp chassi cCor xCor pot cilin CM3 pesoL pesoB nSerie tpComb nMotor CMT CMKG dist anoMod anoFab "
                  "tpPint tpVeic espVeic VIN condVeic cMod cCorDENATRAN lota tpRest"},
     // The batch's fields up to 3.10; from 4.00 on in rastro.
-    {"med", "cProdANVISA@4 xMotivoIsencao@4 nLote@-3 qLote@-3 dFab@-3 dVal@-3 vPMC+"},
-    {"arma", "tpArma nSerie nCano descr"},
-    {"comb", "cProdANP descANP@4 pMixGN@-3 pGLP@4 pGNn@4 pGNi@4 vPart@4 CODIF qTemp UFCons CIDE encerrante pBio@4 "
-             "origComb*@4 ICMSComb ICMSInter ICMSCons"},
-    {"CIDE", "qBCProd vAliqProd vCIDE"},
-    {"encerrante", "nBico nBomba nTanque vEncIni vEncFin"},
-    {"origComb", "~ indImport cUFOrig pOrig"},
+    {"med", "cProdANVISA+@4 xMotivoIsencao@4 nLote+@-3 qLote+@-3 dFab+@-3 dVal+@-3 vPMC+"},
+    {"arma", "tpArma+ nSerie+ nCano+ descr+"},
+    {"comb", "cProdANP+ descANP+@4 pMixGN@-3 pGLP@4 pGNn@4 pGNi@4 vPart@4 CODIF qTemp UFCons+ CIDE encerrante "
+             "pBio@4 origComb*@4 ICMSComb ICMSInter ICMSCons"},
+    {"CIDE", "qBCProd+ vAliqProd+ vCIDE+"},
+    {"encerrante", "nBico+ nBomba nTanque+ vEncIni+ vEncFin+"},
+    {"origComb", "~ indImport+ cUFOrig+ pOrig+"},
     {"ICMSComb", "vBCICMS vICMS vBCICMSST vICMSST"},
     {"ICMSInter", "vBCICMSSTDest vICMSSTDest"},
     {"ICMSCons", "vBCICMSSTCons vICMSSTCons UFCons"},
@@ -142,85 +143,106 @@ const Linha kLinhas[] = {
     {"COFINSNT", "CST+"},
     {"COFINSOutr", "CST+ " ZEL_PIS_OUTR("COFINS")},
     {"COFINSST", ZEL_PIS_OUTR("COFINS") " indSomaCOFINSST"},
-    {"ICMSUFDest", "~ vBCUFDest vBCFCPUFDest pFCPUFDest pICMSUFDest pICMSInter pICMSInterPart vFCPUFDest vICMSUFDest "
-                   "vICMSUFRemet"},
+    {"ICMSUFDest", "~ vBCUFDest+ vBCFCPUFDest pFCPUFDest pICMSUFDest+ pICMSInter+ pICMSInterPart+ vFCPUFDest "
+                   "vICMSUFDest+ vICMSUFRemet+"},
     // The tax reform's groups (IBS, CBS and the selective tax), kept and not read.
-    {"IS", "~ CSTIS cClassTribIS vBCIS pIS pISEspec uTrib qTrib vIS"},
-    {"IBSCBS", "~ CST cClassTrib indDoacao gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet gEstornoCred gCredPresOper "
+    {"IS", "~ CSTIS+ cClassTribIS+ vBCIS+ pIS+ pISEspec [ uTrib+ qTrib+ ] vIS+"},
+    {"IBSCBS", "~ CST+ cClassTrib+ indDoacao gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet gEstornoCred gCredPresOper "
                "gCredPresIBSZFM"},
-    {"gIBSCBS", "~ vBC gIBSUF gIBSMun vIBS gCBS gTribRegular gIBSCredPres gCBSCredPres gTribCompraGov"},
-    {"gIBSCBS/gIBSUF", "~ pIBSUF gDif gDevTrib gRed vIBSUF"},
-    {"gIBSCBS/gIBSMun", "~ pIBSMun gDif gDevTrib gRed vIBSMun"},
-    {"gIBSCBS/gCBS", "~ pCBS gDif gDevTrib gRed vCBS"},
-    {"gDif", "~ pDif vDif"},
-    {"gDevTrib", "~ vDevTrib"},
-    {"gRed", "~ pRedAliq pAliqEfet"},
-    {"gTribRegular", "~ CSTReg cClassTribReg pAliqEfetRegIBSUF vTribRegIBSUF pAliqEfetRegIBSMun vTribRegIBSMun "
-                     "pAliqEfetRegCBS vTribRegCBS"},
-    {"gIBSCredPres", "~ cCredPres pCredPres vCredPres vCredPresCondSus"},
-    {"gCBSCredPres", "~ cCredPres pCredPres vCredPres vCredPresCondSus"},
-    {"gTribCompraGov", "~ pAliqIBSUF vTribIBSUF pAliqIBSMun vTribIBSMun pAliqCBS vTribCBS"},
+    {"gIBSCBS", "~ vBC+ gIBSUF+ gIBSMun+ vIBS gCBS+ gTribRegular gIBSCredPres gCBSCredPres gTribCompraGov"},
+    {"gIBSCBS/gIBSUF", "~ pIBSUF+ gDif gDevTrib gRed vIBSUF+"},
+    {"gIBSCBS/gIBSMun", "~ pIBSMun+ gDif gDevTrib gRed vIBSMun+"},
+    {"gIBSCBS/gCBS", "~ pCBS+ gDif gDevTrib gRed vCBS+"},
+    {"gDif", "~ pDif+ vDif+"},
+    {"gDevTrib", "~ vDevTrib+"},
+    {"gRed", "~ pRedAliq+ pAliqEfet+"},
+    {"gTribRegular", "~ CSTReg+ cClassTribReg+ pAliqEfetRegIBSUF+ vTribRegIBSUF+ pAliqEfetRegIBSMun+ "
+                     "vTribRegIBSMun+ pAliqEfetRegCBS+ vTribRegCBS+"},
+    {"gIBSCredPres", "~ cCredPres pCredPres+ vCredPres vCredPresCondSus"},
+    {"gCBSCredPres", "~ cCredPres pCredPres+ vCredPres vCredPresCondSus"},
+    {"gTribCompraGov", "~ pAliqIBSUF+ vTribIBSUF+ pAliqIBSMun+ vTribIBSMun+ pAliqCBS+ vTribCBS+"},
     {"gIBSCBSMono", "~ gMonoPadrao gMonoReten gMonoRet gMonoDif vTotIBSMonoItem vTotCBSMonoItem"},
-    {"gMonoPadrao", "~ qBCMono adRemIBS adRemCBS vIBSMono vCBSMono"},
-    {"gMonoReten", "~ qBCMonoReten adRemIBSReten vIBSMonoReten adRemCBSReten vCBSMonoReten"},
-    {"gMonoRet", "~ qBCMonoRet adRemIBSRet vIBSMonoRet adRemCBSRet vCBSMonoRet"},
-    {"gMonoDif", "~ pDifIBS vIBSMonoDif pDifCBS vCBSMonoDif"},
-    {"gTransfCred", "~ vIBS vCBS"},
-    {"gAjusteCompet", "~ competApur vIBS vCBS"},
-    {"IBSCBS/gEstornoCred", "~ vIBSEstCred vCBSEstCred"},
-    {"gCredPresOper", "~ vBCCredPres cCredPres gIBSCredPres gCBSCredPres"},
+    {"gMonoPadrao", "~ qBCMono+ adRemIBS+ adRemCBS+ vIBSMono+ vCBSMono+"},
+    {"gMonoReten", "~ qBCMonoReten+ adRemIBSReten+ vIBSMonoReten+ adRemCBSReten+ vCBSMonoReten+"},
+    {"gMonoRet", "~ qBCMonoRet+ adRemIBSRet+ vIBSMonoRet+ adRemCBSRet+ vCBSMonoRet+"},
+    {"gMonoDif", "~ pDifIBS+ vIBSMonoDif+ pDifCBS+ vCBSMonoDif+"},
+    {"gTransfCred", "~ vIBS+ vCBS+"},
+    {"gAjusteCompet", "~ competApur+ vIBS+ vCBS+"},
+    {"IBSCBS/gEstornoCred", "~ vIBSEstCred+ vCBSEstCred+"},
+    {"gCredPresOper", "~ vBCCredPres+ cCredPres+ gIBSCredPres gCBSCredPres"},
     {"gCredPresIBSZFM", "~ competApur tpCredPresIBSZFM vCredPresIBSZFM"},
     {"impostoDevol", "pDevol IPI"},
     {"impostoDevol/IPI", "vIPIDevol"},
-    {"total", "ICMSTot ISSQNtot retTrib ISTot@4 IBSCBSTot@4 vNFTot@4"},
-    {"ICMSTot", "vBC vICMS vICMSDeson vFCPUFDest vICMSUFDest vICMSUFRemet vFCP vBCST vST vFCPST vFCPSTRet qBCMono "
-                "vICMSMono qBCMonoReten vICMSMonoReten qBCMonoRet vICMSMonoRet vProd vFrete vSeg vDesc vII vIPI "
-                "vIPIDevol vPIS vCOFINS vOutro vNF vTotTrib"},
-    {"ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet vDeducao vOutro vDescIncond vDescCond vISSRet cRegTrib"},
+    {"total", "ICMSTot+ ISSQNtot retTrib ISTot@4 IBSCBSTot@4 vNFTot@4"},
+    {"ICMSTot", "vBC+ vICMS+ vICMSDeson@2 vICMSDeson+@3 vFCPUFDest vICMSUFDest vICMSUFRemet vFCP@-3 vFCP+@4 vBCST+ "
+                "vST+ vFCPST@-3 vFCPST+@4 vFCPSTRet@-3 vFCPSTRet+@4 qBCMono vICMSMono qBCMonoReten vICMSMonoReten "
+                "qBCMonoRet vICMSMonoRet vProd+ vFrete+ vSeg+ vDesc+ vII+ vIPI+ vIPIDevol@-3 vIPIDevol+@4 vPIS+ vCOFINS+ "
+                "vOutro+ vNF+ vTotTrib"},
+    {"ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet@2 dCompet+@3 vDeducao vOutro vDescIncond vDescCond vISSRet "
+                 "cRegTrib"},
     {"retTrib", "vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev"},
-    {"ISTot", "~ vIS"},
-    {"IBSCBSTot", "~ vBCIBSCBS gIBS gCBS gMono gEstornoCred"},
-    {"gIBS", "~ gIBSUF gIBSMun vIBS vCredPres vCredPresCondSus"},
-    {"gIBS/gIBSUF", "~ vDif vDevTrib vIBSUF"},
-    {"gIBS/gIBSMun", "~ vDif vDevTrib vIBSMun"},
-    {"IBSCBSTot/gCBS", "~ vDif vDevTrib vCBS vCredPres vCredPresCondSus"},
-    {"gMono", "~ vIBSMono vCBSMono vIBSMonoReten vCBSMonoReten vIBSMonoRet vCBSMonoRet"},
-    {"IBSCBSTot/gEstornoCred", "~ vIBSEstCred vCBSEstCred"},
-    {"transp", "modFrete transporta retTransp veicTransp reboque* vagao balsa vol*"},
+    {"ISTot", "~ vIS+"},
+    {"IBSCBSTot", "~ vBCIBSCBS+ gIBS+ gCBS+ gMono gEstornoCred"},
+    {"gIBS", "~ gIBSUF+ gIBSMun+ vIBS+ vCredPres+ vCredPresCondSus+"},
+    {"gIBS/gIBSUF", "~ vDif+ vDevTrib+ vIBSUF+"},
+    {"gIBS/gIBSMun", "~ vDif+ vDevTrib+ vIBSMun+"},
+    {"IBSCBSTot/gCBS", "~ vDif+ vDevTrib+ vCBS+ vCredPres+ vCredPresCondSus+"},
+    {"gMono", "~ vIBSMono+ vCBSMono+ vIBSMonoReten+ vCBSMonoReten+ vIBSMonoRet+ vCBSMonoRet+"},
+    {"IBSCBSTot/gEstornoCred", "~ vIBSEstCred+ vCBSEstCred+"},
+    {"transp", "modFrete+ transporta retTransp veicTransp reboque* vagao balsa vol*"},
     {"transporta", "CNPJ CPF xNome IE xEnder xMun UF"},
-    {"retTransp", "vServ vBCRet pICMSRet vICMSRet CFOP cMunFG"},
-    {"veicTransp", "placa UF RNTC"},
-    {"reboque", "placa UF RNTC"},
+    {"retTransp", "vServ+ vBCRet+ pICMSRet+ vICMSRet+ CFOP+ cMunFG+"},
+    {"veicTransp", "placa+ UF RNTC"},
+    {"reboque", "placa+ UF RNTC"},
     {"vol", "qVol esp marca nVol pesoL pesoB lacres*"},
-    {"lacres", "nLacre"},
+    {"lacres", "nLacre+"},
     {"cobr", "fat dup*"},
     {"fat", "nFat vOrig vDesc vLiq"},
-    {"dup", "nDup dVenc vDup"},
-    // 3.10 repeats pag, each a payment; 4.00 writes one pag of detPag groups and the change.
-    {"pag", "detPag*@4 tPag@-3 vPag@-3 card@-3 vTroco@4"},
-    {"detPag", "indPag tPag xPag vPag dPag CNPJPag UFPag card"},
-    {"card", "tpIntegra CNPJ tBand cAut CNPJReceb idTermPag"},
-    {"infIntermed", "CNPJ idCadIntTran"},
+    {"dup", "nDup dVenc vDup+"},
+    // 3.10 repeats pag, each a payment; 4.00 writes one pag of detPag groups and the change (the
+    // program's own notes of no payment write none: not required here).
+    {"pag", "detPag*@4 tPag+@-3 vPag+@-3 card@-3 vTroco@4"},
+    {"detPag", "indPag tPag+ xPag vPag+ dPag CNPJPag UFPag card"},
+    {"card", "tpIntegra@-3 tpIntegra+@4 CNPJ tBand cAut CNPJReceb idTermPag"},
+    {"infIntermed", "CNPJ+ idCadIntTran+"},
     {"infAdic", "infAdFisco infCpl obsCont* obsFisco* procRef*"},
-    {"obsCont", "xTexto"},
-    {"obsFisco", "xTexto"},
-    {"procRef", "nProc indProc tpAto@4"},
-    {"exporta", "UFEmbarq@2 xLocEmbarq@2 UFSaidaPais@3 xLocExporta@3 xLocDespacho@3"},
+    {"obsCont", "xTexto+"},
+    {"obsFisco", "xTexto+"},
+    {"procRef", "nProc+ indProc+ tpAto@4"},
+    {"exporta", "UFEmbarq+@2 xLocEmbarq+@2 UFSaidaPais+@3 xLocExporta+@3 xLocDespacho@3"},
     {"compra", "xNEmp xPed xCont"},
-    {"cana", "safra ref forDia* qTotMes qTotAnt qTotGer deduc* vFor vTotDed vLiqFor"},
-    {"forDia", "qtde"},
-    {"deduc", "xDed vDed"},
-    {"infRespTec", "CNPJ xContato email fone idCSRT hashCSRT"},
-    {"infSolicNFF", "xSolic"},
+    {"cana", "safra+ ref+ forDia*+ qTotMes+ qTotAnt+ qTotGer+ deduc* vFor+ vTotDed+ vLiqFor+"},
+    {"forDia", "qtde+"},
+    {"deduc", "xDed+ vDed+"},
+    {"infRespTec", "CNPJ+ xContato+ email+ fone+ [ idCSRT+ hashCSRT+ ]"},
+    {"infSolicNFF", "xSolic+"},
     {"agropecuario", "~ defensivo* guiaTransito"},
-    {"defensivo", "~ nReceituario CPFRespTec"},
-    {"guiaTransito", "~ UFGuia tpGuia serieGuia nGuia"},
+    {"defensivo", "~ nReceituario+ CPFRespTec+"},
+    {"guiaTransito", "~ UFGuia+ tpGuia+ serieGuia nGuia+"},
     // An event: the author's CNPJ or CPF comes before the details, which may name other parties.
-    {"infEvento", "cOrgao tpAmb CNPJ CPF chNFe dhEvento tpEvento nSeqEvento verEvento detEvento"},
+    {"infEvento", "cOrgao+ tpAmb+ CNPJ CPF chNFe+ dhEvento+ tpEvento+ nSeqEvento+ verEvento+ detEvento+"},
     {"detEvento", "descEvento cOrgaoAutor tpAutor verAplic dhEmi tpNF IE dest vNF vICMS vST idPedidoCancelado nProt "
                   "itemPedido* xCorrecao xCondUso xJust"},
-    {"itemPedido", "qtdeItem"},
-    {"detEvento/dest", "UF CNPJ CPF idEstrangeiro IE"},
+    {"itemPedido", "qtdeItem+"},
+    {"detEvento/dest", "UF+ CNPJ CPF idEstrangeiro IE vNF vICMS vST"},
+    // The details of each type of event (tpEvento "/detEvento"); a type without its line: the one above.
+    {"110110/detEvento", "descEvento+ xCorrecao+ xCondUso+"},
+    {"110111/detEvento", "descEvento+ nProt+ xJust+"},
+    {"110112/detEvento", "descEvento+ cOrgaoAutor+ tpAutor+ verAplic+ nProt+ xJust+ chNFeRef+"},
+    {"110140/detEvento", "descEvento+ cOrgaoAutor+ tpAutor+ verAplic+ dhEmi+ tpNF+ IE+ dest+"},
+    {"210200/detEvento", "descEvento+"},
+    {"210210/detEvento", "descEvento+"},
+    {"210220/detEvento", "descEvento+"},
+    {"210240/detEvento", "descEvento+ xJust+"},
+    {"111500/detEvento", "descEvento+ nProt+ itemPedido*+"},
+    {"111501/detEvento", "descEvento+ nProt+ itemPedido*+"},
+    {"111502/detEvento", "descEvento+ idPedidoCancelado+ nProt+"},
+    {"111503/detEvento", "descEvento+ idPedidoCancelado+ nProt+"},
+    // The authority's answers around the signed element: the protocol that authorises (or denies) a
+    // note, with its number and the digest it saw, and the one that registers an event.
+    {"protNFe/infProt", "tpAmb+ verAplic+ chNFe+ dhRecbto+ nProt+ digVal+ cStat+ xMotivo+ cMsg xMsg"},
+    {"retEvento/infEvento", "tpAmb+ verAplic+ cOrgao+ cStat+ xMotivo+ chNFe tpEvento xEvento nSeqEvento cOrgaoAutor "
+                            "CNPJDest CPFDest emailDest dhRegEvento+ nProt chNFePend*"},
 };
 
 #undef ZEL_LOCAL
@@ -260,6 +282,17 @@ const Linha kEscolhas[] = {
     // never beside the import tax (the IPI may stand beside it from layout 3.10 on).
     {"imposto", "! ISSQN ICMS"},
     {"imposto", "ISSQN II"},
+    // A party's one document.
+    {"emit", "! CNPJ CPF"},
+    {"dest", "! CNPJ CPF idEstrangeiro"},
+    {"retirada", "! CNPJ CPF"},
+    {"entrega", "! CNPJ CPF"},
+    {"autXML", "! CNPJ CPF"},
+    {"refNFP", "! CNPJ CPF"},
+    {"agropecuario", "! defensivo guiaTransito"},
+    {"infEvento", "! CNPJ CPF"},
+    {"detEvento/dest", "! CNPJ CPF idEstrangeiro"},
+    {"retEvento/infEvento", "CNPJDest CPFDest"},
 };
 
 #undef ZEL_ICMS_SITUACOES
@@ -423,6 +456,26 @@ const Linha kTipos[] = {
     {"n2", "cOrgao"},
     {"n6", "tpEvento"},
     {"N1-2", "nSeqEvento"},
+    {"n15", "nProt"},
+    {"n2", "cOrgaoAutor"},
+    // The authority's answer: the digest it saw (a SHA-1's 20 bytes in base64).
+    {"r", "digVal"},
+    // The tax reform's fields.
+    {"13v2", "vIBS vCBS vIBSUF vIBSMun vDif vDevTrib vTribRegIBSUF vTribRegIBSMun vTribRegCBS vCredPres "
+             "vCredPresCondSus vTribIBSUF vTribIBSMun vTribCBS vIBSMono vCBSMono vIBSMonoReten vCBSMonoReten "
+             "vIBSMonoRet vCBSMonoRet vIBSMonoDif vCBSMonoDif vTotIBSMonoItem vTotCBSMonoItem vIBSEstCred "
+             "vCBSEstCred vBCCredPres vCredPresIBSZFM vBCIS vIS vBCIBSCBS vItem vNFTot"},
+    {"3v2-4", "pIBSUF pIBSMun pCBS pRedAliq pAliqEfet pAliqEfetRegIBSUF pAliqEfetRegIBSMun pAliqEfetRegCBS pCredPres "
+              "pAliqIBSUF pAliqIBSMun pAliqCBS pDifIBS pDifCBS pIS pISEspec pRedutor adRemIBS adRemCBS adRemIBSReten "
+              "adRemCBSReten adRemIBSRet adRemCBSRet"},
+    {"n3", "CSTIS CSTReg"},
+    {"n6", "cClassTrib cClassTribIS cClassTribReg"},
+    {"n2", "cCredPres tpNFDebito tpNFCredito"},
+    {"n7", "cMunFGIBS"},
+    {"=1", "indDoacao"},
+    {"=1|2|3|4", "tpEnteGov"},
+    {"=1|2", "tpOperGov"},
+    {"=0|1|2|3|4", "tpCredPresIBSZFM"},
 };
 
 Versoes VersoesDe(QByteArrayView marca)
@@ -460,6 +513,8 @@ Tipo TipoDe(QByteArrayView t)
         return {Tipo::Chave};
     if (t == "ncm")
         return {Tipo::NCM};
+    if (t == "r")
+        return {Tipo::Resumo};
     if (t.startsWith('n'))
         return faixa(t.sliced(1), Tipo::Digitos);
     if (t.startsWith('N'))
@@ -554,6 +609,21 @@ void IndexarFilhos(Grupo& g)
         for (size_t j = 0; j < k; ++j)
             g.nomesUnicos = g.nomesUnicos && g.filhos[j].nome != g.filhos[k].nome;
     }
+}
+
+// The groups outside a note's and an event's trees: each type of event's details (searched by the
+// readers as the general ones, inside infEvento) and the authority's answers (no reader context).
+template <class Tipar>
+void TiparOutros(Leiaute& l, const Tipar& tipar)
+{
+    const Grupo* geral = Exato(l, "detEvento");
+    for (Entrada& e : l.find(std::string_view("detEvento"))->second)
+        if (!e.pai.empty()) {
+            e.grupo.lidos = geral->lidos;
+            tipar(e.grupo, Exato(l, "infEvento"));
+        }
+    tipar(*Exato(l, "protNFe/infProt"), nullptr);
+    tipar(*Exato(l, "retEvento/infEvento"), nullptr);
 }
 
 Leiaute MontarLeiaute()
@@ -665,6 +735,13 @@ Leiaute MontarLeiaute()
     };
     tipar(tipar, *Exato(r, "infNFe"));
     tipar(tipar, *Exato(r, "infEvento"));
+    TiparOutros(r, [&](Grupo& g, const Grupo* em) {
+        if (em)
+            contextos.push_back(em);
+        tipar(tipar, g);
+        if (em)
+            contextos.pop_back();
+    });
     return r;
 }
 
@@ -718,6 +795,21 @@ bool HoraEm(QByteArrayView v)
 }
 
 char Maiuscula(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
+
+// 20 bytes in base64: 27 characters of its alphabet, the last of them one of the 16 that leave the
+// two bits past the bytes zero, and "=".
+bool ResumoNaForma(QByteArrayView v)
+{
+    const auto base64 = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+    };
+    if (v.size() != 28 || v[27] != '=')
+        return false;
+    for (const char c : v.first(27))
+        if (!base64(c))
+            return false;
+    return QByteArrayView("AEIMQUYcgkosw048").contains(v[26]);
+}
 
 } // namespace
 
@@ -815,6 +907,22 @@ const Grupo* GrupoQueLe(QByteArrayView nome)
         if (EntreOsLidos(g->lidos, nome))
             return g;
     return nullptr;
+}
+
+const Grupo* DetalheDoEvento(QByteArrayView tpEvento)
+{
+    return Procurar(TabelaLeiaute(), std::string_view(tpEvento.data(), size_t(tpEvento.size())), "detEvento");
+}
+
+QList<QByteArray> GruposQueTem(QByteArrayView nome)
+{
+    QList<QByteArray> r;
+    for (const auto& [chave, entradas] : TabelaLeiaute())
+        for (const Entrada& e : entradas)
+            for (const Filho& f : e.grupo.filhos)
+                if (f.nome == nome && !r.contains(e.grupo.nome))
+                    r << e.grupo.nome;
+    return r;
 }
 
 bool EntreOsLidos(const std::vector<QByteArray>& lidos, QByteArrayView nome)
@@ -1030,6 +1138,11 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
         ok = (v.size() == 2 || v.size() == 8) && Digitos(v);
         if (!ok && forma)
             *forma = QStringLiteral("um código NCM de 2 ou 8 algarismos");
+        return ok;
+    case Tipo::Resumo:
+        ok = ResumoNaForma(v);
+        if (!ok && forma)
+            *forma = QStringLiteral("um resumo SHA-1 em base64, de 27 letras, algarismos, \"+\" ou \"/\" e um \"=\"");
         return ok;
     }
     return true;

@@ -16,6 +16,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QRegularExpression>
 #include <QString>
 
@@ -47,6 +48,7 @@ struct Tipo {
         Chave,    // an access key: 44 characters with its check digit (letters in the issuer's CNPJ)
         NCM,      // 2 or 8 digits
         Lista,    // one of the values of valores ("0|1")
+        Resumo,   // a SHA-1 digest in base64 (28 characters, the last "=")
     };
     Forma forma = Nenhuma;
     unsigned char a = 0, b = 0;
@@ -119,6 +121,10 @@ const std::vector<QByteArray>& LidosNoDocumento();
 const Grupo* GrupoQueLe(QByteArrayView nome);
 // Every group of the table, each once (for the checks of the table itself).
 std::vector<const Grupo*> GruposDoLeiaute();
+// The details of an event of that type (its own line, else the general one).
+const Grupo* DetalheDoEvento(QByteArrayView tpEvento);
+// The names of the groups of the table that have a child of that exact name (empty: none).
+QList<QByteArray> GruposQueTem(QByteArrayView nome);
 // Whether the name (any letter case) is among lidos, which holds names in capitals.
 bool EntreOsLidos(const std::vector<QByteArray>& lidos, QByteArrayView nome);
 // Whether the name begins with "total" in any letter case.

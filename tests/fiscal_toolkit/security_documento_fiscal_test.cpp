@@ -32,18 +32,55 @@ QByteArray ChaveComDigito(const QByteArray& digitos)
     return digitos + QByteArray::number(dv);
 }
 
-// A supplier's note to the company in the layout's shape, not signed.
+// A supplier's note to the company in the layout's shape, not signed: every element the layout
+// requires, one item of ICMS 00.
 QByteArray Nota(int numero, const QDateTime& emissao)
 {
     const QByteArray n = QByteArray::number(numero).rightJustified(9, '0');
-    return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe" +
-           ChaveComDigito("3526034455566600018155001" + n + "100000001") + "\" versao=\"4.00\"><ide><cUF>35</cUF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie><nNF>" +
-           QByteArray::number(numero) + "</nNF><dhEmi>" +
+    const QByteArray chave = ChaveComDigito("3526034455566600018155001" + n + "100000001");
+    return "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><infNFe Id=\"NFe" + chave +
+           "\" versao=\"4.00\"><ide><cUF>35</cUF><cNF>00000001</cNF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie>"
+           "<nNF>" + QByteArray::number(numero) + "</nNF><dhEmi>" +
            emissao.toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8() +
-           "</dhEmi><tpNF>1</tpNF></ide><emit><CNPJ>44555666000181</CNPJ><xNome>FORNECEDOR W</xNome><enderEmit>"
-           "<xLgr>RUA A</xLgr><UF>SP</UF></enderEmit><CRT>3</CRT></emit><dest><CNPJ>11222333000181</CNPJ>"
-           "<xNome>EMPRESA X</xNome></dest><det nItem=\"1\"><prod><cProd>1</cProd><vProd>1234.56</vProd></prod></det>"
-           "<total><ICMSTot><vProd>1234.56</vProd><vNF>1234.56</vNF></ICMSTot></total></infNFe></NFe>";
+           "</dhEmi><tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis><cDV>" +
+           chave.right(1) +
+           "</cDV><tpAmb>2</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal><indPres>1</indPres><procEmi>0</procEmi>"
+           "<verProc>1.0</verProc></ide><emit><CNPJ>44555666000181</CNPJ><xNome>FORNECEDOR W</xNome><enderEmit>"
+           "<xLgr>RUA A</xLgr><nro>1</nro><xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF>"
+           "<CEP>01001000</CEP></enderEmit><IE>111111111111</IE><CRT>3</CRT></emit><dest><CNPJ>11222333000181</CNPJ>"
+           "<xNome>EMPRESA X</xNome><indIEDest>9</indIEDest></dest><det nItem=\"1\"><prod><cProd>1</cProd><cEAN>SEM "
+           "GTIN</cEAN><xProd>PRODUTO</xProd><NCM>84713012</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom>"
+           "<vUnCom>1234.5600000000</vUnCom><vProd>1234.56</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib>"
+           "<qTrib>1.0000</qTrib><vUnTrib>1234.5600000000</vUnTrib><indTot>1</indTot></prod><imposto><ICMS><ICMS00>"
+           "<orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>1234.56</vBC><pICMS>18.00</pICMS><vICMS>222.22</vICMS>"
+           "</ICMS00></ICMS><PIS><PISAliq><CST>01</CST><vBC>1234.56</vBC><pPIS>1.65</pPIS><vPIS>20.37</vPIS></PISAliq></PIS>"
+           "<COFINS><COFINSAliq><CST>01</CST><vBC>1234.56</vBC><pCOFINS>7.60</pCOFINS><vCOFINS>93.83</vCOFINS>"
+           "</COFINSAliq></COFINS>"
+           "</imposto></det><total><ICMSTot><vBC>1234.56</vBC><vICMS>222.22</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>"
+           "0.00</vFCP><vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>1234.56"
+           "</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vIPIDevol>"
+           "0.00</vIPIDevol><vPIS>20.37</vPIS><vCOFINS>93.83</vCOFINS><vOutro>0.00</vOutro><vNF>1234.56</vNF></ICMSTot>"
+           "</total><transp><modFrete>9</modFrete></transp><pag><detPag><tPag>01</tPag><vPag>1234.56</vPag></detPag>"
+           "</pag></infNFe></NFe>";
+}
+
+// An event signed again by the supplier, as written (its old signature taken out).
+QByteArray AssinarDeNovo(QByteArray ev)
+{
+    const qsizetype ini = ev.indexOf("<Signature"), fim = ev.indexOf("</Signature>") + 12;
+    if (ini >= 0)
+        ev.remove(ini, fim - ini);
+    return zeltest::AssinarComo(zeltest::certificadosTeste().fornecedor.pfx, ev, "evento", "infEvento");
+}
+
+// The note with its item again after it, as the second (numbered 2, of 1.00).
+QByteArray ComSegundoItem(QByteArray nota)
+{
+    const qsizetype ini = nota.indexOf("<det "), fim = nota.indexOf("</det>") + 6;
+    QByteArray item = nota.mid(ini, fim - ini);
+    item.replace("nItem=\"1\"", "nItem=\"2\"").replace("<cProd>1</cProd>", "<cProd>2</cProd>");
+    item.replace("<vProd>1234.56</vProd>", "<vProd>1.00</vProd>");
+    return nota.insert(fim, item);
 }
 
 // The verdict of one way: the refusal's message, empty when the document holds.
@@ -257,6 +294,14 @@ TEST(DocumentoFiscalTest, ListaDeAutoridadesSoDeArquivosComuns)
 // answer's fields once each), checked before its signature.
 TEST(DocumentoFiscalTest, EventoEResposta)
 {
+    // The correction letter's conditions of use, as the layout fixes them.
+    static const QByteArray kCondicoesDeUso =
+        "<xCondUso>A Carta de Correcao e disciplinada pelo paragrafo 1o-A do art. 7o do Convenio S/N, de 15 de "
+        "dezembro de 1970 e pode ser utilizada para regularizacao de erro ocorrido na emissao de documento fiscal, "
+        "desde que o erro nao esteja relacionado com: I - as variaveis que determinam o valor do imposto tais como: "
+        "base de calculo, aliquota, diferenca de preco, quantidade, valor da operacao ou da prestacao; II - a "
+        "correcao de dados cadastrais que implique mudanca do remetente ou do destinatario; III - a data de emissao "
+        "ou de saida.</xCondUso>";
     const QByteArray chave = ChaveComDigito("3526034455566600018155001000000001100000001");
     // Another note of the same supplier.
     const QByteArray outra = ChaveComDigito("3526034455566600018155001000000002100000002");
@@ -271,16 +316,49 @@ TEST(DocumentoFiscalTest, EventoEResposta)
                 "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb>" + antes + "<chNFe>" + (chNFe.isEmpty() ? chave : chNFe) +
                 "</chNFe><dhEvento>" + quando +
                 "</dhEvento><tpEvento>110110</tpEvento><nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento>"
-                "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento>" + correcao + "</detEvento>" +
+                "<detEvento versao=\"1.00\"><descEvento>Carta de Correcao</descEvento>" + correcao + kCondicoesDeUso +
+                "</detEvento>" +
                 depois + "</infEvento></evento>",
             "evento", "infEvento");
     };
-    const auto proc = [](const QByteArray& ev, const QByteArray& campos) {
+    // The answer registering it: campos after its cStat (its own xMotivo, or the usual one before them).
+    const auto proc = [&](const QByteArray& ev, const QByteArray& campos) {
+        const QByteArray quando =
+            QDateTime::currentDateTime().toOffsetFromUtc(-3 * 3600).toString(Qt::ISODate).toUtf8();
         return "<procEventoNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"1.00\">" + ev +
-               "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><cStat>135</cStat>" + campos +
-               "<nProt>135260000000009</nProt></infEvento></retEvento></procEventoNFe>";
+               "<retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>"
+               "35</cOrgao><cStat>135</cStat>" +
+               (campos.startsWith("<xMotivo>") ? QByteArray() : QByteArray("<xMotivo>Evento registrado</xMotivo>")) +
+               campos + "<dhRegEvento>" + quando + "</dhRegEvento><nProt>135260000000009</nProt></infEvento></retEvento>"
+               "</procEventoNFe>";
     };
     const QByteArray cnpj = "<CNPJ>44555666000181</CNPJ>";
+    // An event of the type tipo with those details, by the supplier.
+    const auto eventoDe = [&](const QByteArray& tipo, const QByteArray& detalhes) {
+        QByteArray ev = evento(cnpj, {});
+        ev.replace("ID110110", "ID" + tipo).replace("<tpEvento>110110</tpEvento>", "<tpEvento>" + tipo + "</tpEvento>");
+        const qsizetype ini = ev.indexOf("<descEvento>"), fim = ev.indexOf("</detEvento>");
+        return AssinarDeNovo(ev.replace(ini, fim - ini, detalhes));
+    };
+    const QByteArray cancelamento = "<descEvento>Cancelamento</descEvento><nProt>135260000000001</nProt><xJust>Nota "
+                                    "emitida com erro</xJust>";
+    const auto detalhe = [](const char* elemento, const char* admite) {
+        return QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <detEvento> no elemento <infEvento> "
+                              "assinado: o leiaute admite nele só %2")
+            .arg(QLatin1String(elemento), QString::fromUtf8(admite));
+    };
+    const auto falta = [](const char* elemento, const char* grupo) {
+        return QStringLiteral("Erro: Falta o elemento <%1> em <%2> no elemento <infEvento> assinado")
+            .arg(QLatin1String(elemento), QLatin1String(grupo));
+    };
+    // The answer's fields: one taken out, or written as valor.
+    const auto resposta = [](QByteArray xml, const char* campo, const QByteArray& valor) {
+        const qsizetype ret = xml.indexOf("<retEvento");
+        const qsizetype ini = xml.indexOf(QByteArray("<") + campo + '>', ret);
+        const qsizetype fim = xml.indexOf(QByteArray("</") + campo + '>', ini) + qsizetype(std::strlen(campo)) + 3;
+        return xml.replace(ini, fim - ini, valor.isNull() ? QByteArray()
+                                                          : QByteArray("<") + campo + '>' + valor + "</" + campo + '>');
+    };
     struct Caso {
         const char* nome;
         QByteArray xml;
@@ -311,6 +389,37 @@ TEST(DocumentoFiscalTest, EventoEResposta)
         {"nSeqEvento com zero à esquerda", proc(evento(cnpj, {}).replace(">1</nSeqEvento>", ">01</nSeqEvento>"), {}),
          "Erro: O campo <nSeqEvento> de <infEvento> no elemento <infEvento> assinado tem o valor \"01\", que não é um "
          "número de 1 a 2 algarismos sem zeros à esquerda"},
+        // Each type of event with its own details, the required ones there.
+        {"cancelamento", proc(eventoDe("110111", cancelamento), {}), QString()},
+        {"cancelamento sem o protocolo da nota",
+         proc(eventoDe("110111", QByteArray(cancelamento).replace("<nProt>135260000000001</nProt>", "")), {}),
+         falta("nProt", "detEvento")},
+        {"cancelamento com a correção de uma carta",
+         proc(eventoDe("110111", cancelamento + "<xCorrecao>Peso bruto 12 kg</xCorrecao>"), {}),
+         detalhe("xCorrecao", "<descEvento>, <nProt> e <xJust>")},
+        {"cancelamento com o protocolo fora da forma",
+         proc(eventoDe("110111", QByteArray(cancelamento).replace("135260000000001", "1352600000000A1")), {}),
+         "Erro: O campo <nProt> de <detEvento> no elemento <infEvento> assinado tem o valor \"1352600000000A1\", que "
+         "não é um número de 15 algarismos"},
+        {"carta de correção com o protocolo de um cancelamento",
+         proc(evento(cnpj, {}, "<xCorrecao>Peso bruto 12 kg</xCorrecao><nProt>135260000000001</nProt>"), {}),
+         detalhe("nProt", "<descEvento>, <xCorrecao> e <xCondUso>")},
+        {"carta de correção sem as condições de uso",
+         proc(eventoDe("110110", "<descEvento>Carta de Correcao</descEvento><xCorrecao>Peso bruto 12 kg</xCorrecao>"),
+              {}),
+         falta("xCondUso", "detEvento")},
+        {"ciência da operação", proc(eventoDe("210210", "<descEvento>Ciencia da Operacao</descEvento>"), {}), QString()},
+        {"confirmação da operação com uma justificativa",
+         proc(eventoDe("210200", "<descEvento>Confirmacao da Operacao</descEvento><xJust>Mercadoria recebida</xJust>"),
+              {}),
+         detalhe("xJust", "<descEvento>")},
+        {"operação não realizada sem a justificativa",
+         proc(eventoDe("210240", "<descEvento>Operacao nao Realizada</descEvento>"), {}), falta("xJust", "detEvento")},
+        // The answer: its required fields, its protocol's form.
+        {"resposta sem a data do registro", resposta(proc(evento(cnpj, {}), {}), "dhRegEvento", QByteArray()),
+         "Erro: Falta o elemento <dhRegEvento> em <infEvento>, em <retEvento>"},
+        {"resposta com o protocolo fora da forma", resposta(proc(evento(cnpj, {}), {}), "nProt", "12"),
+         "Erro: O campo <nProt> de <retEvento> tem o valor \"12\", que não é um número de 15 algarismos"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -374,9 +483,7 @@ TEST(DocumentoFiscalTest, LimitesComAMesmaMensagemPelasDuasLeituras)
 // tree takes for one, is read by libxml2 and kept.
 TEST(DocumentoFiscalTest, TextoSoltoEntreOsElementos)
 {
-    const QByteArray segundoItem = "<det nItem=\"2\"><prod><cProd>2</cProd><vProd>1.00</vProd></prod></det>";
-    QByteArray base = Nota(1, QDateTime::currentDateTime());
-    base.insert(base.indexOf("</det>") + 6, segundoItem);
+    QByteArray base = ComSegundoItem(Nota(1, QDateTime::currentDateTime()));
     const auto com = [&](const QByteArray& onde, const QByteArray& texto, int vez) {
         qsizetype i = -1;
         for (int k = 0; k < vez; ++k)
@@ -425,9 +532,7 @@ TEST(DocumentoFiscalTest, TextoSoltoEntreOsElementos)
 // read the plain way.
 TEST(DocumentoFiscalTest, ValoresDoItemComoOAnterior)
 {
-    const QByteArray segundoItem = "<det nItem=\"2\"><prod><cProd>2</cProd><vProd>1.00</vProd></prod></det>";
-    QByteArray base = Nota(1, QDateTime::currentDateTime());
-    base.insert(base.indexOf("</det>") + 6, segundoItem);
+    QByteArray base = ComSegundoItem(Nota(1, QDateTime::currentDateTime()));
     // The value of the item's vProd (vez: 1 or 2) written as valor.
     const auto comValor = [&](const QByteArray& valor, int vez) {
         qsizetype i = -1;

@@ -293,7 +293,7 @@ TEST_F(ArquivosConsoleTest, PrintPdfAndMailRefuseADocumentThatDoesNotHold)
     zeltest::NotaAdulterada outra = casos.first();
     outra.nome = "protocolo de outro digest";
     outra.xml.replace(("<digVal>" + digValDe(outra) + "</digVal>").toUtf8(),
-                      QByteArray("<digVal>T3V0cm8gcmVzdW1vIHF1YWxxdWVy</digVal>"));
+                      QByteArray("<digVal>T3V0cm8gcmVzdW1vIHF1YWxxdXI=</digVal>"));
     outra.erro = QStringLiteral("O resumo da assinatura (DigestValue) do XML não é o que a SEFAZ autorizou");
     casos << outra;
     for (const zeltest::NotaAdulterada& caso : casos) {

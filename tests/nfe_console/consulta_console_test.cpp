@@ -15,7 +15,7 @@
 namespace {
 
 const QString kAutorizado = QStringLiteral("Autorizado o uso da NF-e");
-const QString kOutroDigest = QStringLiteral("T3V0cm8gcmVzdW1vIHF1YWxxdWVy");
+const QString kOutroDigest = QStringLiteral("T3V0cm8gcmVzdW1vIHF1YWxxdXI=");
 const QString kRecusaDigest = QStringLiteral("O resumo da assinatura (DigestValue) do XML não é o que a SEFAZ autorizou");
 
 } // namespace

@@ -245,7 +245,7 @@ TEST_F(EntradaTest, NotaBaixadaSoValeComOProtocoloDaSuaChaveEDoSeuResumo)
         int outraNoLugar;   // the file at the row's place holds this number's note instead
         QString recusa;     // empty: taken
     } casos[] = {
-        {"protocolo de outro resumo", 40, QStringLiteral("T3V0cm8gcmVzdW1vIHF1YWxxdWVy"), {}, 0,
+        {"protocolo de outro resumo", 40, QStringLiteral("T3V0cm8gcmVzdW1vIHF1YWxxdXI="), {}, 0,
          QStringLiteral("O resumo da assinatura (DigestValue) do XML não é o que a SEFAZ autorizou")},
         {"protocolo de outra chave", 41, {}, Chave(1, 49), 0, "O protocolo da SEFAZ é da chave de acesso " + Chave(1, 49)},
         {"outra nota no lugar", 42, {}, {}, 48, QStringLiteral("o arquivo traz a NF-e de chave ") + Chave(1, 48)},

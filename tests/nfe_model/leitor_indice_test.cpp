@@ -242,7 +242,7 @@ TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
            + QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_1</verAplic>"
                             "<chNFe>35230511222333000181550010000000011000000010</chNFe>"
                             "<dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><nProt>135230000000001</nProt>"
-                            "<digVal>abc=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+                            "<digVal>AAECAwQFBgcICQoLDA0ODxAREhM=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
                             "</infProt></protNFe></nfeProc>");
     const Leitura procIndice = Ler(proc, false);
     ASSERT_TRUE(procIndice.indice);
@@ -472,6 +472,8 @@ TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
     TNFe n;
     NotaDeItensAlternados(n, 10, [](TDetCollectionItem& d) { d.Prod.vProd = 10 + d.Prod.nItem; });
     n.Det[3].Prod.vDesc = 1.5; // a field the item of its shape before lacks
+    n.Det[0].Prod.vOutro = 2;
+    n.Det[5].Prod.vOutro = 2;
     n.Det[4].Imposto.ICMS.orig = oeEstrangeiraImportacaoDireta; // the same shape, another code
     n.Det[6].Imposto.ICMS.CST = cst10; // another ICMS group
     n.Det[6].Imposto.ICMS.UFST = QStringLiteral("SP");
@@ -498,8 +500,8 @@ TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
     const Caso casos[] = {
         {"codigo por referencia", 6, "<orig>0</orig>", "<orig>&#49;</orig>"},
         {"codigo por referencia no primeiro item", 1, "<orig>0</orig>", "<orig>&#48;</orig>"},
-        {"campo a menos", 6, "<uTrib>UN</uTrib>", ""},
-        {"campo a menos no primeiro item", 1, "<uTrib>UN</uTrib>", ""},
+        {"campo a menos", 6, "<vOutro>2.00</vOutro>", ""},
+        {"campo a menos no primeiro item", 1, "<vOutro>2.00</vOutro>", ""},
         {"texto por referencia", 7, "<uCom>UN</uCom>", "<uCom>U&amp;N</uCom>"},
         // A text the item before of its shape had is handed again; any other one is its own.
         {"outro texto do mesmo tamanho", 5, "<uCom>UN</uCom>", "<uCom>KG</uCom>"},

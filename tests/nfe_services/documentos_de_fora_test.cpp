@@ -311,7 +311,8 @@ TEST(DocumentosDeForaTest, ElementoDesconhecidoNaoMudaOResumoDaDistribuicao)
     // Unsigned, in its wrapper with a protocol: the summary's reader takes it without a verifier.
     const QByteArray protocolo = zeltest::ProtNFe(QString::fromLatin1(nfe.mid(nfe.indexOf("Id=\"NFe") + 7, 44)), 100,
                                                   QStringLiteral("Autorizado o uso da NF-e"),
-                                                  QStringLiteral("135260000000001"), QStringLiteral("abc="))
+                                                  QStringLiteral("135260000000001"),
+                                                  QStringLiteral("AAECAwQFBgcICQoLDA0ODxAREhM="))
                                      .toUtf8();
     QString erro;
     const auto resumo = [&](const QByteArray& nota) {

@@ -26,19 +26,36 @@ using nfewstest::ArquivosSob;
 
 namespace {
 
-// A note of the supplier 44555666000181 as the authority delivers it: signed by its issuer and
-// with its protocol; ide as given.
-QByteArray ProcFornecedor(const QString& chave, const QByteArray& ide = "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi>")
+// A note of the supplier 44555666000181 as the authority delivers it, with what the layout requires:
+// signed by its issuer and with its protocol; ide's date as given.
+QByteArray ProcFornecedor(const QString& chave, const QByteArray& data = "<dhEmi>2024-03-10T10:00:00-03:00</dhEmi>")
 {
     const QByteArray c = chave.toLatin1();
-    return zeltest::AssinarDentro(zeltest::certificadosTeste().fornecedor.pfx,
-                                  "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" +
-                                      c + "\" versao=\"4.00\"><ide>" + ide +
-                                      "</ide><emit><CNPJ>44555666000181</CNPJ><xNome>FORNECEDOR</xNome></emit></infNFe>"
-                                      "</NFe><protNFe versao=\"4.00\"><infProt><chNFe>" + c +
-                                      "</chNFe><dhRecbto>2024-03-10T10:01:00-03:00</dhRecbto><nProt>1</nProt><cStat>100</cStat>"
-                                      "</infProt></protNFe></nfeProc>",
-                                  "NFe", "infNFe");
+    const QByteArray ide = "<cUF>35</cUF><cNF>" + c.mid(35, 8) + "</cNF><natOp>VENDA</natOp><mod>55</mod><serie>1</serie>"
+                           "<nNF>" + QByteArray::number(c.mid(25, 9).toInt()) + "</nNF>" + data +
+                           "<tpNF>1</tpNF><idDest>1</idDest><cMunFG>3550308</cMunFG><tpImp>1</tpImp><tpEmis>1</tpEmis>"
+                           "<cDV>" + c.right(1) + "</cDV><tpAmb>2</tpAmb><finNFe>1</finNFe><indFinal>0</indFinal>"
+                           "<indPres>1</indPres><procEmi>0</procEmi><verProc>1.0</verProc>";
+    return zeltest::AssinarDentro(
+        zeltest::certificadosTeste().fornecedor.pfx,
+        "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe Id=\"NFe" + c +
+            "\" versao=\"4.00\"><ide>" + ide +
+            "</ide><emit><CNPJ>44555666000181</CNPJ><xNome>FORNECEDOR</xNome><enderEmit><xLgr>RUA A</xLgr><nro>1</nro>"
+            "<xBairro>CENTRO</xBairro><cMun>3550308</cMun><xMun>SAO PAULO</xMun><UF>SP</UF></enderEmit><IE>111111111111"
+            "</IE><CRT>3</CRT></emit><det nItem=\"1\"><prod><cProd>1</cProd><cEAN>SEM GTIN</cEAN><xProd>PRODUTO</xProd>"
+            "<NCM>84713012</NCM><CFOP>5102</CFOP><uCom>UN</uCom><qCom>1.0000</qCom><vUnCom>10.00</vUnCom><vProd>10.00"
+            "</vProd><cEANTrib>SEM GTIN</cEANTrib><uTrib>UN</uTrib><qTrib>1.0000</qTrib><vUnTrib>10.00</vUnTrib><indTot>1"
+            "</indTot></prod><imposto><ICMS><ICMS40><orig>0</orig><CST>41</CST></ICMS40></ICMS></imposto></det><total>"
+            "<ICMSTot><vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP><vBCST>0.00</vBCST>"
+            "<vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>10.00</vProd><vFrete>0.00</vFrete>"
+            "<vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>0.00</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>0.00"
+            "</vPIS><vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>10.00</vNF></ICMSTot></total><transp><modFrete>9"
+            "</modFrete></transp><pag><detPag><tPag>01</tPag><vPag>10.00</vPag></detPag></pag></infNFe></NFe>"
+            "<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_NFE_PL_009</verAplic><chNFe>" + c +
+            "</chNFe><dhRecbto>2024-03-10T10:01:00-03:00</dhRecbto><nProt>135240000000001</nProt><digVal>"
+            "AAECAwQFBgcICQoLDA0ODxAREhM=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
+            "</infProt></protNFe></nfeProc>",
+        "NFe", "infNFe");
 }
 
 } // namespace
@@ -456,8 +473,10 @@ TEST_F(EvTest, DistribuicaoGravaSoOQueAConfiguracaoPede)
         "Id=\"ID110111" + chave.toLatin1() + "01\"><cOrgao>35</cOrgao><tpAmb>2</tpAmb><CNPJ>44555666000181</CNPJ>"
         "<chNFe>" + chave.toLatin1() + "</chNFe><dhEvento>2024-03-11T09:00:00-03:00</dhEvento><tpEvento>110111</tpEvento>"
         "<nSeqEvento>1</nSeqEvento><verEvento>1.00</verEvento><detEvento versao=\"1.00\"><descEvento>Cancelamento"
-        "</descEvento></detEvento></infEvento></evento><retEvento versao=\"1.00\"><infEvento><cStat>135</cStat>"
-        "</infEvento></retEvento></procEventoNFe>",
+        "</descEvento><nProt>135240000000001</nProt><xJust>Nota emitida com erro</xJust></detEvento></infEvento>"
+        "</evento><retEvento versao=\"1.00\"><infEvento><tpAmb>2</tpAmb><verAplic>SP_EVENTOS_PL_100</verAplic><cOrgao>35"
+        "</cOrgao><cStat>135</cStat><xMotivo>Evento registrado e vinculado a NF-e</xMotivo><dhRegEvento>"
+        "2024-03-11T09:00:01-03:00</dhRegEvento><nProt>135240000000002</nProt></infEvento></retEvento></procEventoNFe>",
         "evento", "infEvento");
     stub->roteiroFixo(QStringLiteral("NFeDistribuicaoDFe"),
                       {zeltest::RetDistDFeInt(138, QStringLiteral("Documento(s) localizado(s)"),

@@ -386,6 +386,74 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
                igual, false, QStringLiteral("Erro: O elemento <prod> traz <veicProd> e <med>, e o leiaute admite só um "
                                             "deles"));
 
+    // Every group with what the layout requires of it, not only the tax groups.
+    const auto semCampo = [](const char* grupo, const char* campo) {
+        return [=](QByteArray x) {
+            const qsizetype g = x.indexOf(QByteArray("<") + grupo + '>');
+            const qsizetype fim = x.indexOf(QByteArray("</") + grupo + '>', g);
+            const qsizetype i = x.indexOf(QByteArray("<") + campo + '>', g);
+            const QByteArray fecha = QByteArray("</") + campo + '>';
+            return g < 0 || i < 0 || i > fim ? x : x.remove(i, x.indexOf(fecha, i) + fecha.size() - i);
+        };
+    };
+    const auto falta = [](const char* campo, const char* grupo) {
+        return QStringLiteral("Erro: Falta o elemento <%1> em <%2> no elemento <infNFe> assinado")
+            .arg(QLatin1String(campo), QLatin1String(grupo));
+    };
+    r << fazer("emitente sem a inscrição estadual", certs.fornecedor.pfx, agora, semCampo("emit", "IE"), igual, false,
+               falta("IE", "emit"));
+    r << fazer("item sem o CFOP", certs.fornecedor.pfx, agora, semCampo("prod", "CFOP"), igual, false,
+               falta("CFOP", "prod"));
+    r << fazer("transporte sem a modalidade do frete", certs.fornecedor.pfx, agora, semCampo("transp", "modFrete"),
+               igual, false, falta("modFrete", "transp"));
+    // A name of the layout out of the groups that have it, though no reader takes it there.
+    const auto foraDoLugar = [](const char* elemento, const char* grupo, const char* lugares) {
+        return QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento <infNFe> assinado: é um "
+                              "nome do leiaute, que o tem só dentro de %3")
+            .arg(QLatin1String(elemento), QLatin1String(grupo), QString::fromUtf8(lugares));
+    };
+    r << fazer("desoneração do ICMS ST no ICMS00", certs.fornecedor.pfx, agora,
+               comICMS(QByteArray(icms00).replace("</ICMS00>", "<vICMSSTDeson>1.00</vICMSSTDeson><motDesICMSST>3"
+                                                               "</motDesICMSST></ICMS00>")),
+               igual, false, foraDoLugar("vICMSSTDeson", "ICMS00", "<ICMS10>, <ICMS70> e <ICMS90>"));
+    r << fazer("contato do responsável técnico no emitente", certs.fornecedor.pfx, agora,
+               inserir("</xNome>", "<xContato>FULANO</xContato>", true), igual, false,
+               foraDoLugar("xContato", "emit", "<infRespTec>"));
+    // The tax reform's fields by their published types (in a note of 4.00, whose layout has them).
+    if (nota(primeiro, agora).contains("versao=\"4.00\"")) {
+        r << fazer("CST do IBS e da CBS fora do tipo", certs.fornecedor.pfx, agora,
+                   inserir("</imposto>", "<IBSCBS><CST>00</CST><cClassTrib>000001</cClassTrib></IBSCBS>", false), igual,
+                   false, campo("CST", "IBSCBS", "00", "um número de 3 algarismos"));
+        r << fazer("tipo do ente governamental fora da lista", certs.fornecedor.pfx, agora,
+                   inserir("</ide>", "<gCompraGov><tpEnteGov>5</tpEnteGov><pRedutor>10.0000</pRedutor><tpOperGov>1"
+                                     "</tpOperGov></gCompraGov>", false),
+                   igual, false, campo("tpEnteGov", "gCompraGov", "5", "um dos valores 1, 2, 3, 4"));
+        r << fazer("valor do item fora do tipo", certs.fornecedor.pfx, agora,
+                   inserir("</det>", "<vItem>101.0</vItem>", false), igual, false,
+                   campo("vItem", "det", "101.0", decimal13v2));
+    }
+    // The authority's protocol: its number and the digest it saw, in their forms and places.
+    const auto noProtocolo = [](const char* de, const QByteArray& para) {
+        return [=](QByteArray x) {
+            const QRegularExpression e(QString::fromUtf8(de));
+            const qsizetype prot = x.indexOf("<protNFe");
+            return x.left(prot) + QString::fromUtf8(x.mid(prot)).replace(e, QString::fromUtf8(para)).toUtf8();
+        };
+    };
+    r << fazer("protocolo sem o número", certs.fornecedor.pfx, agora, igual, noProtocolo("<nProt>[^<]*</nProt>", ""),
+               false, QStringLiteral("Erro: Falta o elemento <nProt> em <infProt>, em <protNFe>"));
+    r << fazer("protocolo com o número fora da forma", certs.fornecedor.pfx, agora, igual,
+               noProtocolo("<nProt>[^<]*</nProt>", "<nProt>13526000000001</nProt>"), false,
+               QStringLiteral("Erro: O campo <nProt> de <protNFe> tem o valor \"13526000000001\", que não é um número "
+                              "de 15 algarismos"));
+    r << fazer("protocolo com o resumo fora da forma", certs.fornecedor.pfx, agora, igual,
+               noProtocolo("<digVal>[^<]*</digVal>", "<digVal>abc=</digVal>"), false,
+               QStringLiteral("Erro: O campo <digVal> de <protNFe> tem o valor \"abc=\", que não é um resumo SHA-1 em "
+                              "base64, de 27 letras, algarismos, \"+\" ou \"/\" e um \"=\""));
+    r << fazer("protocolo com o número depois do resumo", certs.fornecedor.pfx, agora, igual,
+               noProtocolo("(<nProt>[^<]*</nProt>)(<digVal>[^<]*</digVal>)", "\\2\\1"), false,
+               QStringLiteral("Erro: O elemento <nProt> está fora do seu lugar dentro de <infProt>, em <protNFe>"));
+
     if (formas) {
         // Each decimal type of the layout: no zero on the left, the places the type has (or none).
         const auto decimal = [](int inteiros, const char* casas, bool naoZero = false) {

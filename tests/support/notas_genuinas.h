@@ -64,17 +64,19 @@ inline QByteArray TrocarSituacao(QByteArray x, const QByteArray& grupo)
     return x.replace(ini, fim - ini, grupo);
 }
 
-// Fields of a later technical note put at the end of every ICMS situation group.
-inline QByteArray NasSituacoes(QByteArray x, const QByteArray& campos)
+// The vez-th ICMS 00 of the note written as the situation cst (whose group has the same fields
+// first), with campos, fields of a later technical note, at its end.
+inline QByteArray ComoSituacao(QByteArray x, int vez, const QByteArray& cst, const QByteArray& campos)
 {
-    static const QRegularExpression fim("</ICMS(?:[0-9]{2}|Part|ST|SN[0-9]{3})>");
-    QString t = QString::fromUtf8(x);
-    qsizetype de = 0;
-    for (QRegularExpressionMatch m = fim.match(t, de); m.hasMatch(); m = fim.match(t, de)) {
-        t.insert(m.capturedStart(), QString::fromUtf8(campos));
-        de = m.capturedEnd() + campos.size();
-    }
-    return t.toUtf8();
+    qsizetype ini = -1;
+    for (int k = 0; k < vez; ++k)
+        if ((ini = x.indexOf("<ICMS00>", ini + 1)) < 0)
+            return x;
+    const qsizetype fim = x.indexOf("</ICMS00>", ini) + 9;
+    QByteArray grupo = x.mid(ini, fim - ini);
+    grupo.replace("ICMS00>", "ICMS" + cst + '>').replace("<CST>00</CST>", "<CST>" + cst + "</CST>");
+    grupo.insert(grupo.lastIndexOf("</"), campos);
+    return x.replace(ini, fim - ini, grupo);
 }
 
 } // namespace genuinas
@@ -119,10 +121,15 @@ inline QList<NotaGenuina> NotasGenuinas()
              return NoProdAntesDe(x, "CFOP", "<gCred><cCredPresumido>SP800001</cCredPresumido><pCredPresumido>7.0000"
                                              "</pCredPresumido><vCredPresumido>7.00</vCredPresumido></gCred>");
          }, {"<cCredPresumido>SP800001</cCredPresumido>"}},
+        // (the FCP's deferral in the deferred situation, the ST's relief in the second item's, when there is one)
         {"desoneração e diferimento do FCP", [](QByteArray x) {
-             return NasSituacoes(x, "<vICMSSTDeson>1.00</vICMSSTDeson><motDesICMSST>3</motDesICMSST><pFCPDif>50.0000"
-                                    "</pFCPDif><vFCPDif>0.50</vFCPDif><vFCPEfet>0.50</vFCPEfet>");
-         }, {"<motDesICMSST>3</motDesICMSST>"}},
+             x = ComoSituacao(x, 2, "90", "<vICMSSTDeson>1.00</vICMSSTDeson><motDesICMSST>3</motDesICMSST>");
+             return ComoSituacao(x, 1, "51", "<pFCPDif>50.0000</pFCPDif><vFCPDif>0.50</vFCPDif><vFCPEfet>0.50</vFCPEfet>");
+         }, {"<vFCPEfet>0.50</vFCPEfet></ICMS51>"}, [](TNFe& n) {
+             n.Det[0].Imposto.ICMS.CST = cst51;
+             if (n.Det.Count() > 1)
+                 n.Det[1].Imposto.ICMS.CST = cst90;
+         }},
         {"observações do item", [](QByteArray x) {
              return NoFimDe(x, "det", "<obsItem><obsCont xCampo=\"Lote\"><xTexto>A1</xTexto></obsCont></obsItem>");
          }, {"<obsItem>"}},
