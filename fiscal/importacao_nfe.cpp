@@ -955,8 +955,11 @@ QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Te
 
 QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas)
 {
-    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
-    const QString cnpjEmpresa = dm.GetEmpresaCNPJ();
+    return ImportarNFe(Documentos, Telas, DMManutencaoFiscal().GetEmpresaCNPJ());
+}
+
+QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas, const QString& cnpjEmpresa)
+{
     // What the database knows of each document (stored already, its party, carrier and header
     // CFOP), read once per document before any question.
     QList<DocumentoConhecido> conhecidos;
