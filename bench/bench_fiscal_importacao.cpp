@@ -189,11 +189,11 @@ void ImportacaoXML(benchmark::State& state)
         QStringList importadas;
         QString recusa;
         idas += zeltest::idasEVoltasDe(c, [&] {
-            const zel::console::LeituraImportacao lidos =
-                zel::console::LerArquivoImportacao(arquivo, notas, DMManutencaoFiscal().GetEmpresaCNPJ());
+            const QString cnpjEmpresa = DMManutencaoFiscal().GetEmpresaCNPJ();
+            const zel::console::LeituraImportacao lidos = zel::console::LerArquivoImportacao(arquivo, notas, cnpjEmpresa);
             recusa = lidos.Recusa;
             if (recusa.isEmpty())
-                importadas = zel::fiscal::ImportarNFe(lidos.Documentos, telas);
+                importadas = zel::fiscal::ImportarNFe(lidos.Documentos, telas, cnpjEmpresa);
         });
         tImportar += double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - t0)
                                 .count());

@@ -4,6 +4,8 @@
 #include "platform/db/connection.h"
 #include "registrations/parties/participante.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStringList>
 
 using zel::db::Connection;
@@ -79,7 +81,7 @@ DocumentoConhecido LerDocumentoConhecido(const TNFe& NFe, const QString& CNPJCPF
     return d;
 }
 
-CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe)
+CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos)
 {
     QList<int> cfops;
     for (int i = 0; i < NFe.Det.Count(); ++i) {
@@ -90,8 +92,15 @@ CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe)
     // One column of each kind per CFOP: the statement's text depends only on how many the document
     // carries, so few texts are kept prepared. The stock flag is IFNULL'd so that no NF_CFOP row
     // (NULL) and a row without a flag ('') stay apart.
-    QStringList colunas{QStringLiteral("(SELECT PNF_IMPORTACAO_ITEM FROM PARAMETRO_NOTA_FISCAL LIMIT 1) AS tipo")};
-    QVariantList params;
+    // The products go as one JSON list, so their number does not change the text.
+    QStringList colunas{QStringLiteral("(SELECT PNF_IMPORTACAO_ITEM FROM PARAMETRO_NOTA_FISCAL LIMIT 1) AS tipo"),
+                        QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(m.id, m.f_movimenta_estoque)) FROM materia_prima m "
+                                       "WHERE m.id IN (SELECT j.id FROM JSON_TABLE(?, '$[*]' COLUMNS (id INT PATH '$')) j)) "
+                                       "AS produtos")};
+    QJsonArray produtos;
+    for (int id : Produtos)
+        produtos << id;
+    QVariantList params{QString::fromUtf8(QJsonDocument(produtos).toJson(QJsonDocument::Compact))};
     for (int i = 0; i < cfops.size(); ++i) {
         colunas << QStringLiteral("%1 AS a%2").arg(QLatin1String(kCorrespondencia)).arg(i)
                 << QStringLiteral("(SELECT IFNULL(ATUALIZAR_ESTOQUE, '') FROM NF_CFOP WHERE CODIGO = "
@@ -104,6 +113,13 @@ CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe)
         Query::rowPrepared(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), params, Connection::shared());
     const QVariant tipo = r.value(QStringLiteral("tipo"));
     tipoItem_ = tipo.isValid() && !tipo.isNull() ? tipo.toString() : QStringLiteral("00");
+    const QVariant lidos = r.value(QStringLiteral("produtos"));
+    if (lidos.isValid() && !lidos.isNull())
+        for (const QJsonValue& v : QJsonDocument::fromJson(lidos.toString().toUtf8()).array()) {
+            const QJsonArray l = v.toArray();
+            produtos_.insert(l.at(0).toInt(), QVariantMap{{QStringLiteral("f_movimenta_estoque"),
+                                                           l.at(1).isString() ? QVariant(l.at(1).toString()) : QVariant()}});
+        }
     for (int i = 0; i < cfops.size(); ++i) {
         const QVariant a = r.value(QStringLiteral("a%1").arg(i));
         if (!a.isNull() && a.isValid() && a.toInt() > 0)

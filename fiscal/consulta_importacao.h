@@ -4,6 +4,8 @@
 #include "nfe_model/nfe.h"
 
 #include <QHash>
+#include <QList>
+#include <QVariantMap>
 #include <QString>
 
 namespace zel::fiscal {
@@ -22,22 +24,30 @@ struct DocumentoConhecido {
 // company's own); TipoNF: the stored direction (NFE_TPNF).
 DocumentoConhecido LerDocumentoConhecido(const TNFe& NFe, const QString& CNPJCPF, int TipoNF);
 
-// What the items of one document share: the NF parameters' item type and, for each CFOP the items
-// carry, its own code (the correspondence) and whether the code stored moves stock.
+// What the items of one document share: the NF parameters' item type, for each CFOP the items
+// carry its own code (the correspondence) and whether the code stored moves stock, and whether each
+// of the products the items were tied to moves stock; all in one statement.
 class CFOPsDoDocumento {
 public:
-    explicit CFOPsDoDocumento(const TNFe& NFe);
+    explicit CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos = {});
     // PNF_IMPORTACAO_ITEM, "00" without a row or value.
     const QString& TipoItem() const { return tipoItem_; }
     // The code stored for the document's CFOP: its own when one corresponds, else the document's.
     int CFOP(int CFOPDocumento) const { return cfop_.value(CFOPDocumento, CFOPDocumento); }
     // ATUALIZAR_ESTOQUE of that stored code ("S" when the code is not in NF_CFOP).
     QString AtualizarEstoque(int CFOPDocumento) const { return estoque_.value(CFOPDocumento, QStringLiteral("S")); }
+    // The product's f_movimenta_estoque (of those given); nullptr for a product not found.
+    const QVariantMap* Produto(int Id) const
+    {
+        const auto p = produtos_.constFind(Id);
+        return p == produtos_.cend() ? nullptr : &*p;
+    }
 
 private:
     QString tipoItem_;
     QHash<int, int> cfop_;
     QHash<int, QString> estoque_;
+    QHash<int, QVariantMap> produtos_;
 };
 
 // A CFOP as a document writes it, as a number; raises a DbError naming the field when it is none.

@@ -1,4 +1,5 @@
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/escrita_nf.h"
 #include "fiscal/item_padrao.h"
 #include "fiscal/tamanhos_textos_nota.h"
 #include "fiscal/valores_nota.h"
@@ -330,6 +331,44 @@ public:
     // that differ only in case the first in the map's order is taken.
     void inserir(const QVariantMap& valores, Connection& c) const
     {
+        Query::executePrepared(sql_, parametros(valores), c);
+    }
+
+    // Many rows, in statements of a few fixed sizes (kept prepared on the session like the one-row
+    // one): 100, then 10, then one row at a time, so n rows cost a round trip per hundred and per
+    // ten left, and one per row of the last few.
+    void inserir(const QList<QVariantMap>& linhas, Connection& c) const
+    {
+        qsizetype feitas = 0;
+        for (const int tamanho : {100, 10, 1}) {
+            while (linhas.size() - feitas >= tamanho) {
+                QVariantList params;
+                params.reserve(qsizetype(tamanho) * colunas_);
+                for (int r = 0; r < tamanho; ++r)
+                    params += parametros(linhas[feitas + r]);
+                Query::executePrepared(tamanho == 1 ? sql_ : sqlDeLinhas(tamanho), params, c);
+                feitas += tamanho;
+            }
+        }
+    }
+
+private:
+    QString sqlDeLinhas(int linhas) const
+    {
+        auto it = sqlLinhas_.find(linhas);
+        if (it == sqlLinhas_.end()) {
+            const QString valores = sql_.mid(sql_.indexOf(QStringLiteral(" VALUES ")) + 8);
+            QStringList todas;
+            for (int r = 0; r < linhas; ++r)
+                todas << valores;
+            it = sqlLinhas_.insert(linhas, sql_.left(sql_.indexOf(QStringLiteral(" VALUES ")) + 8) +
+                                               todas.join(QStringLiteral(", ")));
+        }
+        return *it;
+    }
+
+    QVariantList parametros(const QVariantMap& valores) const
+    {
         QVariantList params(colunas_);
         for (auto it = valores.cbegin(); it != valores.cend(); ++it) {
             auto p = posicao_.constFind(it.key());
@@ -344,10 +383,9 @@ public:
             if (!v.isValid())
                 v = QVariant(QMetaType::fromType<QString>());
         conferirTextos(params);
-        Query::executePrepared(sql_, params, c);
+        return params;
     }
 
-private:
     // A text longer than its column, refused before the statement goes (the server would refuse it
     // in its own words, naming the column only).
     void conferirTextos(const QVariantList& params) const
@@ -380,6 +418,7 @@ private:
     }
 
     QString tabela_, sql_;
+    mutable QHash<int, QString> sqlLinhas_;   // the statement of that many rows
     int colunas_;
     QHash<QString, int> posicao_;
     std::vector<const ColunaTexto*> textos_; // by column: its size when it holds text
@@ -806,11 +845,25 @@ void TDMManutencaoFiscal::sqlNotaFiscalInserir(const QVariantMap& p)
     sqlNotaFiscalInserir(p, conexao());
 }
 
+namespace {
+
+const Insercao& insercaoItem()
+{
+    static const Insercao insercao(QStringLiteral("NOTA_FISCAL_ITEM"), TDMManutencaoFiscal::ColunasNotaFiscalItemInserir(),
+                                   TextosNotaFiscalItem());
+    return insercao;
+}
+
+} // namespace
+
 void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p, Connection& c)
 {
-    static const Insercao insercao(QStringLiteral("NOTA_FISCAL_ITEM"), ColunasNotaFiscalItemInserir(),
-                                   TextosNotaFiscalItem());
-    insercao.inserir(p, c);
+    insercaoItem().inserir(p, c);
+}
+
+void zel::fiscal::InserirItensNotaFiscal(const QList<QVariantMap>& Itens, Connection& c)
+{
+    insercaoItem().inserir(Itens, c);
 }
 
 void TDMManutencaoFiscal::sqlNotaFiscalItemInserir(const QVariantMap& p)

@@ -16,6 +16,9 @@
 #include "platform/dialogs/dialogs.h"
 
 #include <QHash>
+#include <QMap>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QSqlRecord>
 
@@ -301,25 +304,32 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
     Connection& c = conexao();
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
     DataSet& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
-    // What the items share is read once: the item type and every CFOP's own code and stock flag
-    // in one statement, the products chosen in the list in another. An item then costs its key
-    // and its insert (and its import declarations, exports and batches when it has them).
-    const CFOPsDoDocumento cfops(NFe);
-    const QString& tipoItem = cfops.TipoItem();
-    const int crt = TUtil::GetToCRT(NFe.Emit.CRT);
+    // What the items share is read once, in one statement: the item type, every CFOP's own code
+    // and stock flag, and the stock flag of the products chosen in the list. The items' keys are
+    // then taken in one block and their rows written a hundred or ten at a time (their import
+    // declarations, exports and batches after them, when they have them).
     QList<int> idsProduto;
     if (lista.active())
         for (int i = 0; i < NFe.Det.Count(); ++i)
             if (lista.locate(QStringLiteral("Item"), i + 1) && lista.value(QStringLiteral("CodigoProduto")).toInt() > 0)
                 idsProduto << lista.value(QStringLiteral("CodigoProduto")).toInt();
-    const QHash<int, QVariantMap> produtos = LerProdutosTributacao(idsProduto);
+    const CFOPsDoDocumento cfops(NFe, idsProduto);
+    const QString& tipoItem = cfops.TipoItem();
+    const int crt = TUtil::GetToCRT(NFe.Emit.CRT);
     const bool deduzAusente = DeduzDesonAusente(NFe);
+    // The items' keys in one block, their rows written together once made.
+    const int primeiraChave =
+        NFe.Det.Count() > 0 ? TUtil::GetSequenceBloco(QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"), NFe.Det.Count(), c) : 0;
+    if (primeiraChave < 0)
+        throw DbError(QStringLiteral("Sequência GEN_NOTA_FISCAL_ITEM_ID inexistente."));
+    QList<QVariantMap> linhas;
+    linhas.reserve(NFe.Det.Count());
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         const TDetCollectionItem& det = NFe.Det[i];
         const TProd& prod = det.Prod;
         const TImposto& imp = det.Imposto;
         QVariantMap v;   // a fresh row each item: nothing of the previous one remains
-        const int idItem = sequencia("GEN_NOTA_FISCAL_ITEM_ID");
+        const int idItem = primeiraChave + i;
         v[QStringLiteral("NFI_ID")] = idItem;
         v[QStringLiteral("NFI_NFE_ID")] = CodigoNFe;
         v[QStringLiteral("NFI_NITEM")] = prod.nItem;
@@ -498,19 +508,20 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
         v[QStringLiteral("NFI_COFINSST_VALIQPROD")] = seMaior(imp.COFINSST.vAliqProd);
         v[QStringLiteral("NFI_COFINSST_VCOFINS")] = seMaior(imp.COFINSST.vCOFINS);
 
-        const auto linhaProduto = produto.isValid() ? produtos.constFind(produto.toInt()) : produtos.cend();
         const bool estoqueProduto =
-            !produto.isValid() ||
-            AtualizarEstoqueDoProduto(linhaProduto == produtos.cend() ? nullptr : &*linhaProduto) == QLatin1String("S");
+            !produto.isValid() || AtualizarEstoqueDoProduto(cfops.Produto(produto.toInt())) == QLatin1String("S");
         const bool estoqueCFOP = cfops.AtualizarEstoque(cfopDocumento) == QLatin1String("S");
         v[QStringLiteral("NFI_ATUALIZAR_ESTOQUE")] =
             estoqueProduto && estoqueCFOP ? QStringLiteral("S") : QStringLiteral("N");
         auditoria(v, "NFI");
-        dm.sqlNotaFiscalItemInserir(v, c);
-
-        InserirDIAdicao(prod, idItem);
-        InserirExportacao(prod, idItem);
-        dm.InserirMedicamentos(prod, idItem);
+        linhas << v;
+    }
+    InserirItensNotaFiscal(linhas, c);
+    for (int i = 0; i < NFe.Det.Count(); ++i) {
+        const TProd& prod = NFe.Det[i].Prod;
+        InserirDIAdicao(prod, primeiraChave + i);
+        InserirExportacao(prod, primeiraChave + i);
+        dm.InserirMedicamentos(prod, primeiraChave + i);
     }
 }
 
@@ -761,23 +772,34 @@ void AtualizarProdutosServicoFornecedor(const QList<QPair<QString, int>>& Lacos,
     EscreverNF(Transacao, motivo, [&] {
         Connection& c = conexao();
         // The ties the codes have, read under a lock so two users tying the same code do not both
-        // insert; each row named by the first code the server finds equal to its own.
-        QVariantMap p{{QStringLiteral("PRT"), CodigoParticipante}};
-        QStringList casos;
-        for (int i = 0; i < codigos.size(); ++i) {
-            casos << QStringLiteral("WHEN PSF_CODIGO_INTERNO_FORNECEDOR = :A%1 THEN %1").arg(i);
-            p.insert(QStringLiteral("A%1").arg(i), codigos[i]);
-        }
-        Query q(QStringLiteral("SELECT PSF_ID, PSF_PTR_ID, CASE %1 END FROM PRODUTO_SERVICO_FORNECEDOR "
-                               "WHERE PSF_PRT_ID = :PRT AND PSF_CODIGO_INTERNO_FORNECEDOR IN (%2) ORDER BY PSF_ID FOR UPDATE")
-                    .arg(casos.join(QLatin1Char(' ')), zel::db::MarcadoresLista(QStringLiteral("B"), codigos, p)),
-                c);
-        q.bindAll(p);
-        q.exec();
+        // insert; each row named by the first code the server finds equal to its own. The codes go
+        // as one JSON list, so the statement's text stays the same and is kept prepared.
+        QJsonArray lista;
+        for (const QString& codigo : std::as_const(codigos))
+            lista << codigo;
+        const QVariant lidos = Query::scalarPrepared(
+            QStringLiteral("SELECT JSON_ARRAYAGG(JSON_ARRAY(j.n - 1, p.PSF_ID, p.PSF_PTR_ID)) "
+                           "FROM PRODUTO_SERVICO_FORNECEDOR p INNER JOIN JSON_TABLE(?, '$[*]' COLUMNS "
+                           "(n FOR ORDINALITY, codigo VARCHAR(255) PATH '$')) j "
+                           "ON p.PSF_CODIGO_INTERNO_FORNECEDOR = j.codigo WHERE p.PSF_PRT_ID = ? FOR UPDATE"),
+            {QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact)), CodigoParticipante}, c);
+        // PSF_ID -> (its first code's place, PSF_PTR_ID), in PSF_ID order.
+        QMap<qint64, std::pair<int, QVariant>> lacos;
+        if (!lidos.isNull())
+            for (const QJsonValue& v : QJsonDocument::fromJson(lidos.toString().toUtf8()).array()) {
+                const QJsonArray l = v.toArray();
+                const qint64 id = l.at(1).toInteger();
+                const int lugar = l.at(0).toInt();
+                auto it = lacos.find(id);
+                if (it == lacos.end())
+                    lacos.insert(id, {lugar, l.at(2).isNull() ? QVariant() : QVariant(l.at(2).toInt())});
+                else if (lugar < it->first)
+                    it->first = lugar;
+            }
         QHash<int, std::pair<QVariant, QVariant>> existentes;   // code's place -> PSF_ID, PSF_PTR_ID
-        while (q.next())
-            if (!q.value(2).isNull() && !existentes.contains(q.value(2).toInt()))
-                existentes.insert(q.value(2).toInt(), {q.value(0), q.value(1)});
+        for (auto it = lacos.cbegin(); it != lacos.cend(); ++it)
+            if (!existentes.contains(it->first))
+                existentes.insert(it->first, {QVariant(it.key()), it->second});
 
         // Only what changes is written: new ties and ties that point elsewhere, in one statement.
         QList<int> escrever;
@@ -794,25 +816,27 @@ void AtualizarProdutosServicoFornecedor(const QList<QPair<QString, int>>& Lacos,
             return;
         int proximo = novos > 0 ? TUtil::GetSequenceBloco(QStringLiteral("gen_produto_servico_forn_id"), novos, c) : 0;
         const QDateTime agora = QDateTime::currentDateTime();
-        QStringList linhas;
-        QVariantList valores;
+        // The rows go as one JSON list ([PSF_ID, product, code] each), so the text stays the same
+        // whatever their number and is kept prepared.
+        QJsonArray linhas;
         for (int i : escrever) {
             const auto e = existentes.constFind(i);
-            linhas << QStringLiteral("(?, ?, ?, ?, '', '', ?, ?)");
-            valores << (e == existentes.cend() ? QVariant(proximo++) : e->first) << produtoDoCodigo.value(codigos[i])
-                    << CodigoParticipante << codigos[i] << agora << agora;
+            linhas << QJsonArray{e == existentes.cend() ? QJsonValue(proximo++) : QJsonValue(e->first.toLongLong()),
+                                 produtoDoCodigo.value(codigos[i]), codigos[i]};
         }
         // A tie already stored keeps its creation and, while it points to the same product, its
         // last change (the change columns are set before the product is).
         Query::executePrepared(
             QStringLiteral("INSERT INTO PRODUTO_SERVICO_FORNECEDOR (PSF_ID, PSF_PTR_ID, PSF_PRT_ID, "
                            "PSF_CODIGO_INTERNO_FORNECEDOR, PSF_CRIADO_POR, PSF_ALTERADO_POR, PSF_CRIADO_EM, "
-                           "PSF_ALTERADO_EM) VALUES %1 ON DUPLICATE KEY UPDATE "
+                           "PSF_ALTERADO_EM) SELECT j.id, j.produto, ?, j.codigo, '', '', ?, ? FROM JSON_TABLE(?, "
+                           "'$[*]' COLUMNS (n FOR ORDINALITY, id INT PATH '$[0]', produto INT PATH '$[1]', "
+                           "codigo VARCHAR(255) PATH '$[2]')) j ORDER BY j.n ON DUPLICATE KEY UPDATE "
                            "PSF_ALTERADO_POR = IF(PSF_PTR_ID <=> VALUES(PSF_PTR_ID), PSF_ALTERADO_POR, ''), "
                            "PSF_ALTERADO_EM = IF(PSF_PTR_ID <=> VALUES(PSF_PTR_ID), PSF_ALTERADO_EM, VALUES(PSF_ALTERADO_EM)), "
-                           "PSF_PTR_ID = VALUES(PSF_PTR_ID)")
-                .arg(linhas.join(QStringLiteral(", "))),
-            valores, c);
+                           "PSF_PTR_ID = VALUES(PSF_PTR_ID)"),
+            {CodigoParticipante, agora, agora, QString::fromUtf8(QJsonDocument(linhas).toJson(QJsonDocument::Compact))},
+            c);
     });
 }
 
@@ -821,27 +845,27 @@ void AtualizarProdutosServicoFornecedor(const QList<QPair<QString, int>>& Lacos,
 void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, DataSet& Lista)
 {
     Lista.createDataSet();   // empties it
-    // Each item's product read in one statement for the document: the supplier's tie of its code
-    // when it names a product, otherwise the own product of the same code (the first by id).
-    QHash<int, QSqlRecord> produtos;
+    // Each item's product read in one statement for the document, whatever it holds (the codes go
+    // as one JSON list, so the text stays the same and is kept prepared): the supplier's tie of its
+    // code when it names a product, otherwise the own product of the same code (the first by id).
+    QHash<int, QJsonArray> produtos;
     if (NFe.Det.Count() > 0) {
-        QVariantMap p{{QStringLiteral("PRT"), CodigoParticipante}};
-        QStringList itens;
-        for (int i = 0; i < NFe.Det.Count(); ++i) {
-            itens << QStringLiteral("SELECT %1 AS n, (SELECT PSF_PTR_ID FROM PRODUTO_SERVICO_FORNECEDOR WHERE "
-                                    "PSF_PRT_ID = :PRT AND PSF_CODIGO_INTERNO_FORNECEDOR = :A%1 ORDER BY PSF_ID LIMIT 1) "
-                                    "AS laco, (SELECT id FROM materia_prima WHERE codigo = :A%1 ORDER BY id LIMIT 1) "
-                                    "AS proprio")
-                         .arg(i);
-            p.insert(QStringLiteral("A%1").arg(i), NFe.Det[i].Prod.cProd);
-        }
-        Query q(QStringLiteral("SELECT k.n, m.id, m.codigo, m.nome, m.uni_medida FROM (%1) k INNER JOIN materia_prima m "
-                               "ON m.id = CASE WHEN k.laco > 0 THEN k.laco WHEN k.proprio > 0 THEN k.proprio END")
-                    .arg(itens.join(QStringLiteral(" UNION ALL "))));
-        q.bindAll(p);
-        q.exec();
-        while (q.next())
-            produtos.insert(q.value(0).toInt(), q.record());
+        QJsonArray codigos;
+        for (int i = 0; i < NFe.Det.Count(); ++i)
+            codigos << NFe.Det[i].Prod.cProd;
+        const QVariant r = Query::scalarPrepared(
+            QStringLiteral("SELECT JSON_ARRAYAGG(JSON_ARRAY(k.n - 1, m.id, m.codigo, m.nome, m.uni_medida)) FROM "
+                           "(SELECT j.n, (SELECT PSF_PTR_ID FROM PRODUTO_SERVICO_FORNECEDOR WHERE PSF_PRT_ID = ? "
+                           "AND PSF_CODIGO_INTERNO_FORNECEDOR = j.codigo ORDER BY PSF_ID LIMIT 1) AS laco, "
+                           "(SELECT id FROM materia_prima WHERE codigo = j.codigo ORDER BY id LIMIT 1) AS proprio "
+                           "FROM JSON_TABLE(?, '$[*]' COLUMNS (n FOR ORDINALITY, codigo VARCHAR(255) PATH '$')) j) k "
+                           "INNER JOIN materia_prima m "
+                           "ON m.id = CASE WHEN k.laco > 0 THEN k.laco WHEN k.proprio > 0 THEN k.proprio END"),
+            {CodigoParticipante, QString::fromUtf8(QJsonDocument(codigos).toJson(QJsonDocument::Compact))},
+            conexao());
+        if (!r.isNull())
+            for (const QJsonValue& l : QJsonDocument::fromJson(r.toString().toUtf8()).array())
+                produtos.insert(l.toArray().at(0).toInt(), l.toArray());
     }
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         const TProd& p = NFe.Det[i].Prod;
@@ -853,11 +877,12 @@ void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, DataSet& Li
         Lista.setValue(QStringLiteral("QCom"), p.qCom);
         Lista.setValue(QStringLiteral("NCM"), p.NCM);
         if (const auto m = produtos.constFind(i); m != produtos.cend()) {
-            Lista.setValue(QStringLiteral("CodigoProduto"), m->value(1));
-            Lista.setValue(QStringLiteral("CodigoInternoProduto"), m->value(2));
-            Lista.setValue(QStringLiteral("Nome"), m->value(3));
-            Lista.setValue(QStringLiteral("Unidade"), m->value(4));
-            if (p.uCom != m->value(4).toString())
+            const auto texto = [&](int k) { return m->at(k).isString() ? QVariant(m->at(k).toString()) : QVariant(); };
+            Lista.setValue(QStringLiteral("CodigoProduto"), m->at(1).toInt());
+            Lista.setValue(QStringLiteral("CodigoInternoProduto"), texto(2));
+            Lista.setValue(QStringLiteral("Nome"), texto(3));
+            Lista.setValue(QStringLiteral("Unidade"), texto(4));
+            if (p.uCom != m->at(4).toString())
                 Lista.setValue(QStringLiteral("FatorConversao"), 1.0);
         }
         Lista.post();
@@ -931,8 +956,11 @@ QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Te
 
 QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas)
 {
-    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
-    const QString cnpjEmpresa = dm.GetEmpresaCNPJ();
+    return ImportarNFe(Documentos, Telas, DMManutencaoFiscal().GetEmpresaCNPJ());
+}
+
+QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas, const QString& cnpjEmpresa)
+{
     // What the database knows of each document (stored already, its party, carrier and header
     // CFOP), read once per document before any question.
     QList<DocumentoConhecido> conhecidos;

@@ -110,5 +110,7 @@ bool ConferirCorrespondenciasCFOP(const QList<const TNFe*>& Documentos, const Te
 // run stopped (refusals and failures were shown).
 QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas);
 QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Telas);
+// The same with the company's CNPJ as the caller read it (for the file's check) just before.
+QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas, const QString& CNPJEmpresa);
 
 } // namespace zel::fiscal

@@ -330,6 +330,16 @@ R lembrado(std::map<QString, R>& memoria, const QString& chave, F&& ler)
 
 FontesTributacao FontesTributacao::DoBanco()
 {
+    TDMManutencaoFiscal& dm = DMManutencaoFiscal();
+    FontesTributacao f = Consultas();
+    f.EmpresaUF = dm.GetEmpresaUF();
+    f.CRT = dm.GetCRT();
+    f.TipoTributacao = dm.GetParametroTributacaoTipoTributacao();
+    return f;
+}
+
+FontesTributacao FontesTributacao::Consultas()
+{
     // The fiscal data module's lookups: a row lookup hands back an open dataset, read here into a
     // map (absent when it has no row).
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
@@ -343,9 +353,6 @@ FontesTributacao FontesTributacao::DoBanco()
         return m;
     };
     FontesTributacao f;
-    f.EmpresaUF = dm.GetEmpresaUF();
-    f.CRT = dm.GetCRT();
-    f.TipoTributacao = dm.GetParametroTributacaoTipoTributacao();
     f.Tributacao = [&dm, mapa](int id) { return mapa(dm.GetTributacao(id)); };
     f.TributacaoICMSUF = [&dm, mapa](int id, const QString& uf) { return mapa(dm.GetTributacaoICMSUF(id, uf)); };
     f.TributacaoCustICMSUF = [&dm, mapa](int id, const QString& uf) {
@@ -360,7 +367,21 @@ FontesTributacao FontesTributacao::DoBanco()
 
 FontesTributacao FontesTributacao::DoBancoParaUmaNota(const QHash<int, QVariantMap>& produtos)
 {
-    FontesTributacao f = DoBanco();
+    return ParaUmaNota(DoBanco(), produtos);
+}
+
+FontesTributacao FontesTributacao::DoBancoParaUmaNota(const QHash<int, QVariantMap>& produtos, const QString& EmpresaUF,
+                                                      int CRT, const QString& TipoTributacao)
+{
+    FontesTributacao f = Consultas();
+    f.EmpresaUF = EmpresaUF;
+    f.CRT = CRT;
+    f.TipoTributacao = TipoTributacao;
+    return ParaUmaNota(std::move(f), produtos);
+}
+
+FontesTributacao FontesTributacao::ParaUmaNota(FontesTributacao f, const QHash<int, QVariantMap>& produtos)
+{
     using Linha = std::optional<QVariantMap>;
     auto regras = std::make_shared<std::map<QString, Linha>>();
     auto estados = std::make_shared<std::map<QString, Linha>>();

@@ -72,6 +72,15 @@ struct FontesTributacao {
     // rates and CFOPs repeat from item to item and do not change while the note is written), and
     // the stock flag of a product in `produtos` (LerProdutosTributacao) comes from its row.
     static FontesTributacao DoBancoParaUmaNota(const QHash<int, QVariantMap>& produtos);
+    // The same with the company's state, its regime and the tax type given, as the caller read
+    // them with its own lookups of the note.
+    static FontesTributacao DoBancoParaUmaNota(const QHash<int, QVariantMap>& produtos, const QString& EmpresaUF, int CRT,
+                                               const QString& TipoTributacao);
+
+private:
+    // The lookups alone (rules, states, rates, stock flags), each asked when needed.
+    static FontesTributacao Consultas();
+    static FontesTributacao ParaUmaNota(FontesTributacao f, const QHash<int, QVariantMap>& produtos);
 };
 
 // The product row must hold every column the copy reads (a missing one raises std::runtime_error

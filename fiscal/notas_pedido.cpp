@@ -18,6 +18,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTime>
+#include <memory>
 
 using zel::db::DataSet;
 using zel::db::DbError;
@@ -42,14 +43,17 @@ QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par)
     if (par.isEmpty() || par.value(QStringLiteral("PNF_TPNF")).toInt() == 2)
         return QString();
     int numero = -1;
+    // The parameters' model and series, as the numbering would read them again.
+    const QString modelo = par.value(QStringLiteral("PNF_MOD")).toString();
+    const QString serie = par.value(QStringLiteral("PNF_SERIE")).toString();
     if (par.value(QStringLiteral("PNF_TPEMIS")).toInt() != 3) {
         if (!dm.PossuiCodigoAutomaticamente(texto(par.value(QStringLiteral("PNF_MOD")))))
             return QString();
-        numero = dm.GerarCodigoAutomaticamente(false);
+        numero = dm.GerarCodigoAutomaticamente(false, modelo, serie);
     } else {
         if (!dm.PossuiCodigoAutomaticamenteSCAN())
             return QString();
-        numero = dm.GerarCodigoAutomaticamenteSCAN(true);
+        numero = dm.GerarCodigoAutomaticamenteSCAN(true, modelo, serie);
     }
     return numero < 0 ? QString() : TDMManutencaoFiscal::FormatarNumeroNotaFiscal(numero);
 }
@@ -108,9 +112,12 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
 {
     int id = -1;
     executar(Transacao, QStringLiteral("Não foi possível inserir a Nota Fiscal. Motivo: "), [&] {
-        auto venda = DMManutencaoComercial().GetVenda(CodigoVenda);
-        if (venda->isEmpty())
+        // Kept prepared on the session: every note made from an order reads it.
+        const QVariantMap linhaVenda =
+            Query::rowPrepared(QStringLiteral("SELECT * FROM VENDA WHERE VND_ID = ?"), {CodigoVenda}, conexao());
+        if (linhaVenda.isEmpty())
             throw DbError(QStringLiteral("Pedido de venda %1 não encontrado.").arg(CodigoVenda));
+        const QVariantMap* venda = &linhaVenda;
         const bool temPar = !QryParametro.isEmpty();
         auto par = [&](const char* c) { return temPar ? QryParametro.value(QLatin1String(c)) : nulo(); };
         // Without a parameters row the note is an open exit note of model 55, as the order screens expect.
@@ -178,9 +185,15 @@ public:
         : dm_(dm), c_(c), nota_(nota)
     {
         // Kept prepared on the session, as the other lookups every note from an order makes.
+        // With the note: the company's state and regime and the tax parameters the items use.
         const QVariantMap n = Query::rowPrepared(
             QStringLiteral("SELECT n.NFE_INDFINAL AS indfinal, n.NFE_IDDEST AS iddest, p.PRT_EXTERIOR AS exterior, "
-                           "p.PRT_ESTADO AS estado, p.PRT_INDICADO_IE AS indie "
+                           "p.PRT_ESTADO AS estado, p.PRT_INDICADO_IE AS indie, "
+                           "(SELECT E.uf FROM empresa M INNER JOIN cidades C ON C.id = M.id_cidade "
+                           "INNER JOIN estados E ON E.id = C.id_estado ORDER BY M.id LIMIT 1) AS empresa_uf, "
+                           "(SELECT EMP_CRT FROM V_EMPRESA LIMIT 1) AS crt, "
+                           "(SELECT PTT_TIPO_TRIBUTACAO FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS tipo_tributacao, "
+                           "(SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS difal "
                            "FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID WHERE n.NFE_ID = ?"),
             {nota}, c_);
         if (n.isEmpty())
@@ -204,14 +217,78 @@ public:
         for (const QVariantMap& i : std::as_const(itensVenda_))
             idsProduto << i.value(QStringLiteral("VNI_PTR_ID")).toInt();
         produtos_ = zel::fiscal::LerProdutosTributacao(idsProduto);
-        fontes_ = zel::fiscal::FontesTributacao::DoBancoParaUmaNota(produtos_);
+        // As the fiscal data module answers them: a company without a regime is Simples Nacional
+        // (1), a tax type empty or missing "S".
+        const QVariant crt = n.value(QStringLiteral("crt"));
+        const QString tipoTributacao = texto(n.value(QStringLiteral("tipo_tributacao")));
+        fontes_ = zel::fiscal::FontesTributacao::DoBancoParaUmaNota(
+            produtos_, n.value(QStringLiteral("empresa_uf")).toString(), crt.isNull() ? 1 : crt.toInt(),
+            tipoTributacao.isEmpty() ? QStringLiteral("S") : tipoTributacao);
         ctx_.FUFOrigem = fontes_.EmpresaUF;
-        const QString calcularDifal = texto(Query::scalarPrepared(
-            QStringLiteral("SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1"), {}, c_));
+        const QString calcularDifal = texto(n.value(QStringLiteral("difal")));
         ctx_.FCalcularICMSUFDestino = calcularDifal.isEmpty() ? QStringLiteral("N") : calcularDifal;
     }
 
     void inserir(const TDMManutencaoFiscal::ItemPedidoNF& item, int numero, DataSet* grade)
+    {
+        QVariantMap p = linha(item, numero);
+        const int id = TUtil::ProximoCodigo(c_, QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"),
+                                            QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"));
+        p[QStringLiteral("NFI_ID")] = id;
+        dm_.sqlNotaFiscalItemInserir(p, c_);
+        gravarGrade(item, id, grade);
+    }
+
+    // Many items, numbered on from numero: their keys taken together, their rows written together,
+    // then the grid cells of those that have them.
+    void inserir(const QList<TDMManutencaoFiscal::ItemPedidoNF>& itens, int numero, DataSet* grade)
+    {
+        QList<QVariantMap> linhas;
+        for (const auto& i : itens)
+            linhas << linha(i, numero++);
+        const QList<int> ids = chaves(int(itens.size()));
+        for (qsizetype i = 0; i < linhas.size(); ++i)
+            linhas[i][QStringLiteral("NFI_ID")] = ids[i];
+        zel::fiscal::InserirItensNotaFiscal(linhas, c_);
+        for (qsizetype i = 0; i < itens.size(); ++i)
+            gravarGrade(itens[i], ids[i], grade);
+    }
+
+private:
+    // n keys of the note items' counter: the first as every new item takes it (the counter made or
+    // moved past the table when it must be), the rest in one block after it. Each is noted with the
+    // unit, so a key found taken makes the unit run again with the counter moved on.
+    QList<int> chaves(int n)
+    {
+        QList<int> ids{TUtil::ProximoCodigo(c_, QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"),
+                                            QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"))};
+        if (n > 1) {
+            const int primeira = TUtil::GetSequenceBloco(QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"), n - 1, c_);
+            if (primeira < 0)
+                throw DbError(QStringLiteral("Sequência GEN_NOTA_FISCAL_ITEM_ID inexistente."));
+            for (int i = 0; i < n - 1; ++i) {
+                ids << primeira + i;
+                c_.noteAllocatedId(QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"), primeira + i);
+            }
+        }
+        return ids;
+    }
+
+    // The grid cells of a new item (its key just taken: its rows are new).
+    void gravarGrade(const TDMManutencaoFiscal::ItemPedidoNF& item, int id, DataSet* grade)
+    {
+        if (item.UtilizarGrade != QLatin1String("S") || !grade)
+            return;
+        QList<QVariantList> linhas;
+        for (int i = 0; i < grade->recordCount(); ++i)
+            if (grade->valueAt(i, QStringLiteral("CodigoItem")).toInt() == item.CodigoVendaItem)
+                linhas << QVariantList{grade->valueAt(i, QStringLiteral("Linha")), grade->valueAt(i, QStringLiteral("Coluna")),
+                                       grade->valueAt(i, QStringLiteral("Quantidade"))};
+        TDMManutencaoFiscal::GravarLinhasDaGrade(c_, id, linhas, true);
+    }
+
+    // The row of a note item for the order item, without its key.
+    QVariantMap linha(const TDMManutencaoFiscal::ItemPedidoNF& item, int numero)
     {
         const auto vi = itensVenda_.constFind(item.CodigoVendaItem);
         if (vi == itensVenda_.cend())
@@ -261,23 +338,9 @@ public:
         p[QStringLiteral("NFI_ALTERADO_POR")] = QString(QLatin1String(""));
         p[QStringLiteral("NFI_CRIADO_EM")] = agora;
         p[QStringLiteral("NFI_ALTERADO_EM")] = agora;
-        const int id = TUtil::ProximoCodigo(c_, QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"),
-                                            QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"));
-        p[QStringLiteral("NFI_ID")] = id;
-        dm_.sqlNotaFiscalItemInserir(p, c_);
-
-        if (item.UtilizarGrade != QLatin1String("S") || !grade)
-            return;
-        // The item's key was just taken: its rows are new.
-        QList<QVariantList> linhas;
-        for (int i = 0; i < grade->recordCount(); ++i)
-            if (grade->valueAt(i, QStringLiteral("CodigoItem")).toInt() == item.CodigoVendaItem)
-                linhas << QVariantList{grade->valueAt(i, QStringLiteral("Linha")), grade->valueAt(i, QStringLiteral("Coluna")),
-                                       grade->valueAt(i, QStringLiteral("Quantidade"))};
-        TDMManutencaoFiscal::GravarLinhasDaGrade(c_, id, linhas, true);
+        return p;
     }
 
-private:
     // The order items with their products' columns, in one reading for the note.
     void lerItensVenda(const QList<int>& ids)
     {
@@ -331,9 +394,7 @@ void TDMManutencaoFiscal::InserirNFItensPedido(int CodigoNF, const QList<ItemPed
         if (Itens.isEmpty())
             return;
         ItensDoPedido escrita(*this, conexao(), CodigoNF, TipoNF, idsVenda(Itens));
-        int numero = ReservarItemNotaFiscal(CodigoNF, conexao());
-        for (const auto& i : Itens)
-            escrita.inserir(i, numero++, Grade);
+        escrita.inserir(Itens, ReservarItemNotaFiscal(CodigoNF, conexao()), Grade);
     });
 }
 
@@ -342,8 +403,13 @@ namespace zel::fiscal {
 void InstalarNotasPedido()
 {
     importacao::GravacaoNota g;
+    // The NF parameters are read once per import: by the items' direction, asked first in the
+    // import's unit, and kept for the note's header that follows in the same unit.
+    static std::shared_ptr<DataSet> parametros;
     g.InserirNF = [](int codigoVenda) {
-        auto par = DMManutencaoFiscal().GetParametros();
+        std::shared_ptr<DataSet> par = std::move(parametros);
+        if (!par)
+            par = DMManutencaoFiscal().GetParametros();
         ConferirParametrosNotaPedido(*par);
         return DMManutencaoFiscal().InserirNF(codigoVenda, *par, false);
     };
@@ -354,7 +420,8 @@ void InstalarNotasPedido()
         DMManutencaoFiscal().InserirNFItensPedido(nf, l, tipo, &celulas, false);
     };
     g.TipoNFParametros = [] {
-        auto par = DMManutencaoFiscal().GetParametros();
+        parametros = DMManutencaoFiscal().GetParametros();
+        const DataSet* par = parametros.get();
         return par->isEmpty() || par->value(QStringLiteral("PNF_TPNF")).isNull()
                    ? 1
                    : par->value(QStringLiteral("PNF_TPNF")).toInt();

@@ -59,6 +59,13 @@ QString sqlStatusVenda(const QString& condicao)
         .arg(q, i, condicao);
 }
 
+// A status update of one order or item: kept prepared on the session (every import and note save
+// runs them), one round trip.
+void executarStatus(const QString& sql, int codigo)
+{
+    Query::executePrepared(sql, {codigo}, zel::db::Connection::shared());
+}
+
 // A key from its named sequence; a missing sequence row must never become a key.
 int chaveDe(const QString& sequencia)
 {
@@ -272,7 +279,7 @@ bool TDMManutencaoComercial::rodarStatus(const std::function<void()>& corpo, boo
 bool TDMManutencaoComercial::AtualizarStatusVendaItemPorVenda(int CodigoVenda, bool Transacao)
 {
     return rodarStatus(
-        [&] { Query::execute(sqlStatusItens(QStringLiteral("VNI_VND_ID = :id")), {{QStringLiteral("id"), CodigoVenda}}); },
+        [&] { executarStatus(sqlStatusItens(QStringLiteral("VNI_VND_ID = ?")), CodigoVenda); },
         Transacao, QStringLiteral("Não foi possível atualizar o status do item da venda. Motivo: "));
 }
 
@@ -280,7 +287,7 @@ bool TDMManutencaoComercial::AtualizarStatusVendaItemPorVendaItem(int CodigoVend
 {
     return rodarStatus(
         [&] {
-            Query::execute(sqlStatusItens(QStringLiteral("VNI_ID = :id")), {{QStringLiteral("id"), CodigoVendaItem}});
+            executarStatus(sqlStatusItens(QStringLiteral("VNI_ID = ?")), CodigoVendaItem);
         },
         Transacao, QStringLiteral("Não foi possível atualizar o status do item da venda. Motivo: "));
 }
@@ -288,7 +295,7 @@ bool TDMManutencaoComercial::AtualizarStatusVendaItemPorVendaItem(int CodigoVend
 bool TDMManutencaoComercial::AtualizarStatusVendaPorVenda(int CodigoVenda, bool Transacao)
 {
     return rodarStatus(
-        [&] { Query::execute(sqlStatusVenda(QStringLiteral("VND_ID = :id")), {{QStringLiteral("id"), CodigoVenda}}); },
+        [&] { executarStatus(sqlStatusVenda(QStringLiteral("VND_ID = ?")), CodigoVenda); },
         Transacao, QStringLiteral("Não foi possível atualizar o status da venda. Motivo: "));
 }
 

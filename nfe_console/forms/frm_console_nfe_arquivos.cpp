@@ -253,8 +253,9 @@ void TfrmIntegracaoNFe::ImportarNFe()
         return;
     // Refused by its size before it is read; its notes checked (number, signature, authorisation)
     // before anything reaches the tables.
-    const zel::console::LeituraImportacao lidos = zel::console::LerArquivoImportacao(
-        arquivo, DMFiscal().VorqNFe.NotasFiscais(), DMManutencaoFiscal().GetEmpresaCNPJ());
+    const QString cnpjEmpresa = DMManutencaoFiscal().GetEmpresaCNPJ();
+    const zel::console::LeituraImportacao lidos =
+        zel::console::LerArquivoImportacao(arquivo, DMFiscal().VorqNFe.NotasFiscais(), cnpjEmpresa);
     // Said once in this opening, and to the clerk, not only in the log.
     MostrarAvisoAssinatura(lidos.Aviso);
     if (!lidos.Recusa.isEmpty()) {
@@ -265,6 +266,6 @@ void TfrmIntegracaoNFe::ImportarNFe()
     zel::fiscal::TelasImportacao telas = TelasImportacaoConsole()(this);
     QList<int> gravadas;
     telas.NotasGravadas = [&gravadas](const QList<int>& notas) { gravadas = notas; };
-    if (!zel::fiscal::ImportarNFe(lidos.Documentos, telas).isEmpty())
+    if (!zel::fiscal::ImportarNFe(lidos.Documentos, telas, cnpjEmpresa).isEmpty())
         zel::fiscal::AvisarNotasGravadas(gravadas);
 }

@@ -135,11 +135,11 @@ TEST_F(ImportacaoTest, ItensAcrescentadosNumeradosAposOsDaNota)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
 }
 
-// The whole import of an order, statuses and all: what the items share (the note's participant, the
-// company, the tax parameters, the order items with their products) is read once per note, the
-// item numbers reserved once, and each item's key and insert are kept prepared on the session, so
-// each item more costs at most four round trips.
-TEST_F(ImportacaoTest, CadaItemAMaisCustaQuatroIdasEVoltas)
+// The whole import of an order, statuses and all: what the items share (the NF parameters, the
+// note's participant, the company, the tax parameters, the order items with their products) is
+// read once per note, the item numbers reserved once, the items' keys taken in one block and their
+// rows written a hundred or ten at a time, so an item more costs a fraction of a round trip.
+TEST_F(ImportacaoTest, CadaItemAMaisCustaMenosDeUmaIdaEVolta)
 {
     for (int p = 103; p < 130; ++p)
         produto(p, QStringLiteral("P%1").arg(p), QStringLiteral("Produto %1").arg(p));
@@ -159,10 +159,11 @@ TEST_F(ImportacaoTest, CadaItemAMaisCustaQuatroIdasEVoltas)
             custoDe10 = custo;
         return custo;
     });
-    EXPECT_LE(porItem, 4.0);
+    RecordProperty("idas_por_item", QString::number(porItem).toStdString());
+    EXPECT_LE(porItem, 0.25);
     // What the order's note costs once: its header, the shared lookups and the statuses.
     const double porDocumento = custoDe10 - 10 * porItem;
-    EXPECT_LE(porDocumento, 44.0);
+    EXPECT_LE(porDocumento, 30.0);
     RecordProperty("idas_por_documento", QString::number(porDocumento).toStdString());
 }
 

@@ -195,10 +195,11 @@ TEST_F(ImportacaoNFeTest, TwoDocumentsInARowShareNothingAndContingencyAndProcess
 
 // ------------------------------------------------------------------------------ items
 
-// What a document's items share is read once: the products chosen for them in one statement, each
-// CFOP's own code and stock flag the first time it comes; every item's key and insert are kept
-// prepared on the session. So each item more costs at most two round trips.
-TEST_F(ImportacaoNFeTest, EachItemMoreCostsTwoRoundTrips)
+// What a document's items share is read once, in one statement (the stock flags of the products
+// chosen for them, each CFOP's own code and stock flag); the items' keys are taken in one block and
+// their rows written a hundred or ten at a time. So each item more costs a fraction of a round trip;
+// a note of 112 items (a hundred, ten and two) stores every item once, in order, with its product.
+TEST_F(ImportacaoNFeTest, ItemRowsAreWrittenAHundredOrTenAtATime)
 {
     exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102)");
     for (int p = 100; p < 130; ++p)
@@ -206,7 +207,8 @@ TEST_F(ImportacaoNFeTest, EachItemMoreCostsTwoRoundTrips)
              {{"id", p}, {"c", QStringLiteral("P%1").arg(p)}});
     auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
     int numero = 0;
-    const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) {
+    // A note of that many items, item i tied to product 100 + i % 30; its NFE_ID and cost.
+    auto importarItens = [&](int itens, int& id) {
         TNFe n = documentoFornecedor(++numero);
         n.infNFe.ID.clear();
         n.Det.Clear();
@@ -222,21 +224,34 @@ TEST_F(ImportacaoNFeTest, EachItemMoreCostsTwoRoundTrips)
             d.Imposto.ICMS.CST = cst40;
             lista.append();
             lista.setValue("Item", i);
-            lista.setValue("CodigoProduto", 99 + i);
+            lista.setValue("CodigoProduto", 100 + i % 30);
             lista.setValue("UCom", "UN");
             lista.setValue("Unidade", "UN");
             lista.post();
         }
+        return zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] { id = importar(n); });
+    };
+    const QString conferir = "SELECT COUNT(*), COUNT(DISTINCT NFI_ID), COUNT(DISTINCT NFI_NITEM), "
+                             "SUM(NFI_PRD_ID = 100 + NFI_NITEM MOD 30 AND NFI_ATUALIZAR_ESTOQUE = IF(NFI_CFOP = 5949, 'N', 'S')) "
+                             "FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n";
+    auto conferirItens = [&](int id, int itens) {
+        zel::db::Query q(conferir);
+        q.bind("n", id);
+        q.exec();
+        ASSERT_TRUE(q.next());
+        for (int c = 0; c < 4; ++c)
+            EXPECT_EQ(q.value(c).toInt(), itens) << c;
+    };
+    const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) {
         int id = -1;
-        const int custo = zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] { id = importar(n); });
-        EXPECT_EQ(scalar("SELECT COUNT(DISTINCT NFI_PRD_ID) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n "
-                         "AND NFI_ATUALIZAR_ESTOQUE = IF(NFI_CFOP = 5949, 'N', 'S')",
-                         {{"n", id}})
-                      .toInt(),
-                  itens);
+        const int custo = importarItens(itens, id);
+        conferirItens(id, itens);
         return custo;
     });
-    EXPECT_LE(porItem, 2.0);
+    EXPECT_LE(porItem, 0.25);
+    int id = -1;
+    importarItens(112, id);
+    conferirItens(id, 112);
 }
 
 TEST_F(ImportacaoNFeTest, ItemsCarryTheDocumentsValuesAndTheRelatedOwnProduct)

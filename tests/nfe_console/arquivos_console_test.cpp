@@ -1081,10 +1081,11 @@ TEST_F(ImportacaoConsoleTest, NotasAdulteradasRecusadasNasDuasEntradasDeImportac
 
 // The console's whole "Importação" of a supplier's note as a clerk runs it: the file chosen, its
 // note checked, the relation dialog itself shown over the list and its "Gravar" clicked, the
-// question answered, the note stored. What each item more costs in round trips, and what the
-// document costs once, with the supplier's codes new (the list proposes the own products of the
-// same codes, "Gravar" ties them) and with the codes tied by an earlier import.
-TEST_F(ImportacaoConsoleTest, TheWholeImportCostsAtMostTwoRoundTripsPerItem)
+// question answered, the note stored. What each item more costs in round trips (its key comes in a
+// block and its row is written a hundred or ten at a time), and what the document costs once, with
+// the supplier's codes new (the list proposes the own products of the same codes, "Gravar" ties
+// them) and with the codes tied by an earlier import.
+TEST_F(ImportacaoConsoleTest, TheWholeImportCostsAFewRoundTripsPerDocument)
 {
     TfrmIntegracaoNFe::TelasImportacaoConsole() = [](QWidget* pai) {
         zel::fiscal::TelasImportacao t = TelasImportacaoPadrao(pai);
@@ -1162,11 +1163,11 @@ TEST_F(ImportacaoConsoleTest, TheWholeImportCostsAtMostTwoRoundTripsPerItem)
                 custoDe10 = custo;
             return custo;
         });
-        EXPECT_LE(porItem, 2.0);
-        // What a document costs once, whatever it holds: its lookups read together, its rows
-        // written in the relation's and the import's units.
+        EXPECT_LE(porItem, 0.25);
+        // What a document costs once, whatever it holds: its lookups read together by statements
+        // of one text, its rows written in the relation's and the import's units.
         const double porDocumento = custoDe10 - 10 * porItem;
-        EXPECT_LE(porDocumento, 24.0);
+        EXPECT_LE(porDocumento, c.codigosNovos ? 18.0 : 15.0);
         RecordProperty(c.codigosNovos ? "idas_por_item_codigos_novos" : "idas_por_item_codigos_ligados",
                        QString::number(porItem).toStdString());
         RecordProperty(c.codigosNovos ? "idas_por_documento_codigos_novos" : "idas_por_documento_codigos_ligados",
