@@ -2,6 +2,7 @@
 // folder the caller proposes when the user sees it; never the program's folder, the program's data
 // folder (logs, kept documents) or another hidden one. And a check over the sources that every
 // file dialog of the program is made through that one helper.
+#include "platform/settings/registro.h"
 #include "platform/sys/system.h"
 #include "platform/ui/dialogo_arquivo.h"
 #include "support/test_support.h"
@@ -124,6 +125,26 @@ TEST_F(PastaDosDialogos, LembraAUltimaPastaDeUmaExecucaoParaAOutra)
         qunsetenv("XDG_CONFIG_HOME");
     else
         qputenv("XDG_CONFIG_HOME", configuracao);
+}
+
+// A test that names no settings or data folder of its own still keeps off the user's: the last
+// folder of a dialog goes to the test run's private registry file.
+TEST(DialogosDoPrograma, UmTesteNaoGravaNasConfiguracoesDoUsuario)
+{
+    const QString privada = zeltest::pastaDoUsuarioDeTeste();
+    ASSERT_FALSE(privada.isEmpty());
+    zel::sys::setUserDataDir(QString());
+    const QString registro = zel::settings::Registro::caminhoPadrao();
+    EXPECT_TRUE(registro.startsWith(privada + QLatin1Char('/'))) << registro.toStdString();
+    EXPECT_TRUE(zel::sys::userDataDir().startsWith(privada + QLatin1Char('/'))) << zel::sys::userDataDir().toStdString();
+
+    zeltest::TempDir tmp;
+    QDir().mkpath(tmp.file("notas"));
+    zel::sys::rememberFileDialogDir(tmp.file("notas/a-nfe.xml"));
+    QFile f(registro);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(f.readAll()).contains(QDir::cleanPath(tmp.file("notas"))));
+    zel::sys::forgetFileDialogDir();
 }
 
 TEST(DialogosDoPrograma, OVerificadorReconheceUmDialogoFeitoPorFora)

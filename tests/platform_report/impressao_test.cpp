@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -73,6 +74,30 @@ TEST(Impressao, VisualizacaoMostraTodasAsPaginas) {
     EXPECT_EQ(dlg.printer()->pageLayout().orientation(), QPageLayout::Landscape);
     if (const QByteArray destino = qgetenv("ZEL_RELATORIO_CAPTURA"); !destino.isEmpty())
         dlg.grab().save(QString::fromLocal8Bit(destino));
+    dlg.close();
+}
+
+// A document only looked at leaves no file behind, even with a PDF file as its printer; printed
+// from the preview, the file is written whole and is the user's alone.
+TEST(Impressao, VisualizacaoSoGravaOArquivoAoImprimir) {
+    zeltest::TempDir tmp;
+    const QString arquivo = tmp.file(QStringLiteral("Listagem de clientes.pdf"));
+    VisualizacaoRelatorio dlg(cincoPaginas());
+    dlg.printer()->setOutputFormat(QPrinter::PdfFormat);
+    dlg.printer()->setOutputFileName(arquivo);
+    dlg.show();
+    QApplication::processEvents();
+    auto* w = dlg.findChild<QPrintPreviewWidget*>();
+    ASSERT_NE(w, nullptr);
+    w->updatePreview();
+    QApplication::processEvents();
+    EXPECT_EQ(w->pageCount(), 5);
+    EXPECT_FALSE(QFileInfo::exists(arquivo));
+
+    w->print();
+    EXPECT_EQ(infoPdf(arquivo).value(QStringLiteral("Pages")), QStringLiteral("5"));
+    EXPECT_EQ(QFile::permissions(arquivo) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     dlg.close();
 }
 

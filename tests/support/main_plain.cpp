@@ -1,4 +1,5 @@
 #include "platform/sys/fuso_horario.h"
+#include "support/test_support.h"
 
 #include <QCoreApplication>
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 int main(int argc, char** argv)
 {
     zel::sys::FixarFusoHorarioLocal();
+    zeltest::PastasDoUsuarioPrivadas();
     // The test run's certificates, made once for all its processes (tests/CMakeLists.txt).
     if (qEnvironmentVariableIsEmpty("ZELMORA_CERTIFICADOS_TESTE"))
         qputenv("ZELMORA_CERTIFICADOS_TESTE", ZEL_CERTIFICADOS_TESTE);

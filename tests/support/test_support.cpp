@@ -32,6 +32,29 @@ QByteArray TempDir::read(const QString& name) const
     return f.readAll();
 }
 
+namespace {
+QTemporaryDir*& pastaDoUsuario()
+{
+    static QTemporaryDir* d = nullptr;
+    return d;
+}
+} // namespace
+
+void PastasDoUsuarioPrivadas()
+{
+    if (pastaDoUsuario())
+        return;
+    // Removed when the program ends; a test that points the variables elsewhere puts them back.
+    static QTemporaryDir pasta;
+    if (!pasta.isValid())
+        throw std::runtime_error("cannot create a temporary folder");
+    pastaDoUsuario() = &pasta;
+    qputenv("XDG_CONFIG_HOME", pasta.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", pasta.filePath(QStringLiteral("dados")).toUtf8());
+}
+
+QString pastaDoUsuarioDeTeste() { return pastaDoUsuario() ? pastaDoUsuario()->path() : QString(); }
+
 int runProgram(const QString& program, const QStringList& args, QByteArray* out,
                const QByteArray& input, QByteArray* err)
 {

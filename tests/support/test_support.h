@@ -21,6 +21,12 @@ private:
     QTemporaryDir dir_;
 };
 
+// Points the run's user folders (settings with the registry stand-in, data) at a private temporary
+// folder, so that no test reads or writes the user's own; each test program's main calls it first.
+void PastasDoUsuarioPrivadas();
+// That folder (empty before the call).
+QString pastaDoUsuarioDeTeste();
+
 // Runs a program with an argument vector; returns its exit code, stdout in *out when given.
 int runProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
                const QByteArray& input = {}, QByteArray* err = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/sys/arquivo_em_gravacao.h"
 
 #include <QDir>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -34,8 +35,10 @@ void desenhaNaImpressora(QPrinter& pr, const Documento& doc) {
     pr.setFullPage(true);
     pr.setPageLayout(layoutDe(doc.paginas[de - 1]));
     // Printed to a file (a slip, a list of customers as a PDF): the file is the user's alone, made
-    // so before Qt writes it.
-    const bool arquivo = pr.outputFormat() == QPrinter::PdfFormat && !pr.outputFileName().isEmpty();
+    // so before Qt writes it. The preview draws through its own engine and writes nothing: no
+    // empty file is left for a document only looked at.
+    const bool arquivo = pr.outputFormat() == QPrinter::PdfFormat && !pr.outputFileName().isEmpty() &&
+                         pr.paintEngine() && pr.paintEngine()->type() == QPaintEngine::Pdf;
     if (arquivo && !sys::prepararArquivoPrivado(pr.outputFileName()))
         throw ErroRelatorio(QStringLiteral("Não foi possível gravar o arquivo %1.").arg(pr.outputFileName()));
     QPainter p;
