@@ -155,6 +155,31 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         return false;
     }
     const int conta = Conta.toInt();
+    // What matching needs of each title, taken as the reader finishes it: the titles themselves
+    // are never held together, so a file of any size costs a few words per title until its
+    // instalments are listed. A code repeated in the file keeps its paying title.
+    struct Lido {
+        TVorqTipoOcorrencia tipo;
+        QDate pagamento;
+        double recebido;
+    };
+    QHash<qlonglong, Lido> porCodigo;
+    QHash<int, QString> descricoes;
+    int titulos = 0;
+    const auto receber = [&](const TVorqTitulo& t) {
+        ++titulos;
+        const TVorqTipoOcorrencia tipo = t.OcorrenciaOriginal.Tipo;
+        if (!descricoes.contains(int(tipo)))
+            descricoes.insert(int(tipo), t.OcorrenciaOriginal.Descricao());
+        const qlonglong c = codigo(t);
+        if (c <= 0)
+            return;
+        const auto antes = porCodigo.find(c);
+        if (antes == porCodigo.end())
+            porCodigo.insert(c, Lido{tipo, dataPagamento(t), t.ValorRecebido});
+        else if (!OcorrenciaLiquidacao(antes->tipo) && OcorrenciaLiquidacao(tipo))
+            *antes = Lido{tipo, dataPagamento(t), t.ValorRecebido};
+    };
     try {
         boleto_.ListadeBoletos().Clear();
         // The account's bank and beneficiary, as its remittances carry them: the file is read
@@ -169,7 +194,14 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         boleto_.LeCedenteRetorno = false;
         const QStringList linhas = LinhasArquivoRetorno(Arquivo);
         ConferirRetornoDoCedente(boleto_, linhas, Arquivo);
+        porCodigo.reserve(linhas.size());
+        boleto_.setReceptorTitulos(receber);
+        const auto desligar = qScopeGuard([this] { boleto_.setReceptorTitulos({}); });
         LerRetornoLinhas(boleto_, linhas, Arquivo);
+        // the last title read
+        for (const auto& t : boleto_.ListadeBoletos())
+            receber(*t);
+        boleto_.ListadeBoletos().Clear();
     } catch (const zel::ui::SilentAbort&) {
         boleto_.ListadeBoletos().Clear();
         return false;
@@ -178,28 +210,17 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         Dialogs::instance().error(motivo(e));
         return false;
     }
-    const TListadeBoletos& lista = boleto_.ListadeBoletos();
-    if (lista.Count() == 0) {
+    if (titulos == 0) {
         Dialogs::instance().information(QStringLiteral("Não existe nenhum boleto neste arquivo. Favor verificar."));
         return false;
     }
 
-    // the titles by nosso-número code; a code repeated in the file keeps its paying title
-    QHash<qlonglong, const TVorqTitulo*> porCodigo;
-    for (const auto& t : lista) {
-        const qlonglong c = codigo(*t);
-        if (c <= 0)
-            continue;
-        const TVorqTitulo* antes = porCodigo.value(c);
-        if (!antes || (!OcorrenciaLiquidacao(antes->OcorrenciaOriginal.Tipo) && OcorrenciaLiquidacao(t->OcorrenciaOriginal.Tipo)))
-            porCodigo.insert(c, t.get());
-    }
     QList<qlonglong> codigos = porCodigo.keys();
     std::sort(codigos.begin(), codigos.end());
 
     criarLista();
     ContasReceber->createDataSet();
-    titulos_ = lista.Count();
+    titulos_ = titulos;
     pagos_ = 0;
     pendentes_ = 0;
     DataSet& d = *ContasReceber;
@@ -219,7 +240,6 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
             return v;
         return *textos.insert(v.toString());
     };
-    QHash<int, QString> descricoes;
     try {
         // The grid is told of the list once, when it is whole, not at every row.
         d.disableControls();
@@ -249,23 +269,20 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
             q.bindAll(params);
             q.exec();
             while (q.next()) {
-                const TVorqTitulo* t = porCodigo.value(q.value(QStringLiteral("crp_codigo_nosso_numero")).toLongLong());
-                if (!t)
+                const auto t = porCodigo.constFind(q.value(QStringLiteral("crp_codigo_nosso_numero")).toLongLong());
+                if (t == porCodigo.cend())
                     continue;
-                const bool liquidacao = OcorrenciaLiquidacao(t->OcorrenciaOriginal.Tipo);
-                const QDate pagamento = dataPagamento(*t);
-                const QString falta = liquidacao ? pendencia(pagamento, t->ValorRecebido, hoje, q) : QString();
+                const bool liquidacao = OcorrenciaLiquidacao(t->tipo);
+                const QDate& pagamento = t->pagamento;
+                const QString falta = liquidacao ? pendencia(pagamento, t->recebido, hoje, q) : QString();
                 const bool pago = liquidacao && falta.isEmpty();
                 d.append();
                 d.setValue(QStringLiteral("Selecionar"), QStringLiteral("N"));
                 for (const QString& c : copiadas)
                     d.setValue(c, repetidas.contains(c) ? unico(q.value(c)) : q.value(c));
                 d.setValue(QStringLiteral("data_pagamento"), pagamento.isValid() ? QVariant(pagamento) : QVariant());
-                d.setValue(QStringLiteral("valor_pagamento"), t->ValorRecebido);
-                auto descricao = descricoes.constFind(int(t->OcorrenciaOriginal.Tipo));
-                if (descricao == descricoes.cend())
-                    descricao = descricoes.insert(int(t->OcorrenciaOriginal.Tipo), t->OcorrenciaOriginal.Descricao());
-                d.setValue(QStringLiteral("ocorrencia"), *descricao);
+                d.setValue(QStringLiteral("valor_pagamento"), t->recebido);
+                d.setValue(QStringLiteral("ocorrencia"), descricoes.value(int(t->tipo)));
                 d.setValue(QStringLiteral("pago"), pago ? QStringLiteral("S") : QStringLiteral("N"));
                 d.setValue(QStringLiteral("pendencia"), falta);
                 d.post();
@@ -277,20 +294,15 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         }
         d.first();
     } catch (const zel::ui::SilentAbort&) {
-        boleto_.ListadeBoletos().Clear();
         criarLista();
         carregado_ = false;
         return false;
     } catch (const std::exception& e) {
-        boleto_.ListadeBoletos().Clear();
         criarLista();
         carregado_ = false;
         Dialogs::instance().error(QStringLiteral("Não foi possível ler as parcelas do arquivo. Motivo: ") + motivo(e));
         return false;
     }
-    // The titles were read only to be matched: the list holds what the screen shows and settles,
-    // and a whole file's titles are not kept beside it for as long as the screen is open.
-    boleto_.ListadeBoletos().Clear();
     carregado_ = true;
     QString texto = QStringLiteral("Boletos importados com sucesso!");
     if (pendentes_ > 0)

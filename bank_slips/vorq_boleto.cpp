@@ -71,6 +71,11 @@ void TVorqBoleto::setVorqBoletoFC(TVorqBoletoFCClass* Valor)
 
 TVorqTitulo& TVorqBoleto::CriarTituloNaLista()
 {
+    if (receptor_ && lista_.Count() > 0) {
+        for (const auto& t : lista_)
+            receptor_(*t);
+        lista_.Clear();
+    }
     const int i = lista_.Add(std::make_unique<TVorqTitulo>(this));
     return lista_[i];
 }

@@ -11,9 +11,11 @@
 #include "fiscal_toolkit/util/vorq_component.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -101,6 +103,15 @@ public:
     // A new title owned by the list, with the component's present defaults (payment place,
     // beneficiary's CaracTitulo and ResponEmissao).
     TVorqTitulo& CriarTituloNaLista();
+    // Titles of a return file taken one at a time: while a receiver is set, a title the reader has
+    // finished (it has begun the next one) is handed to it and leaves the list, so a whole file's
+    // titles are never held together; the last one is still in the list when the reading ends.
+    // An empty function ends it.
+    void setReceptorTitulos(std::function<void(const TVorqTitulo&)> Receptor) { receptor_ = std::move(Receptor); }
+    // The processing moment a new title takes: now, or while a return file is read the moment its
+    // reading began (the clock asked once per file, not once per title).
+    QDateTime AgoraDosTitulos() const { return inicioLeitura_.isValid() ? inicioLeitura_ : QDateTime::currentDateTime(); }
+    void setInicioLeitura(const QDateTime& Momento) { inicioLeitura_ = Momento; }
     // "Informações do Cedente incompletas" unless name, account, branch and (except Banestes)
     // their digits are filled.
     void ChecarDadosObrigatorios() const;
@@ -137,6 +148,8 @@ private:
     std::unique_ptr<TVorqCedente> cedente_;
     std::unique_ptr<TVorqBanco> banco_;
     TListadeBoletos lista_;
+    std::function<void(const TVorqTitulo&)> receptor_;
+    QDateTime inicioLeitura_;
     TVorqBoletoFCClass* vorqBoletoFC_ = nullptr;
 };
 

@@ -99,7 +99,7 @@ TVorqTitulo::TVorqTitulo(TVorqBoleto* AOwner) : vorqBoleto_(AOwner)
     if (!AOwner)
         throw EVorqBoleto(QStringLiteral("Aowner deve ser do tipo TVorqBoleto"));
     LocalPagamento = AOwner->Banco().LocalPagamento();
-    DataProcessamento = QDateTime::currentDateTime();
+    DataProcessamento = AOwner->AgoraDosTitulos();
     CaracTitulo = AOwner->Cedente().CaracTitulo;
     CarteiraEnvio = AOwner->Cedente().ResponEmissao == tbCliEmite ? tceCedente : tceBanco;
 }

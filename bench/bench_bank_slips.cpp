@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <ctime>
 #include <malloc.h>
 #include <sys/resource.h>
 #include <memory>
@@ -300,9 +301,31 @@ std::unique_ptr<TfrmCadastrarRetorno> telaRetorno(TVorqBoleto& boleto, const QSt
 // The process's peak resident memory so far, in KB.
 qint64 picoKB()
 {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& linha : status.readAll().split('\n'))
+            if (linha.startsWith("VmHWM:"))
+                return linha.mid(6).trimmed().split(' ').value(0).toLongLong();
     rusage r{};
     getrusage(RUSAGE_SELF, &r);
     return qint64(r.ru_maxrss);
+}
+
+// The processor time the process has used, in seconds.
+double segundosCpu()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The peak brought down to the memory in use now, so the next peak is the click's own, whatever
+// an earlier size or the set-up reached (Linux; elsewhere the peak stays the process's).
+void zerarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // "Carregar": the file read for the account and its titles listed in the screen's grid.
@@ -314,19 +337,22 @@ void BM_RetornoCarregar(benchmark::State& state)
     zel::ui::ScriptedDialogs dialogos;
     TVorqBoleto boleto;
     int idas = 0;
-    double segundos = 0, picoMB = 0, retidoKB = 0;
+    double segundos = 0, cpu = 0, picoMB = 0, retidoKB = 0;
     for (auto _ : state) {
         state.PauseTiming();
         const auto f = telaRetorno(boleto, arquivo);
         const int antes = zeltest::idasEVoltas(zel::db::Connection::shared());
+        zerarPico();
         const qint64 picoAntes = picoKB();
         const qint64 emUsoAntes = qint64(mallinfo2().uordblks);
         QElapsedTimer relogio;
+        const double cpuAntes = segundosCpu();
         relogio.start();
         state.ResumeTiming();
         f->btnCarregar->click();
         state.PauseTiming();
         segundos = double(relogio.nsecsElapsed()) / 1e9;
+        cpu = segundosCpu() - cpuAntes;
         picoMB = double(picoKB() - picoAntes) / 1024.0;
         retidoKB = double(qint64(mallinfo2().uordblks) - emUsoAntes) / 1024.0;
         idas = zeltest::idasEVoltas(zel::db::Connection::shared()) - antes - 1;
@@ -340,16 +366,17 @@ void BM_RetornoCarregar(benchmark::State& state)
     state.counters["titulos/s"] = benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["idas"] = idas;
     // The memory the list holds per title with the screen open, and how far the process's peak
-    // rose during the click (0 when an earlier, larger run already set it: run one size per process
-    // for the peak of each).
+    // rose above the memory in use during the click.
     state.counters["KB_retidos/titulo"] = retidoKB / n;
     state.counters["pico_MB"] = picoMB;
     // Time at this size over the time at a tenth of it, when that size ran before in this process:
-    // 10 is linear.
-    static QHash<int, double> tempos;
-    tempos.insert(n, segundos);
-    if (tempos.contains(n / 10) && tempos.value(n / 10) > 0)
-        state.counters["x_de_10x"] = segundos / tempos.value(n / 10);
+    // 10 is linear. The processor time's too, which a loaded machine disturbs less.
+    static QHash<int, std::pair<double, double>> tempos;
+    tempos.insert(n, {segundos, cpu});
+    if (tempos.contains(n / 10) && tempos.value(n / 10).first > 0 && tempos.value(n / 10).second > 0) {
+        state.counters["x_de_10x"] = segundos / tempos.value(n / 10).first;
+        state.counters["x_de_10x_cpu"] = cpu / tempos.value(n / 10).second;
+    }
 }
 
 // "Baixar": the paid titles listed settled as "Banco Paga" in one unit; each run's list read before

@@ -108,19 +108,7 @@ QStringList LinhasRetorno(const QByteArray& bruto)
     // its own: the whole file is never held a second time as text beside its lines.
     if (std::all_of(dados.cbegin(), dados.cend(), [](char c) { return uchar(c) < 0x80; })) {
         linhas.reserve(dados.count('\n') + 1);
-        qsizetype inicio = 0;
-        const qsizetype n = dados.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char c = dados[i];
-            if (c != '\r' && c != '\n')
-                continue;
-            linhas.append(QString::fromLatin1(dados.constData() + inicio, i - inicio));
-            if (c == '\r' && i + 1 < n && dados[i + 1] == '\n')
-                ++i;
-            inicio = i + 1;
-        }
-        if (inicio < n)
-            linhas.append(QString::fromLatin1(dados.constData() + inicio, n - inicio));
+        CortarLinhasAscii(dados, true, linhas);
         return linhas;
     }
     const QString texto = decodificar(dados);
@@ -138,6 +126,32 @@ QStringList LinhasRetorno(const QByteArray& bruto)
     if (inicio < n)
         linhas.append(texto.mid(inicio));
     return linhas;
+}
+
+qsizetype CortarLinhasAscii(QByteArrayView pedaco, bool fim, QStringList& linhas)
+{
+    const char* p = pedaco.data();
+    qsizetype n = pedaco.size();
+    if (fim)
+        while (n > 0 && p[n - 1] == '\x1A')
+            --n;
+    qsizetype inicio = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char c = p[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        if (c == '\r' && i + 1 == n && !fim)
+            break;
+        linhas.append(QString::fromLatin1(p + inicio, i - inicio));
+        if (c == '\r' && i + 1 < n && p[i + 1] == '\n')
+            ++i;
+        inicio = i + 1;
+    }
+    if (fim && inicio < n) {
+        linhas.append(QString::fromLatin1(p + inicio, n - inicio));
+        inicio = n;
+    }
+    return fim ? pedaco.size() : inicio;
 }
 
 QString NomeArquivoSeguro(const QString& nome)

@@ -3,6 +3,7 @@
 // (the last included); return files are outside input, read with a size bound, in UTF-8 when they
 // are valid UTF-8 and in Windows-1252 otherwise, split at CR LF, LF or CR.
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -23,6 +24,13 @@ QByteArray CodificarRemessa(const QStringList& itens, int tamanhoLinha, int tama
 // last line break are dropped. Raises ErroCnab for a file above TamanhoMaximoRetorno or a byte
 // that Windows-1252 does not define, naming the line.
 QStringList LinhasRetorno(const QByteArray& dados);
+
+// Plain ASCII bytes of a return file cut into lines as LinhasRetorno cuts them, each line
+// converted on its own and appended to linhas, for a file read a piece at a time: unless `fim`
+// says the piece ends the file, the text after its last line break (and a CR that ends it, as an
+// LF may follow in the next piece) is left for the next piece. The number of bytes used. At the
+// end of the file its Ctrl-Z marks are dropped first.
+qsizetype CortarLinhasAscii(QByteArrayView pedaco, bool fim, QStringList& linhas);
 
 // A file name from outside data reduced to letters, digits, ".", "-" and "_", without leading
 // dots, so that it stays inside its folder; empty when nothing is left.

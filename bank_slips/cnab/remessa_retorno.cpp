@@ -5,6 +5,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cstring>
 
 #include "bank_slips/cnab/arquivo_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
@@ -206,9 +210,35 @@ QStringList LinhasArquivoRetorno(const QString& Nome)
                               .arg(Nome)
                               .arg((info.size() + (1 << 20) - 1) >> 20)
                               .arg(zel::cnab::TamanhoMaximoRetorno >> 20));
-    const QByteArray bytes = LerLimitado(f, Nome);
     try {
-        return zel::cnab::LinhasRetorno(bytes);
+        // A plain ASCII file (the usual one) is cut into lines as it is read, a piece at a time:
+        // its bytes are never held whole beside its lines. Any other is read whole and decoded.
+        QStringList linhas;
+        QByteArray pedaco(qsizetype(1) << 20, Qt::Uninitialized);
+        qsizetype guardados = 0;   // the start of a line, kept at the front for the next piece
+        qint64 lidos = 0;
+        for (;;) {
+            if (guardados == pedaco.size())
+                pedaco.resize(pedaco.size() * 2);
+            const qint64 n = qMax<qint64>(0, f.read(pedaco.data() + guardados, pedaco.size() - guardados));
+            lidos += n;
+            if (lidos > zel::cnab::TamanhoMaximoRetorno)
+                throw EVorqBoleto(QStringLiteral("Arquivo de retorno grande demais: %1").arg(Nome));
+            const char* novos = pedaco.constData() + guardados;
+            if (!std::all_of(novos, novos + n, [](char c) { return uchar(c) < 0x80; })) {
+                if (!f.seek(0))
+                    throw EVorqBoleto(QStringLiteral("Arquivo não encontrado:") + Quebra + Nome);
+                pedaco.clear();
+                linhas.clear();
+                return zel::cnab::LinhasRetorno(LerLimitado(f, Nome));
+            }
+            const qsizetype ate = guardados + qsizetype(n);
+            const qsizetype usados = zel::cnab::CortarLinhasAscii(QByteArrayView(pedaco.constData(), ate), n == 0, linhas);
+            if (n == 0)
+                return linhas;
+            guardados = ate - usados;
+            std::memmove(pedaco.data(), pedaco.constData() + usados, size_t(guardados));
+        }
     } catch (const zel::cnab::ErroCnab& e) {
         throw EVorqBoleto(e.Mensagem() + Quebra + QStringLiteral("Arquivo: ") + Nome);
     }
@@ -217,6 +247,8 @@ QStringList LinhasArquivoRetorno(const QString& Nome)
 void LerRetornoLinhas(TVorqBoleto& Boleto, const QStringList& linhas, const QString& nome)
 {
     Boleto.ListadeBoletos().Clear();
+    Boleto.setInicioLeitura(QDateTime::currentDateTime());
+    const auto fim = qScopeGuard([&Boleto] { Boleto.setInicioLeitura({}); });
     try {
         if (linhas.isEmpty())
             throw EVorqBoleto(QStringLiteral("O Arquivo de Retorno:") + Quebra + nome + Quebra + QStringLiteral("está vazio.") +

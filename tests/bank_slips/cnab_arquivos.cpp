@@ -9,6 +9,7 @@
 
 #include "bank_slips/cnab/arquivo_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
+#include "bank_slips/cnab/remessa_retorno.h"
 
 using namespace zel::cnab;
 
@@ -53,6 +54,44 @@ TEST(CnabArquivos, RetornoDividoEmLinhasNosTresFinaisDeLinha)
         FAIL();
     } catch (const ErroCnab& e) {
         EXPECT_EQ(e.Mensagem(), QStringLiteral("Arquivo de retorno com caractere inválido na linha 2."));
+    }
+}
+
+TEST(CnabArquivos, RetornoLidoAosPedacosDaAsMesmasLinhasQueInteiro)
+{
+    // Cut in two at every point, as a file read a piece at a time (a CR ending the first piece
+    // with its LF in the next included): the lines of the whole.
+    for (const QByteArray& texto : {QByteArray("ab\r\ncd\ne\rf\r\n\x1A\x1A"), QByteArray("ab\r\n\r\ncd\r"),
+                                    QByteArray("\r\nx\x1Ay\n\x1A")}) {
+        const QStringList inteiro = LinhasRetorno(texto);
+        for (qsizetype corte = 0; corte <= texto.size(); ++corte) {
+            QStringList linhas;
+            const qsizetype usados = CortarLinhasAscii(QByteArrayView(texto).first(corte), false, linhas);
+            ASSERT_LE(usados, corte);
+            CortarLinhasAscii(QByteArrayView(texto).sliced(usados), true, linhas);
+            EXPECT_EQ(linhas, inteiro) << texto.toStdString() << " cut at " << corte;
+        }
+    }
+}
+
+TEST(CnabArquivos, ArquivoDeRetornoMaiorQueUmPedacoELidoInteiro)
+{
+    // A first line one byte short of a mebibyte, so its CR ends the first piece read and its LF
+    // begins the next; then a plain file and one in Windows-1252 whose accent comes only after
+    // the first piece.
+    QTemporaryDir pasta;
+    const QByteArray longa((1 << 20) - 1, 'A');
+    const struct {
+        QByteArray fim;
+        QString ultima;
+    } casos[] = {{QByteArray("b\r\n\x1A"), QStringLiteral("b")}, {QByteArray("S\xC3O\r\n"), QStringLiteral("SÃO")}};
+    for (const auto& c : casos) {
+        const QString nome = QDir(pasta.path()).filePath(QStringLiteral("longo.ret"));
+        QFile f(nome);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(longa + "\r\n" + c.fim);
+        f.close();
+        EXPECT_EQ(vorq::LinhasArquivoRetorno(nome), (QStringList{QString::fromLatin1(longa), c.ultima}));
     }
 }
 

@@ -174,6 +174,33 @@ TEST_F(RetornoTest, BaixaSoOsPagosComValorEDataAceitosEmUmaUnidade)
     }
 }
 
+TEST_F(RetornoTest, CodigoRepetidoNoArquivoFicaComOTituloPago)
+{
+    // 123 registered and then paid, 124 paid and then registered (the file's last title): each is
+    // listed once, with its payment.
+    TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    const QString arq = gravar({{QStringLiteral("123"), QStringLiteral("02"), 0.00, QDate(2025, 4, 7), 150.00},
+                                {QStringLiteral("124"), QStringLiteral("06"), 200.00, QDate(2025, 4, 9), 200.00},
+                                {QStringLiteral("123"), QStringLiteral("06"), 150.00, QDate(2025, 4, 8), 150.00},
+                                {QStringLiteral("124"), QStringLiteral("02"), 0.00, QDate(2025, 4, 7), 200.00}});
+    ASSERT_TRUE(r.Carregar(arq, kConta)) << dialogs.lastText().toStdString();
+    EXPECT_EQ(r.TitulosArquivo(), 4);
+    const zel::db::DataSet& l = *r.ContasReceber;
+    ASSERT_EQ(l.recordCount(), 2);
+    const struct {
+        int id;
+        double recebido;
+        QDate data;
+    } esperados[] = {{11, 150.00, QDate(2025, 4, 8)}, {12, 200.00, QDate(2025, 4, 9)}};
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(l.valueAt(i, QStringLiteral("id")).toInt(), esperados[i].id);
+        EXPECT_EQ(l.valueAt(i, QStringLiteral("pago")).toString(), QStringLiteral("S")) << esperados[i].id;
+        EXPECT_DOUBLE_EQ(l.valueAt(i, QStringLiteral("valor_pagamento")).toDouble(), esperados[i].recebido);
+        EXPECT_EQ(l.valueAt(i, QStringLiteral("data_pagamento")).toDate(), esperados[i].data);
+    }
+    EXPECT_EQ(r.Baixar(), 2) << dialogs.lastText().toStdString();
+}
+
 TEST_F(RetornoTest, SemPagamentoDeBoletoEmAbertoNaoRelataSucesso)
 {
     TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
