@@ -652,7 +652,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
     using X = vorq::TLeitorIndexado;
     if (n == 0)
         return;
-    if (gConferirNomesLidos)
+    if (gConferirNomesLidos) [[unlikely]]
         for (size_t i = 0; i < n; ++i)
             if (lugares ? lugares[i] >= 0 : campos[i].destino != nullptr)
                 Conferir(0, campos[i].nome);

@@ -223,7 +223,7 @@ public:
     void LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares);
     // ConferirNomesLidos's check of a name searched: a group in the group of level nivel - 1, a
     // field (nivel 0) in the current group.
-    void Conferir(int nivel, Nome nome);
+    [[gnu::cold]] [[gnu::noinline]] void Conferir(int nivel, Nome nome);
 
 private:
     // The element of a field in the current group (Campo's); -1 when none.
@@ -406,9 +406,10 @@ struct LeitorPlano {
     using X = vorq::TLeitorIndexado;
     IndicePlano& L;
     using TGrupo = IndicePlano::TGrupo;
-    bool Extrai(int nivel, Nome tag, int item = 1)
+    // (kept inline: the check's switch is one test where each name is read)
+    [[gnu::always_inline]] bool Extrai(int nivel, Nome tag, int item = 1)
     {
-        if (gConferirNomesLidos)
+        if (gConferirNomesLidos) [[unlikely]]
             L.Conferir(nivel, tag);
         return L.Extrai(nivel, L.Id(tag), tag.texto, item, tag.grafia) != IndicePlano::kNenhum;
     }
@@ -435,9 +436,9 @@ struct LeitorPlano {
 
 private:
     // A field's number, the field searched in the current group.
-    int Id(Nome tag)
+    [[gnu::always_inline]] int Id(Nome tag)
     {
-        if (gConferirNomesLidos)
+        if (gConferirNomesLidos) [[unlikely]]
             L.Conferir(0, tag);
         return L.Id(tag);
     }
