@@ -117,6 +117,79 @@ bool IndicePlano::Soltar()
     return FEl.capacity() <= (size_t(1) << 20); // a very large one gives its memory back
 }
 
+bool gConferirNomesLidos = false;
+
+namespace {
+std::vector<QString>& ForaDaTabela()
+{
+    static std::vector<QString> fora;
+    return fora;
+}
+} // namespace
+
+void ConferirNomesLidos(bool ligar) { gConferirNomesLidos = ligar; }
+
+std::vector<QString> NomesLidosForaDaTabela()
+{
+    std::vector<QString> r;
+    r.swap(ForaDaTabela());
+    return r;
+}
+
+void IndicePlano::Conferir(int nivel, Nome nome)
+{
+    const TGrupo g = nivel > 0 ? FNivel[nivel - 1] : FGrupo;
+    if (g == kNenhum || !FPlanoLido)
+        return;
+    const QByteArray n = nome.texto.toLatin1();
+    // The group of the table the search is in: the element's own entry, or, for an element out of
+    // the table's groups (the wrappers, the protocol, the signature), the document's names.
+    const vorq::leiaute::Grupo* grupo = nullptr;
+    QByteArray onde;
+    if (g >= 0) {
+        const auto& els = FPlanoLido->Elementos();
+        const int pai = els[size_t(g)].pai;
+        const QByteArrayView nomeGrupo = FPlanoLido->Nome(g);
+        grupo = vorq::leiaute::GrupoDoLeiaute(pai >= 0 ? FPlanoLido->Nome(pai) : QByteArrayView(), nomeGrupo);
+        onde = nomeGrupo.toByteArray();
+    }
+    bool lido = false;
+    if (g >= 0 && !grupo && onde == n) {
+        lido = true; // a repeated field cut out, its own value read
+    } else if (grupo && !grupo->lidos.empty()) {
+        lido = vorq::leiaute::EntreOsLidos(grupo->lidos, n);
+    } else if (!grupo) {
+        // (read from the authority's protocol and the consumer note's supplement, outside the
+        // signed element, which the door checks by their own rules)
+        static const std::vector<QByteArray> deFora = {"CSTAT", "DHRECBTO", "DIGVAL", "XMOTIVO", "QRCODE", "URLCHAVE",
+                                                       "NPROT", "CHNFE", "TPAMB", "VERAPLIC"};
+        lido = vorq::leiaute::EntreOsLidos(vorq::leiaute::LidosNoDocumento(), n)
+               || vorq::leiaute::EntreOsLidos(deFora, n);
+    }
+    if (!lido)
+        ForaDaTabela().push_back(QString::fromLatin1(onde + '/' + n));
+}
+
+IdsDaLeitura& IdsDaLeitura::DaLinha()
+{
+    static thread_local IdsDaLeitura ids;
+    return ids;
+}
+
+int LeitorIndice::IdLento(Nome tag)
+{
+    const int id = L.IdDoNome(tag.texto);
+    if (const int n = tag.id; n >= 0) {
+        if (size_t(n) >= FIds.leitura.size()) {
+            FIds.leitura.resize(size_t(n) + 1, 0);
+            FIds.id.resize(size_t(n) + 1, -1);
+        }
+        FIds.leitura[size_t(n)] = FLeitura;
+        FIds.id[size_t(n)] = id;
+    }
+    return id;
+}
+
 } // namespace nfer
 
 int nfer::NumeroDoNome(QStringView nome)
@@ -557,12 +630,12 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const st
 {
     p.leitura = FLeitura;
     p.listaFixa = nullptr; // (its fields' names checked again below)
-    p.primeiro = quint64(quintptr(&campos[0].nome));
-    p.ultimo = quint64(quintptr(&campos[n - 1].nome));
+    p.primeiro = campos[0].nome.grafia;
+    p.ultimo = campos[n - 1].nome.grafia;
     p.nomes.resize(n);
     p.achado.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        p.nomes[i] = (lugares ? lugares[i] >= 0 : campos[i].destino != nullptr) ? &campos[i].nome : nullptr;
+        p.nomes[i] = (lugares ? lugares[i] >= 0 : campos[i].destino != nullptr) ? NumeroNoPlano(campos[i].nome) : -1;
         p.achado[i] = FAchado[i] >= 0 ? FAchado[i] - de : -1;
     }
     p.chaves.assign(n, 0);
@@ -579,6 +652,10 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
     using X = vorq::TLeitorIndexado;
     if (n == 0)
         return;
+    if (gConferirNomesLidos) [[unlikely]]
+        for (size_t i = 0; i < n; ++i)
+            if (lugares ? lugares[i] >= 0 : campos[i].destino != nullptr)
+                Conferir(0, campos[i].nome);
     // Where a field's value goes; null: a field not read (of other layout versions).
     const auto destinoDe = [campos, base, lugares](size_t i) -> void* {
         if (!lugares)
@@ -590,9 +667,11 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
     int de = 0;
     PlanoCampos* plano = nullptr;
     if (FGrupo >= 0 && FEl[size_t(FGrupo)].ultimo - FGrupo <= kMaiorGrupoPlano) {
-        // The list is known by its names (literals, each at its own address).
-        const quint64 a = quint64(quintptr(&campos[0].nome)), b = quint64(quintptr(&campos[n - 1].nome));
-        const quint64 h = ((a ^ (b * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full) >> (64 - kBitsPlanos);
+        // The list is known by its first and last names' numbers and its length: the same place
+        // wherever the program is loaded.
+        const qint32 a = campos[0].nome.grafia, b = campos[n - 1].nome.grafia;
+        const quint64 h = ((quint64(quint32(a)) ^ (quint64(quint32(b)) * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full)
+                          >> (64 - kBitsPlanos);
         PlanoCampos* livre = nullptr;
         for (size_t k = 0; k < kLugaresPorLista; ++k) {
             PlanoCampos& p = FPlanos[(size_t(h) + k) & (FPlanos.size() - 1)];
@@ -669,14 +748,14 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
         // is known by its address.
         for (size_t i = 0; i < n; ++i) {
             const CampoLido& c = campos[i];
-            if (!destinoDe(i) || plano->nomes[i] == &c.nome)
+            if (!destinoDe(i) || plano->nomes[i] == NumeroNoPlano(c.nome))
                 continue;
             const int id = Id(c.nome);
             qint32 achado = -1;
             for (int k = de, ate = FEl[size_t(de)].ultimo; id >= 0 && k < ate && achado < 0; ++k)
                 if (FEl[size_t(k)].simples && FEl[size_t(k)].nome == id)
                     achado = k - de;
-            plano->nomes[i] = &c.nome;
+            plano->nomes[i] = NumeroNoPlano(c.nome);
             plano->achado[i] = achado;
             plano->chaves[i] = 0;
         }

@@ -20,6 +20,13 @@ struct LeitorTexto;
 struct LeitorIndice;
 struct LeitorPlano;
 class IndicePlano;
+
+// While on (the tests'), every name the door's reading is asked for is held against the door's
+// table of the names read in the group searched (vorq::leiaute: the group's or, out of its
+// groups, the document's): a name a reader searches where the table does not say so is kept,
+// as "group/name", for NomesLidosForaDaTabela, which hands them over and forgets them.
+void ConferirNomesLidos(bool ligar);
+std::vector<QString> NomesLidosForaDaTabela();
 }
 
 class TNFeR {

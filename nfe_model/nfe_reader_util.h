@@ -2,6 +2,7 @@
 // Reading kinds shared by the NF-e reader files (internal).
 #include <QDateTime>
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -25,7 +26,7 @@ int NumeroDaGrafia(QStringView nome);
 // A name the reader looks for, written once where it is used (ZEL_NOME): its text, and its number
 // among the layout's names, found once for good, so that a reading by numbers looks nothing up.
 struct NomeLido {
-    QString texto; // over the literal (no buffer of its own: readers remember it by its address)
+    QString texto; // over the literal (no buffer of its own)
     int id;
     int grafia; // its spelling's number among the layout's names (NumeroDaGrafia)
     explicit NomeLido(QStringView literal)
@@ -83,15 +84,37 @@ struct LeitorTexto {
     }
 };
 
+// The index's ids of the reader's names, by each name's number among the layout's names (a
+// direct place per name: the same work wherever the program is loaded), for one reading.
+struct IdsDaLeitura {
+    std::vector<int> id;
+    std::vector<quint32> leitura; // per name: the reading its id was found in
+    quint32 atual = 0;
+    // The thread's.
+    static IdsDaLeitura& DaLinha();
+    // A new reading's number (each reading its own, nested ones too).
+    quint32 Nova()
+    {
+        if (++atual == 0) {
+            std::fill(leitura.begin(), leitura.end(), 0);
+            atual = 1;
+        }
+        return atual;
+    }
+};
+
 struct LeitorIndice {
     using X = vorq::TLeitorIndexado;
     X& L;
     using TGrupo = X::TGrupo;
-    // The reading code names elements with literals: their ids are remembered by address.
-    // A name in a buffer of its own is looked up each time.
-    int Id(const QString& tag) const
+    explicit LeitorIndice(X& l) : L(l), FIds(IdsDaLeitura::DaLinha()), FLeitura(FIds.Nova()) {}
+    // A name's id in the index: looked up once per reading, then found by the name's number.
+    int Id(Nome tag)
     {
-        return const_cast<QString&>(tag).data_ptr().d_ptr() == nullptr ? L.IdFixo(QStringView(tag)) : L.IdDoNome(tag);
+        const int n = tag.id;
+        if (n >= 0 && size_t(n) < FIds.leitura.size() && FIds.leitura[size_t(n)] == FLeitura)
+            return FIds.id[size_t(n)];
+        return IdLento(tag);
     }
     bool Extrai(int nivel, Nome tag, int item = 1) { return L.ExtraiId(nivel, Id(tag), tag.texto, item) != X::kNenhum; }
     TGrupo Grupo() const { return L.Grupo(); }
@@ -105,7 +128,10 @@ struct LeitorIndice {
     double Dec(Nome tag) { return X::ValorDouble(L.CampoPorId(Id(tag)), tag.texto); }
     // The element's text in place: the indexed text outlives the reading.
     QStringView Decimal(Nome tag) { return L.CampoPorId(Id(tag)); }
-    QVariant Variant(TdcTipoCampo tipo, Nome tag) { return L.CampoVariant(tipo, tag); }
+    QVariant Variant(TdcTipoCampo tipo, Nome tag)
+    {
+        return vorq::TLeitor::ConverterCampo(tipo, tag, L.CampoPorId(Id(tag)).toString());
+    }
     // A code is only compared by the converter: handed over in place, without a copy, when
     // it holds no entity to decode.
     template <class F>
@@ -113,6 +139,11 @@ struct LeitorIndice {
     {
         return CodigoDe(L.CampoPorId(Id(tag)), conv);
     }
+
+private:
+    int IdLento(Nome tag);
+    IdsDaLeitura& FIds;
+    quint32 FLeitura;
 };
 
 struct CampoLido;
@@ -190,6 +221,9 @@ public:
     // The same for a list made once for a kind of group: each field's value goes to base +
     // lugares[i] instead of its destino (not read where lugares[i] < 0).
     void LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares);
+    // ConferirNomesLidos's check of a name searched: a group in the group of level nivel - 1, a
+    // field (nivel 0) in the current group.
+    [[gnu::cold]] [[gnu::noinline]] void Conferir(int nivel, Nome nome);
 
 private:
     // The element of a field in the current group (Campo's); -1 when none.
@@ -324,10 +358,10 @@ private:
     // fields are then where they were, without marking and walking again.
     struct PlanoCampos {
         quint32 leitura = 0;             // the document it was made in (FLeitura)
-        quint64 primeiro = 0, ultimo = 0; // the list's first and last names' addresses (its key)
-        // A list made once (read with its fields' places) whose fields these are, by its address.
+        qint32 primeiro = -1, ultimo = -1; // the list's first and last names' spellings' numbers (its key)
+        // A list made once (read with its fields' places) whose fields these are.
         const CampoLido* listaFixa = nullptr;
-        std::vector<const NomeLido*> nomes; // per field: its name; null for a field not read
+        std::vector<qint32> nomes; // per field: its name's number (NumeroNoPlano); -1 for a field not read
         std::vector<qint32> forma;       // per element of the group: its name's number * 2 + simples
         std::vector<qint32> achado;      // per field: its element's place in the group; -1 absent
         // Per field of a code: the last text converted (as ChaveDoCodigo gives it; 0: none), by
@@ -340,10 +374,10 @@ private:
         // next item whose field holds the same bytes (units, CFOP, NCM mostly repeat).
         std::vector<QString> textos;
     };
-    // A list's plan is found by its names' addresses, which move with where the program is loaded:
-    // from the place they point to, the next few are tried for the list's own or one this document
-    // has not used, so that two of an item's lists never take turns at one place (each would walk
-    // its group again for every item).
+    // A list's plan is found by its first and last names' numbers and its length: from the place
+    // they point to, the next few are tried for the list's own or one this document has not used,
+    // so that two of an item's lists never take turns at one place (each would walk its group
+    // again for every item).
     static constexpr int kBitsPlanos = 7;
     static constexpr size_t kLugaresPorLista = 8;
     static constexpr int kMaiorGrupoPlano = 256; // a larger group is walked each time
@@ -353,6 +387,9 @@ private:
     // names are compared as they are read); false when not (then the group is walked, and the
     // plan kept).
     bool AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate) const;
+    // A field's name as a plan keeps it: its number without letter case (where the field is found
+    // depends on that alone); -2, never equal to a plan's, for a name outside the layout's.
+    static qint32 NumeroNoPlano(Nome n) { return n.id >= 0 ? n.id : -2; }
     void GuardarPlano(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n, int de, int ate);
 
     const char* FBytesLidos = nullptr; // the door's text
@@ -361,13 +398,19 @@ private:
     QByteArray FBytes; // its canonical bytes when they are not the read ones
 };
 
+// ConferirNomesLidos's switch.
+extern bool gConferirNomesLidos;
+
 // LeitorIndice's calls answered by the door's reading (IndicePlano).
 struct LeitorPlano {
     using X = vorq::TLeitorIndexado;
     IndicePlano& L;
     using TGrupo = IndicePlano::TGrupo;
-    bool Extrai(int nivel, Nome tag, int item = 1)
+    // (kept inline: the check's switch is one test where each name is read)
+    [[gnu::always_inline]] bool Extrai(int nivel, Nome tag, int item = 1)
     {
+        if (gConferirNomesLidos) [[unlikely]]
+            L.Conferir(nivel, tag);
         return L.Extrai(nivel, L.Id(tag), tag.texto, item, tag.grafia) != IndicePlano::kNenhum;
     }
     TGrupo Grupo() const { return L.Grupo(); }
@@ -375,20 +418,29 @@ struct LeitorPlano {
     void GrupoDoArquivo() { L.SetGrupo(IndicePlano::kTexto); }
     QString Atributo(const QString& a) { return L.Atributo(a); }
     QString CNPJCPF() { return L.CNPJCPF(); }
-    QString Str(Nome tag) { return L.Str(L.Id(tag)); }
-    QString Esp(Nome tag) { return L.Campo(L.Id(tag)).toString(); }
-    qlonglong Int(Nome tag) { return X::ValorInt(L.Campo(L.Id(tag)), tag.texto); }
-    double Dec(Nome tag) { return X::ValorDouble(L.Campo(L.Id(tag)), tag.texto); }
+    QString Str(Nome tag) { return L.Str(Id(tag)); }
+    QString Esp(Nome tag) { return L.Campo(Id(tag)).toString(); }
+    qlonglong Int(Nome tag) { return X::ValorInt(L.Campo(Id(tag)), tag.texto); }
+    double Dec(Nome tag) { return X::ValorDouble(L.Campo(Id(tag)), tag.texto); }
     // Valid until the next call.
-    QStringView Decimal(Nome tag) { return L.Campo(L.Id(tag)); }
+    QStringView Decimal(Nome tag) { return L.Campo(Id(tag)); }
     QVariant Variant(TdcTipoCampo tipo, Nome tag)
     {
-        return vorq::TLeitor::ConverterCampo(tipo, tag, L.Campo(L.Id(tag)).toString());
+        return vorq::TLeitor::ConverterCampo(tipo, tag, L.Campo(Id(tag)).toString());
     }
     template <class F>
     auto Codigo(Nome tag, F conv)
     {
-        return CodigoDe(L.Campo(L.Id(tag)), conv);
+        return CodigoDe(L.Campo(Id(tag)), conv);
+    }
+
+private:
+    // A field's number, the field searched in the current group.
+    [[gnu::always_inline]] int Id(Nome tag)
+    {
+        if (gConferirNomesLidos) [[unlikely]]
+            L.Conferir(0, tag);
+        return L.Id(tag);
     }
 };
 

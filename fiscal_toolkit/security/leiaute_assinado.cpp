@@ -7,8 +7,10 @@
 #include <QTime>
 
 #include <cstring>
+#include <algorithm>
 #include <list>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -23,128 +25,134 @@ namespace {
 // its part); "@2" up to layout 2.00, "@3" from 3.10 on, "@4" from 4.00 on, "@-3" before 4.00.
 // "[ ... ]": a part the layout writes whole or not at all (its "+" required once it holds
 // anything); parts may hold parts.
+// What the readers take (TNFeR, and the distribution service's summary of an nfeProc), marked on
+// the child, after "*" and "+": "=" a reader searches it in the group that holds it, or, when no
+// reader cuts that group out (neither mark on the group itself), in the nearest group around it
+// that one does (a field anywhere inside it, or a group one level down); infNFe's are searched in
+// the whole text. "^" a reader searches it in the whole text of the note. A group marked either
+// way is cut out; in one no reader cuts out, nothing is searched.
 struct Linha {
     const char* grupo;
     const char* filhos;
 };
 
-#define ZEL_ENDERECO "xLgr nro xCpl xBairro cMun xMun UF CEP cPais xPais fone"
-#define ZEL_LOCAL "CNPJ CPF xNome xLgr+ nro+ xCpl xBairro+ cMun+ xMun+ UF+ CEP cPais xPais fone email IE"
+#define ZEL_ENDERECO "xLgr= nro= xCpl= xBairro= cMun= xMun= UF= CEP= cPais= xPais= fone="
+#define ZEL_LOCAL "CNPJ= CPF= xNome xLgr+= nro+= xCpl= xBairro+= cMun+= xMun+= UF+= CEP cPais xPais fone email IE"
 // The rate's or the quantity's way of a PIS or COFINS group (each way whole, one of them: kEscolhas).
-#define ZEL_PIS_OUTR(t) "[ vBC+ p" t "+ ] [ qBCProd+ vAliqProd+ ] v" t "+"
+#define ZEL_PIS_OUTR(t) "[ vBC+= p" t "+= ] [ qBCProd+= vAliqProd+= ] v" t "+="
 // The ST's part of an ICMS situation group (the basis's way, the rates, the FCP retained).
-#define ZEL_ST "modBCST+ pMVAST pRedBCST vBCST+ pICMSST+ vICMSST+ [ vBCFCPST+ pFCPST+ vFCPST+ ]"
-#define ZEL_FCP "[ vBCFCP+ pFCP+ vFCP+ ]"
-#define ZEL_DESON "[ vICMSDeson+ motDesICMS+ indDeduzDeson ]"
+#define ZEL_ST "modBCST+= pMVAST= pRedBCST= vBCST+= pICMSST+= vICMSST+= [ vBCFCPST+= pFCPST+= vFCPST+= ]"
+#define ZEL_FCP "[ vBCFCP+= pFCP+= vFCP+= ]"
+#define ZEL_DESON "[ vICMSDeson+= motDesICMS+= indDeduzDeson= ]"
 #define ZEL_DESON_ST "[ vICMSSTDeson+ motDesICMSST+ ]"
-#define ZEL_RETIDO "[ vBCSTRet+ pST vICMSSubstituto vICMSSTRet+ ] [ vBCFCPSTRet+ pFCPSTRet+ vFCPSTRet+ ]"
+#define ZEL_RETIDO "[ vBCSTRet+= pST= vICMSSubstituto vICMSSTRet+= ] [ vBCFCPSTRet+= pFCPSTRet+= vFCPSTRet+= ]"
 #define ZEL_EFETIVO "[ pRedBCEfet+ vBCEfet+ pICMSEfet+ vICMSEfet+ ]"
 #define ZEL_ICMS_SITUACOES                                                                                            \
     "ICMS00 ICMS02 ICMS10 ICMS15 ICMS20 ICMS30 ICMS40 ICMS51 ICMS53 ICMS60 ICMS61 ICMS70 ICMS90 ICMSPart ICMSST "     \
     "ICMSSN101 ICMSSN102 ICMSSN201 ICMSSN202 ICMSSN500 ICMSSN900"
 
 const Linha kLinhas[] = {
-    {"infNFe", "ide+ emit+ avulsa dest retirada entrega autXML* det*+ total+ transp+ cobr pag*@-3 pag+@4 infIntermed@4 "
-               "infAdic exporta compra cana infRespTec infSolicNFF@4 agropecuario@4"},
+    {"infNFe", "ide+= emit+= avulsa= dest= retirada= entrega= autXML*= det*+= total+= transp+= cobr= pag*=@-3 pag+=@4 infIntermed@4 "
+               "infAdic= exporta= compra= cana= infRespTec infSolicNFF@4 agropecuario@4"},
     // NFref follows cMunFG up to layout 2.00 and xJust from 3.10 on: one place per version.
-    {"ide", "cUF+ cNF+ natOp+ indPag+@-3 mod+ serie+ nNF+ dEmi+@2 dhEmi+@3 dSaiEnt@2 dhSaiEnt@3 hSaiEnt@2 tpNF+ "
-            "idDest+@3 cMunFG+ NFref*@2 cMunFGIBS@4 tpImp+ tpEmis+ cDV+ tpAmb+ finNFe+ tpNFDebito@4 tpNFCredito@4 "
-            "indFinal+@3 indPres+@3 indIntermed@4 procEmi+ verProc+ [ dhCont+ xJust+ ] NFref*@3 gCompraGov@4 "
+    {"ide", "cUF+= cNF+= natOp+= indPag+=@-3 mod+= serie+= nNF+= dEmi+=@2 dhEmi+=@3 dSaiEnt=@2 dhSaiEnt=@3 hSaiEnt=@2 tpNF+= "
+            "idDest+=@3 cMunFG+= NFref*=@2 cMunFGIBS@4 tpImp+= tpEmis+= cDV+= tpAmb+= finNFe+= tpNFDebito@4 tpNFCredito@4 "
+            "indFinal+=@3 indPres+=@3 indIntermed@4 procEmi+= verProc+= [ dhCont+= xJust+= ] NFref*=@3 gCompraGov@4 "
             "gPagAntecipado@4"},
-    {"NFref", "~ refNFe refNFeSig@4 refNF refNFP refCTe refECF"},
-    {"refNF", "cUF+ AAMM+ CNPJ+ mod+ serie+ nNF+"},
-    {"refNFP", "cUF+ AAMM+ CNPJ CPF IE+ mod+ serie+ nNF+"},
-    {"refECF", "mod+ nECF+ nCOO+"},
+    {"NFref", "~ refNFe= refNFeSig@4 refNF= refNFP= refCTe= refECF"},
+    {"refNF", "cUF+= AAMM+= CNPJ+= mod+= serie+= nNF+="},
+    {"refNFP", "cUF+= AAMM+= CNPJ= CPF= IE+= mod+= serie+= nNF+="},
+    {"refECF", "mod+= nECF+= nCOO+="},
     {"gCompraGov", "~ tpEnteGov+ pRedutor+ tpOperGov+"},
     {"gPagAntecipado", "refNFe*+"},
-    {"emit", "CNPJ CPF xNome+ xFant enderEmit+ IE+ IEST [ IM+ CNAE ] CRT+"},
+    {"emit", "CNPJ= CPF= xNome+= xFant= enderEmit+= IE+= IEST= [ IM+= CNAE= ] CRT+="},
     {"enderEmit", "xLgr+ nro+ xCpl xBairro+ cMun+ xMun+ UF+ CEP cPais xPais fone"},
-    {"avulsa", "CNPJ+ xOrgao+ matr+ xAgente+ fone UF+ nDAR dEmi vDAR repEmi+ dPag"},
-    {"dest", "CNPJ CPF idEstrangeiro@3 xNome enderDest indIEDest+@3 IE ISUF IM email"},
+    {"avulsa", "CNPJ+= xOrgao+= matr+= xAgente+= fone= UF+= nDAR= dEmi= vDAR= repEmi+= dPag="},
+    {"dest", "CNPJ= CPF= idEstrangeiro=@3 xNome= enderDest= indIEDest+=@3 IE= ISUF= IM= email="},
     {"enderDest", "xLgr+ nro+ xCpl xBairro+ cMun+ xMun+ UF+ CEP cPais xPais fone"},
     {"retirada", ZEL_LOCAL},
     {"entrega", ZEL_LOCAL},
-    {"autXML", "CNPJ CPF"},
-    {"det", "prod+ imposto+ impostoDevol infAdProd obsItem@4 vItem@4 DFeReferenciado@4"},
+    {"autXML", "CNPJ= CPF="},
+    {"det", "prod+= imposto+= impostoDevol= infAdProd= obsItem@4 vItem@4 DFeReferenciado@4"},
     {"obsItem", "obsCont obsFisco"},
     {"DFeReferenciado", "~ chaveAcesso+ nItem"},
     // The presumed credit: three fields after cBenef, later grouped (gCred, up to four).
-    {"prod", "cProd+ cEAN+ cBarra@4 xProd+ NCM+ NVE* CEST indEscala CNPJFab cBenef gCred*@4 cCredPresumido@4 "
-             "pCredPresumido@4 vCredPresumido@4 EXTIPI CFOP+ uCom+ qCom+ vUnCom+ vProd+ cEANTrib+ cBarraTrib@4 uTrib+ "
-             "qTrib+ vUnTrib+ vFrete vSeg vDesc vOutro indTot+ indBemMovelUsado@4 DI* detExport* xPed nItemPed nFCI "
-             "rastro* infProdNFF@4 infProdEmb@4 veicProd med* arma* comb nRECOPI"},
+    {"prod", "cProd+= cEAN+= cBarra@4 xProd+= NCM+= NVE*= CEST= indEscala= CNPJFab= cBenef= gCred*@4 cCredPresumido@4 "
+             "pCredPresumido@4 vCredPresumido@4 EXTIPI= CFOP+= uCom+= qCom+= vUnCom+= vProd+= cEANTrib+= cBarraTrib@4 uTrib+= "
+             "qTrib+= vUnTrib+= vFrete= vSeg= vDesc= vOutro= indTot+= indBemMovelUsado@4 DI*= detExport*= xPed= nItemPed= nFCI= "
+             "rastro*= infProdNFF@4 infProdEmb@4 veicProd= med*= arma*= comb= nRECOPI="},
     {"gCred", "~ cCredPresumido+ pCredPresumido+ vCredPresumido"},
     {"infProdNFF", "~ cProdFisco+ cOperNFF+"},
     {"infProdEmb", "~ xEmb+ qVolEmb+ uEmb+"},
-    {"DI", "nDI+ dDI+ xLocDesemb+ UFDesemb+ dDesemb+ tpViaTransp@2 tpViaTransp+@3 vAFRMM tpIntermedio@2 "
-           "tpIntermedio+@3 CNPJ CPF@4 UFTerceiro cExportador+ adi*+"},
-    {"adi", "nAdicao nSeqAdic+ cFabricante+ vDescDI nDraw"},
-    {"detExport", "nDraw exportInd"},
-    {"exportInd", "nRE+ chNFe+ qExport+"},
-    {"rastro", "nLote+ qLote+ dFab+ dVal+ cAgreg"},
-    {"veicProd", "~ tpOp chassi cCor xCor pot cilin CM3 pesoL pesoB nSerie tpComb nMotor CMT CMKG dist anoMod anoFab "
-                 "tpPint tpVeic espVeic VIN condVeic cMod cCorDENATRAN lota tpRest"},
+    {"DI", "nDI+= dDI+= xLocDesemb+= UFDesemb+= dDesemb+= tpViaTransp=@2 tpViaTransp+=@3 vAFRMM= tpIntermedio=@2 "
+           "tpIntermedio+=@3 CNPJ= CPF=@4 UFTerceiro= cExportador+= adi*+="},
+    {"adi", "nAdicao= nSeqAdic+= cFabricante+= vDescDI= nDraw="},
+    {"detExport", "nDraw= exportInd="},
+    {"exportInd", "nRE+= chNFe+= qExport+="},
+    {"rastro", "nLote+= qLote+= dFab+= dVal+= cAgreg="},
+    {"veicProd", "~ tpOp= chassi= cCor= xCor= pot= cilin= CM3 pesoL= pesoB= nSerie= tpComb= nMotor= CMT= CMKG dist= anoMod= anoFab= "
+                 "tpPint= tpVeic= espVeic= VIN= condVeic= cMod= cCorDENATRAN= lota= tpRest="},
     // The batch's fields up to 3.10; from 4.00 on in rastro.
-    {"med", "cProdANVISA+@4 xMotivoIsencao@4 nLote+@-3 qLote+@-3 dFab+@-3 dVal+@-3 vPMC+"},
-    {"arma", "tpArma+ nSerie+ nCano+ descr+"},
-    {"comb", "cProdANP+ descANP+@4 pMixGN@-3 pGLP@4 pGNn@4 pGNi@4 vPart@4 CODIF qTemp UFCons+ CIDE encerrante "
-             "pBio@4 origComb*@4 ICMSComb ICMSInter ICMSCons"},
-    {"CIDE", "qBCProd+ vAliqProd+ vCIDE+"},
-    {"encerrante", "nBico+ nBomba nTanque+ vEncIni+ vEncFin+"},
+    {"med", "cProdANVISA+=@4 xMotivoIsencao@4 nLote+=@-3 qLote+=@-3 dFab+=@-3 dVal+=@-3 vPMC+="},
+    {"arma", "tpArma+= nSerie+= nCano+= descr+="},
+    {"comb", "cProdANP+= descANP+=@4 pMixGN=@-3 pGLP=@4 pGNn=@4 pGNi=@4 vPart=@4 CODIF= qTemp= UFCons+= CIDE= encerrante= "
+             "pBio@4 origComb*@4 ICMSComb= ICMSInter= ICMSCons="},
+    {"CIDE", "qBCProd+= vAliqProd+= vCIDE+="},
+    {"encerrante", "nBico+= nBomba= nTanque+= vEncIni+= vEncFin+="},
     {"origComb", "~ indImport+ cUFOrig+ pOrig+"},
-    {"ICMSComb", "vBCICMS vICMS vBCICMSST vICMSST"},
-    {"ICMSInter", "vBCICMSSTDest vICMSSTDest"},
-    {"ICMSCons", "vBCICMSSTCons vICMSSTCons UFCons"},
-    {"imposto", "vTotTrib ICMS IPI II ISSQN PIS PISST COFINS COFINSST ICMSUFDest IS@4 IBSCBS@4"},
+    {"ICMSComb", "vBCICMS= vICMS= vBCICMSST= vICMSST="},
+    {"ICMSInter", "vBCICMSSTDest= vICMSSTDest="},
+    {"ICMSCons", "vBCICMSSTCons= vICMSSTCons= UFCons="},
+    {"imposto", "vTotTrib= ICMS= IPI= II= ISSQN= PIS= PISST= COFINS= COFINSST= ICMSUFDest= IS@4 IBSCBS@4"},
     {"ICMS", "~ " ZEL_ICMS_SITUACOES},
     // Each situation its own fields, in the layout's order (2.00's ICMS40 wrote the relieved tax as vICMS).
-    {"ICMS00", "orig+ CST+ modBC+ vBC+ pICMS+ vICMS+ [ pFCP+ vFCP+ ]"},
-    {"ICMS02", "orig+ CST+ qBCMono adRemICMS+ vICMSMono+"},
-    {"ICMS10", "orig+ CST+ modBC+ vBC+ pICMS+ vICMS+ " ZEL_FCP " " ZEL_ST " " ZEL_DESON_ST},
-    {"ICMS15", "orig+ CST+ qBCMono adRemICMS+ vICMSMono+ qBCMonoReten adRemICMSReten+ vICMSMonoReten+ "
-               "[ pRedAdRem+ motRedAdRem+ ]"},
-    {"ICMS20", "orig+ CST+ modBC+ pRedBC+ vBC+ pICMS+ vICMS+ " ZEL_FCP " " ZEL_DESON},
-    {"ICMS30", "orig+ CST+ " ZEL_ST " " ZEL_DESON},
-    {"ICMS40", "orig+ CST+ [ vICMS+@2 vICMSDeson+@3 motDesICMS+ indDeduzDeson ]"},
-    {"ICMS51", "orig+ CST+ modBC pRedBC cBenefRBC vBC pICMS vICMSOp pDif vICMSDif vICMS vBCFCP pFCP vFCP pFCPDif "
+    {"ICMS00", "orig+= CST+= modBC+= vBC+= pICMS+= vICMS+= [ pFCP+= vFCP+= ]"},
+    {"ICMS02", "orig+= CST+= qBCMono= adRemICMS+= vICMSMono+="},
+    {"ICMS10", "orig+= CST+= modBC+= vBC+= pICMS+= vICMS+= " ZEL_FCP " " ZEL_ST " " ZEL_DESON_ST},
+    {"ICMS15", "orig+= CST+= qBCMono= adRemICMS+= vICMSMono+= qBCMonoReten= adRemICMSReten+= vICMSMonoReten+= "
+               "[ pRedAdRem+= motRedAdRem+= ]"},
+    {"ICMS20", "orig+= CST+= modBC+= pRedBC+= vBC+= pICMS+= vICMS+= " ZEL_FCP " " ZEL_DESON},
+    {"ICMS30", "orig+= CST+= " ZEL_ST " " ZEL_DESON},
+    {"ICMS40", "orig+= CST+= [ vICMS+=@2 vICMSDeson+=@3 motDesICMS+= indDeduzDeson= ]"},
+    {"ICMS51", "orig+= CST+= modBC= pRedBC= cBenefRBC vBC= pICMS= vICMSOp= pDif= vICMSDif= vICMS= vBCFCP= pFCP= vFCP= pFCPDif "
                "vFCPDif vFCPEfet"},
     // (qBCMonoDif and adRemICMSDif, of the first versions of the monophase note, before vICMSMonoDif)
-    {"ICMS53", "orig+ CST+ qBCMono adRemICMS vICMSMonoOp pDif qBCMonoDif adRemICMSDif vICMSMonoDif vICMSMono"},
-    {"ICMS60", "orig+ CST+ " ZEL_RETIDO " " ZEL_EFETIVO},
-    {"ICMS61", "orig+ CST+ qBCMonoRet adRemICMSRet+ vICMSMonoRet+"},
-    {"ICMS70", "orig+ CST+ modBC+ pRedBC+ vBC+ pICMS+ vICMS+ " ZEL_FCP " " ZEL_ST " " ZEL_DESON " " ZEL_DESON_ST},
-    {"ICMS90", "orig+ CST+ [ modBC+ vBC+ pRedBC pICMS+ vICMS+ " ZEL_FCP " ] [ " ZEL_ST " ] " ZEL_DESON " "
+    {"ICMS53", "orig+= CST+= qBCMono= adRemICMS= vICMSMonoOp= pDif= qBCMonoDif adRemICMSDif vICMSMonoDif= vICMSMono="},
+    {"ICMS60", "orig+= CST+= " ZEL_RETIDO " " ZEL_EFETIVO},
+    {"ICMS61", "orig+= CST+= qBCMonoRet= adRemICMSRet+= vICMSMonoRet+="},
+    {"ICMS70", "orig+= CST+= modBC+= pRedBC+= vBC+= pICMS+= vICMS+= " ZEL_FCP " " ZEL_ST " " ZEL_DESON " " ZEL_DESON_ST},
+    {"ICMS90", "orig+= CST+= [ modBC+= vBC+= pRedBC= pICMS+= vICMS+= " ZEL_FCP " ] [ " ZEL_ST " ] " ZEL_DESON " "
                ZEL_DESON_ST},
-    {"ICMSPart", "orig+ CST+ modBC+ vBC+ pRedBC pICMS+ vICMS+ " ZEL_FCP " " ZEL_ST " pBCOp+ UFST+"},
-    {"ICMSST", "orig+ CST+ vBCSTRet+ pST vICMSSubstituto vICMSSTRet+ [ vBCFCPSTRet+ pFCPSTRet+ vFCPSTRet+ ] "
-               "vBCSTDest+ vICMSSTDest+ " ZEL_EFETIVO},
-    {"ICMSSN101", "orig+ CSOSN+ pCredSN+ vCredICMSSN+"},
-    {"ICMSSN102", "orig+ CSOSN+"},
-    {"ICMSSN201", "orig+ CSOSN+ " ZEL_ST " [ pCredSN+ vCredICMSSN+ ]"},
-    {"ICMSSN202", "orig+ CSOSN+ " ZEL_ST},
-    {"ICMSSN500", "orig+ CSOSN+ " ZEL_RETIDO " " ZEL_EFETIVO},
-    {"ICMSSN900", "orig+ CSOSN+ [ modBC+ vBC+ pRedBC pICMS+ vICMS+ ] [ " ZEL_ST " ] [ pCredSN+ vCredICMSSN+ ]"},
+    {"ICMSPart", "orig+= CST+= modBC+= vBC+= pRedBC= pICMS+= vICMS+= " ZEL_FCP " " ZEL_ST " pBCOp+= UFST+="},
+    {"ICMSST", "orig+= CST+= vBCSTRet+= pST= vICMSSubstituto vICMSSTRet+= [ vBCFCPSTRet+= pFCPSTRet+= vFCPSTRet+= ] "
+               "vBCSTDest+= vICMSSTDest+= " ZEL_EFETIVO},
+    {"ICMSSN101", "orig+= CSOSN+= pCredSN+= vCredICMSSN+="},
+    {"ICMSSN102", "orig+= CSOSN+="},
+    {"ICMSSN201", "orig+= CSOSN+= " ZEL_ST " [ pCredSN+= vCredICMSSN+= ]"},
+    {"ICMSSN202", "orig+= CSOSN+= " ZEL_ST},
+    {"ICMSSN500", "orig+= CSOSN+= " ZEL_RETIDO " " ZEL_EFETIVO},
+    {"ICMSSN900", "orig+= CSOSN+= [ modBC+= vBC+= pRedBC= pICMS+= vICMS+= ] [ " ZEL_ST " ] [ pCredSN+= vCredICMSSN+= ]"},
     // clEnq up to layout 3.10.
-    {"IPI", "clEnq@-3 CNPJProd cSelo qSelo cEnq+ IPITrib IPINT"},
-    {"IPITrib", "CST+ [ vBC+ pIPI+ ] [ qUnid+ vUnid+ ] vIPI+"},
-    {"IPINT", "CST+"},
-    {"II", "vBC+ vDespAdu+ vII+ vIOF+"},
-    {"ISSQN", "vBC+ vAliq+ vISSQN+ cMunFG+ cListServ+ cSitTrib@2 vDeducao@3 vOutro@3 vDescIncond@3 vDescCond@3 "
-              "vISSRet@3 indISS+@3 cServico@3 cMun@3 cPais@3 nProcesso@3 indIncentivo+@3"},
+    {"IPI", "clEnq=@-3 CNPJProd= cSelo= qSelo= cEnq+= IPITrib= IPINT="},
+    {"IPITrib", "CST+= [ vBC+= pIPI+= ] [ qUnid+= vUnid+= ] vIPI+="},
+    {"IPINT", "CST+="},
+    {"II", "vBC+= vDespAdu+= vII+= vIOF+="},
+    {"ISSQN", "vBC+= vAliq+= vISSQN+= cMunFG+= cListServ+= cSitTrib=@2 vDeducao=@3 vOutro=@3 vDescIncond=@3 vDescCond=@3 "
+              "vISSRet=@3 indISS+=@3 cServico=@3 cMun=@3 cPais=@3 nProcesso=@3 indIncentivo+=@3"},
     {"PIS", "~ PISAliq PISQtde PISNT PISOutr"},
-    {"PISAliq", "CST+ vBC+ pPIS+ vPIS+"},
-    {"PISQtde", "CST+ qBCProd+ vAliqProd+ vPIS+"},
-    {"PISNT", "CST+"},
-    {"PISOutr", "CST+ " ZEL_PIS_OUTR("PIS")},
+    {"PISAliq", "CST+= vBC+= pPIS+= vPIS+="},
+    {"PISQtde", "CST+= qBCProd+= vAliqProd+= vPIS+="},
+    {"PISNT", "CST+="},
+    {"PISOutr", "CST+= " ZEL_PIS_OUTR("PIS")},
     {"PISST", ZEL_PIS_OUTR("PIS") " indSomaPISST"},
     {"COFINS", "~ COFINSAliq COFINSQtde COFINSNT COFINSOutr"},
-    {"COFINSAliq", "CST+ vBC+ pCOFINS+ vCOFINS+"},
-    {"COFINSQtde", "CST+ qBCProd+ vAliqProd+ vCOFINS+"},
-    {"COFINSNT", "CST+"},
-    {"COFINSOutr", "CST+ " ZEL_PIS_OUTR("COFINS")},
+    {"COFINSAliq", "CST+= vBC+= pCOFINS+= vCOFINS+="},
+    {"COFINSQtde", "CST+= qBCProd+= vAliqProd+= vCOFINS+="},
+    {"COFINSNT", "CST+="},
+    {"COFINSOutr", "CST+= " ZEL_PIS_OUTR("COFINS")},
     {"COFINSST", ZEL_PIS_OUTR("COFINS") " indSomaCOFINSST"},
-    {"ICMSUFDest", "~ vBCUFDest+ vBCFCPUFDest pFCPUFDest pICMSUFDest+ pICMSInter+ pICMSInterPart+ vFCPUFDest "
-                   "vICMSUFDest+ vICMSUFRemet+"},
+    {"ICMSUFDest", "~ vBCUFDest+= vBCFCPUFDest= pFCPUFDest= pICMSUFDest+= pICMSInter+= pICMSInterPart+= vFCPUFDest= "
+                   "vICMSUFDest+= vICMSUFRemet+="},
     // The tax reform's groups (IBS, CBS and the selective tax), kept and not read.
     {"IS", "~ CSTIS+ cClassTribIS+ vBCIS+ pIS+ pISEspec [ uTrib+ qTrib+ ] vIS+"},
     {"IBSCBS", "~ CST+ cClassTrib+ indDoacao gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet gEstornoCred gCredPresOper "
@@ -171,16 +179,16 @@ const Linha kLinhas[] = {
     {"IBSCBS/gEstornoCred", "~ vIBSEstCred+ vCBSEstCred+"},
     {"gCredPresOper", "~ vBCCredPres+ cCredPres+ gIBSCredPres gCBSCredPres"},
     {"gCredPresIBSZFM", "~ competApur tpCredPresIBSZFM vCredPresIBSZFM"},
-    {"impostoDevol", "pDevol IPI"},
-    {"impostoDevol/IPI", "vIPIDevol"},
-    {"total", "ICMSTot+ ISSQNtot retTrib ISTot@4 IBSCBSTot@4 vNFTot@4"},
-    {"ICMSTot", "vBC+ vICMS+ vICMSDeson@2 vICMSDeson+@3 vFCPUFDest vICMSUFDest vICMSUFRemet vFCP@-3 vFCP+@4 vBCST+ "
-                "vST+ vFCPST@-3 vFCPST+@4 vFCPSTRet@-3 vFCPSTRet+@4 qBCMono vICMSMono qBCMonoReten vICMSMonoReten "
-                "qBCMonoRet vICMSMonoRet vProd+ vFrete+ vSeg+ vDesc+ vII+ vIPI+ vIPIDevol@-3 vIPIDevol+@4 vPIS+ vCOFINS+ "
-                "vOutro+ vNF+ vTotTrib"},
-    {"ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet@2 dCompet+@3 vDeducao vOutro vDescIncond vDescCond vISSRet "
-                 "cRegTrib"},
-    {"retTrib", "vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev"},
+    {"impostoDevol", "pDevol= IPI="},
+    {"impostoDevol/IPI", "vIPIDevol="},
+    {"total", "ICMSTot+= ISSQNtot= retTrib= ISTot@4 IBSCBSTot@4 vNFTot@4"},
+    {"ICMSTot", "vBC+= vICMS+= vICMSDeson=@2 vICMSDeson+=@3 vFCPUFDest= vICMSUFDest= vICMSUFRemet= vFCP=@-3 vFCP+=@4 vBCST+= "
+                "vST+= vFCPST=@-3 vFCPST+=@4 vFCPSTRet=@-3 vFCPSTRet+=@4 qBCMono= vICMSMono= qBCMonoReten= vICMSMonoReten= "
+                "qBCMonoRet= vICMSMonoRet= vProd+= vFrete+= vSeg+= vDesc+= vII+= vIPI+= vIPIDevol=@-3 vIPIDevol+=@4 vPIS+= vCOFINS+= "
+                "vOutro+= vNF+= vTotTrib="},
+    {"ISSQNtot", "vServ= vBC= vISS= vPIS= vCOFINS= dCompet=@2 dCompet+=@3 vDeducao= vOutro= vDescIncond= vDescCond= vISSRet= "
+                 "cRegTrib="},
+    {"retTrib", "vRetPIS= vRetCOFINS= vRetCSLL= vBCIRRF= vIRRF= vBCRetPrev= vRetPrev="},
     {"ISTot", "~ vIS+"},
     {"IBSCBSTot", "~ vBCIBSCBS+ gIBS+ gCBS+ gMono gEstornoCred"},
     {"gIBS", "~ gIBSUF+ gIBSMun+ vIBS+ vCredPres+ vCredPresCondSus+"},
@@ -189,42 +197,42 @@ const Linha kLinhas[] = {
     {"IBSCBSTot/gCBS", "~ vDif+ vDevTrib+ vCBS+ vCredPres+ vCredPresCondSus+"},
     {"gMono", "~ vIBSMono+ vCBSMono+ vIBSMonoReten+ vCBSMonoReten+ vIBSMonoRet+ vCBSMonoRet+"},
     {"IBSCBSTot/gEstornoCred", "~ vIBSEstCred+ vCBSEstCred+"},
-    {"transp", "modFrete+ transporta retTransp veicTransp reboque* vagao balsa vol*"},
-    {"transporta", "CNPJ CPF xNome IE xEnder xMun UF"},
-    {"retTransp", "vServ+ vBCRet+ pICMSRet+ vICMSRet+ CFOP+ cMunFG+"},
-    {"veicTransp", "placa+ UF RNTC"},
-    {"reboque", "placa+ UF RNTC"},
-    {"vol", "qVol esp marca nVol pesoL pesoB lacres*"},
-    {"lacres", "nLacre+"},
-    {"cobr", "fat dup*"},
-    {"fat", "nFat vOrig vDesc vLiq"},
-    {"dup", "nDup dVenc vDup+"},
+    {"transp", "modFrete+= transporta= retTransp= veicTransp= reboque*= vagao= balsa= vol*="},
+    {"transporta", "CNPJ= CPF= xNome= IE= xEnder= xMun= UF="},
+    {"retTransp", "vServ+= vBCRet+= pICMSRet+= vICMSRet+= CFOP+= cMunFG+="},
+    {"veicTransp", "placa+= UF= RNTC="},
+    {"reboque", "placa+= UF= RNTC="},
+    {"vol", "qVol= esp= marca= nVol= pesoL= pesoB= lacres*="},
+    {"lacres", "nLacre+="},
+    {"cobr", "fat^ dup*^"},
+    {"fat", "nFat= vOrig= vDesc= vLiq="},
+    {"dup", "nDup= dVenc= vDup+="},
     // 3.10 repeats pag, each a payment; 4.00 writes one pag of detPag groups and the change (the
     // program's own notes of no payment write none: not required here).
-    {"pag", "detPag*@4 tPag+@-3 vPag+@-3 card@-3 vTroco@4"},
-    {"detPag", "indPag tPag+ xPag vPag+ dPag CNPJPag UFPag card"},
-    {"card", "tpIntegra@-3 tpIntegra+@4 CNPJ tBand cAut CNPJReceb idTermPag"},
+    {"pag", "detPag*^@4 tPag+=@-3 vPag+=@-3 card=@-3 vTroco=@4"},
+    {"detPag", "indPag tPag+= xPag vPag+= dPag CNPJPag UFPag card="},
+    {"card", "tpIntegra=@-3 tpIntegra+=@4 CNPJ= tBand= cAut= CNPJReceb idTermPag"},
     {"infIntermed", "CNPJ+ idCadIntTran+"},
-    {"infAdic", "infAdFisco infCpl obsCont* obsFisco* procRef*"},
-    {"obsCont", "xTexto+"},
-    {"obsFisco", "xTexto+"},
-    {"procRef", "nProc+ indProc+ tpAto@4"},
-    {"exporta", "UFEmbarq+@2 xLocEmbarq+@2 UFSaidaPais+@3 xLocExporta+@3 xLocDespacho@3"},
-    {"compra", "xNEmp xPed xCont"},
-    {"cana", "safra+ ref+ forDia*+ qTotMes+ qTotAnt+ qTotGer+ deduc* vFor+ vTotDed+ vLiqFor+"},
-    {"forDia", "qtde+"},
-    {"deduc", "xDed+ vDed+"},
+    {"infAdic", "infAdFisco= infCpl= obsCont*= obsFisco*= procRef*="},
+    {"obsCont", "xTexto+="},
+    {"obsFisco", "xTexto+="},
+    {"procRef", "nProc+= indProc+= tpAto@4"},
+    {"exporta", "UFEmbarq+=@2 xLocEmbarq+=@2 UFSaidaPais+=@3 xLocExporta+=@3 xLocDespacho=@3"},
+    {"compra", "xNEmp= xPed= xCont="},
+    {"cana", "safra+= ref+= forDia*+= qTotMes+= qTotAnt+= qTotGer+= deduc*= vFor+= vTotDed+= vLiqFor+="},
+    {"forDia", "qtde+="},
+    {"deduc", "xDed+= vDed+="},
     {"infRespTec", "CNPJ+ xContato+ email+ fone+ [ idCSRT+ hashCSRT+ ]"},
     {"infSolicNFF", "xSolic+"},
     {"agropecuario", "~ defensivo* guiaTransito"},
     {"defensivo", "~ nReceituario+ CPFRespTec+"},
     {"guiaTransito", "~ UFGuia+ tpGuia+ serieGuia nGuia+"},
     // An event: the author's CNPJ or CPF comes before the details, which may name other parties.
-    {"infEvento", "cOrgao+ tpAmb+ CNPJ CPF chNFe+ dhEvento+ tpEvento+ nSeqEvento+ verEvento+ detEvento+"},
-    {"detEvento", "descEvento cOrgaoAutor tpAutor verAplic dhEmi tpNF IE dest vNF vICMS vST idPedidoCancelado nProt "
-                  "itemPedido* xCorrecao xCondUso xJust"},
+    {"infEvento", "cOrgao+= tpAmb+= CNPJ= CPF= chNFe+= dhEvento+= tpEvento+= nSeqEvento+= verEvento+= detEvento+="},
+    {"detEvento", "descEvento= cOrgaoAutor= tpAutor= verAplic= dhEmi= tpNF= IE= dest vNF= vICMS= vST= idPedidoCancelado nProt= "
+                  "itemPedido* xCorrecao= xCondUso= xJust="},
     {"itemPedido", "qtdeItem+"},
-    {"detEvento/dest", "UF+ CNPJ CPF idEstrangeiro IE vNF vICMS vST"},
+    {"detEvento/dest", "UF+ CNPJ CPF idEstrangeiro IE= vNF vICMS vST"},
     // The details of each type of event (tpEvento "/detEvento"); a type without its line: the one above.
     {"110110/detEvento", "descEvento+ xCorrecao+ xCondUso+"},
     {"110111/detEvento", "descEvento+ nProt+ xJust+"},
@@ -297,96 +305,13 @@ const Linha kEscolhas[] = {
 
 #undef ZEL_ICMS_SITUACOES
 
-// What the readers search in each group they cut out of a note (TNFeR, and the distribution
-// service's summary of an nfeProc): the fields they take anywhere inside it and the groups they
-// cut one level down. "" is the whole text.
-const Linha kLidos[] = {
-    {"", "ide emit avulsa dest retirada entrega autXML det total transp cobr fat dup pag detPag infAdic exporta "
-         "compra cana infNFeSupl protNFe DigestValue SignatureValue X509Certificate nfeProc infNFe infProt resNFe "
-         "resEvento procEventoNFe"},
-    {"ide", "cUF cNF natOp indPag mod serie nNF dEmi dhEmi dSaiEnt dhSaiEnt hSaiEnt tpNF idDest cMunFG tpImp tpEmis "
-            "cDV tpAmb finNFe indFinal indPres procEmi verProc dhCont xJust NFref"},
-    {"NFref", "refNFe refCTe mod nECF nCOO refNF refNFP"},
-    {"refNF", "cUF AAMM CNPJ mod serie nNF"},
-    {"refNFP", "cUF AAMM CNPJ CPF IE mod serie nNF"},
-    {"emit", "CNPJ CPF xNome xFant IE IEST IM CNAE CRT enderEmit"},
-    {"enderEmit", ZEL_ENDERECO},
-    {"avulsa", "CNPJ xOrgao matr xAgente fone UF nDAR dEmi vDAR repEmi dPag"},
-    {"dest", "CNPJ CPF idEstrangeiro xNome indIEDest IE ISUF IM email enderDest"},
-    {"enderDest", ZEL_ENDERECO},
-    {"retirada", "CNPJ CPF xLgr nro xCpl xBairro cMun xMun UF"},
-    {"entrega", "CNPJ CPF xLgr nro xCpl xBairro cMun xMun UF"},
-    {"autXML", "CNPJ CPF"},
-    {"det", "infAdProd prod imposto impostoDevol"},
-    {"prod", "cProd cEAN xProd NCM CEST indEscala CNPJFab cBenef EXTIPI CFOP uCom qCom vUnCom vProd cEANTrib uTrib "
-             "qTrib vUnTrib vFrete vSeg vDesc vOutro indTot xPed nItemPed nRECOPI nFCI NVE DI detExport rastro "
-             "veicProd med arma comb"},
-    {"DI", "nDI dDI xLocDesemb UFDesemb dDesemb tpViaTransp vAFRMM tpIntermedio CNPJ CPF UFTerceiro cExportador adi"},
-    {"adi", "nAdicao nSeqAdic cFabricante vDescDI nDraw"},
-    {"detExport", "nDraw exportInd"},
-    {"exportInd", "nRE chNFe qExport"},
-    {"rastro", "nLote qLote dFab dVal cAgreg"},
-    {"veicProd", "tpOp chassi cCor xCor pot cilin pesoL pesoB nSerie tpComb nMotor CMT dist anoMod anoFab tpPint "
-                 "tpVeic espVeic VIN condVeic cMod cCorDENATRAN lota tpRest"},
-    {"med", "cProdANVISA nLote qLote dFab dVal vPMC"},
-    {"arma", "tpArma nSerie nCano descr"},
-    {"comb", "cProdANP pMixGN descANP pGLP pGNn pGNi vPart CODIF qTemp UFCons CIDE encerrante ICMSComb ICMSInter "
-             "ICMSCons"},
-    {"CIDE", "qBCProd vAliqProd vCIDE"},
-    {"encerrante", "nBico nBomba nTanque vEncIni vEncFin"},
-    {"ICMSComb", "vBCICMS vICMS vBCICMSST vICMSST"},
-    {"ICMSInter", "vBCICMSSTDest vICMSSTDest"},
-    {"ICMSCons", "vBCICMSSTCons vICMSSTCons UFCons"},
-    {"imposto", "vTotTrib ICMS ICMSUFDest IPI II PIS PISST COFINS COFINSST ISSQN"},
-    {"ICMS", "orig CST CSOSN modBC modBCST UFST motDesICMS pRedBC vBC pICMS vICMSOp pDif vICMSDif vICMS vBCFCP pFCP "
-             "vFCP pMVAST pRedBCST vBCST pICMSST vICMSST vBCFCPST pFCPST vFCPST pBCOp vBCSTRet vICMSSTRet vICMSDeson "
-             "indDeduzDeson vBCFCPSTRet pFCPSTRet vFCPSTRet pST pCredSN vCredICMSSN vBCSTDest vICMSSTDest qBCMono adRemICMS "
-             "vICMSMono qBCMonoReten adRemICMSReten vICMSMonoReten pRedAdRem motRedAdRem vICMSMonoOp vICMSMonoDif "
-             "qBCMonoRet adRemICMSRet vICMSMonoRet"},
-    {"ICMSUFDest", "vBCUFDest vBCFCPUFDest pFCPUFDest pICMSUFDest pICMSInter pICMSInterPart vFCPUFDest vICMSUFDest "
-                   "vICMSUFRemet"},
-    {"IPI", "clEnq CNPJProd cSelo qSelo cEnq IPITrib IPINT"},
-    {"IPITrib", "CST vBC qUnid vUnid pIPI vIPI"},
-    {"IPINT", "CST"},
-    {"II", "vBC vDespAdu vII vIOF"},
-    {"PIS", "CST vBC pPIS qBCProd vAliqProd vPIS"},
-    {"PISST", "vBC pPIS qBCProd vAliqProd vPIS"},
-    {"COFINS", "CST vBC pCOFINS qBCProd vAliqProd vCOFINS"},
-    {"COFINSST", "vBC pCOFINS qBCProd vAliqProd vCOFINS"},
-    {"ISSQN", "vBC vAliq vISSQN cMunFG cListServ cSitTrib vDeducao vOutro vDescIncond vDescCond vISSRet indISS "
-              "cServico cMun cPais nProcesso indIncentivo"},
-    {"impostoDevol", "pDevol IPI"},
-    {"impostoDevol/IPI", "vIPIDevol"},
-    {"total", "ICMSTot ISSQNtot retTrib vNF"},
-    {"ICMSTot", "vBC vICMS vICMSDeson vFCPUFDest vICMSUFDest vICMSUFRemet vFCP vBCST vST vFCPST vFCPSTRet qBCMono "
-                "vICMSMono qBCMonoReten vICMSMonoReten qBCMonoRet vICMSMonoRet vProd vFrete vSeg vDesc vII vIPI "
-                "vIPIDevol vPIS vCOFINS vOutro vNF vTotTrib"},
-    {"ISSQNtot", "vServ vBC vISS vPIS vCOFINS dCompet vDeducao vOutro vDescIncond vDescCond vISSRet cRegTrib"},
-    {"retTrib", "vRetPIS vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev"},
-    {"transp", "modFrete vagao balsa transporta retTransp veicTransp reboque vol"},
-    {"transporta", "CNPJ CPF xNome IE xEnder xMun UF"},
-    {"retTransp", "vServ vBCRet pICMSRet vICMSRet CFOP cMunFG"},
-    {"veicTransp", "placa UF RNTC"},
-    {"reboque", "placa UF RNTC"},
-    {"vol", "qVol esp marca nVol pesoL pesoB lacres"},
-    {"lacres", "nLacre"},
-    {"fat", "nFat vOrig vDesc vLiq"},
-    {"dup", "nDup dVenc vDup"},
-    {"pag", "vTroco tPag vPag card"},
-    {"detPag", "tPag vPag card"},
-    {"card", "tpIntegra CNPJ tBand cAut"},
-    {"infAdic", "infAdFisco infCpl obsCont obsFisco procRef"},
-    {"obsCont", "xTexto"},
-    {"obsFisco", "xTexto"},
-    {"procRef", "nProc indProc"},
-    {"exporta", "UFEmbarq xLocEmbarq UFSaidaPais xLocExporta xLocDespacho"},
-    {"compra", "xNEmp xPed xCont"},
-    {"cana", "safra ref qTotMes qTotAnt qTotGer vFor vTotDed vLiqFor forDia deduc"},
-    {"forDia", "qtde"},
-    {"deduc", "xDed vDed"},
-    // An event's readers take these; its layout admits nothing it does not name.
-    {"infEvento", "cOrgao tpAmb CNPJ CPF chNFe dhEvento tpEvento nSeqEvento verEvento detEvento"},
-    {"detEvento", "descEvento cOrgaoAutor tpAutor verAplic dhEmi tpNF IE vNF vICMS vST nProt xCorrecao xCondUso xJust"},
+// What the readers search besides what kLinhas marks: in the whole text ("") the wrappers around
+// the signed element and its signature's values; in total, the note's amount (read by the
+// distribution service's summary wherever it stands in the totals).
+const Linha kLidosAlem[] = {
+    {"", "infNFeSupl protNFe DigestValue SignatureValue X509Certificate nfeProc infNFe infProt resNFe resEvento "
+         "procEventoNFe"},
+    {"total", "vNF"},
 };
 
 #undef ZEL_ENDERECO
@@ -626,6 +551,13 @@ void TiparOutros(Leiaute& l, const Tipar& tipar)
     tipar(*Exato(l, "retEvento/infEvento"), nullptr);
 }
 
+// The names the readers search in the whole text (made with the table).
+std::vector<QByteArray>& LidosDoDocumento()
+{
+    static std::vector<QByteArray> lidos;
+    return lidos;
+}
+
 Leiaute MontarLeiaute()
 {
     Leiaute r;
@@ -660,9 +592,17 @@ Leiaute MontarLeiaute()
                 filho.versoes = VersoesDe(QByteArrayView(f).sliced(arroba + 1));
                 f.truncate(arroba);
             }
-            while (f.endsWith('*') || f.endsWith('+')) {
-                (f.endsWith('*') ? filho.varios : filho.obrigatorio) = true;
-                f.chop(1);
+            for (;; f.chop(1)) {
+                if (f.endsWith('*'))
+                    filho.varios = true;
+                else if (f.endsWith('+'))
+                    filho.obrigatorio = true;
+                else if (f.endsWith('='))
+                    filho.lido = true;
+                else if (f.endsWith('^'))
+                    filho.lidoNoDocumento = true;
+                else
+                    break;
             }
             filho.sequencia = static_cast<unsigned char>(sequencia);
             g.comObrigatorios = g.comObrigatorios || filho.obrigatorio;
@@ -686,14 +626,6 @@ Leiaute MontarLeiaute()
                 if (f.nome == n)
                     f.escolhas |= escolha.bit;
     }
-    // What the readers search in each group they cut out.
-    for (const Linha& l : kLidos) {
-        if (!*l.grupo)
-            continue;
-        Grupo* g = Exato(r, l.grupo);
-        for (const QByteArray& n : Nomes(l.filhos))
-            g->lidos.push_back(n.toUpper());
-    }
     // Each child's group, once: the walk looks nothing up.
     for (auto& [nome, entradas] : r)
         for (Entrada& e : entradas) {
@@ -701,6 +633,36 @@ Leiaute MontarLeiaute()
                 f.grupo = Procurar(r, nome, Vista(f.nome));
             IndexarFilhos(e.grupo);
         }
+    // What the readers search in each group they cut out, from the marks: a group marked read
+    // ("=" or "^") wherever it stands is cut out; what is marked "=" inside it, down to the next
+    // group cut out, is searched in it.
+    std::set<const Grupo*> cortados;
+    for (auto& [nome, entradas] : r)
+        for (Entrada& e : entradas)
+            for (const Filho& f : e.grupo.filhos)
+                if ((f.lido || f.lidoNoDocumento) && f.grupo)
+                    cortados.insert(f.grupo);
+    std::vector<QByteArray>& noDocumento = LidosDoDocumento();
+    const auto juntar = [](std::vector<QByteArray>& lidos, const QByteArray& nome) {
+        const QByteArray m = nome.toUpper();
+        if (std::find(lidos.begin(), lidos.end(), m) == lidos.end())
+            lidos.push_back(m);
+    };
+    const auto ler = [&](const auto& self, const Grupo& g, Grupo* corte) -> void {
+        for (const Filho& f : g.filhos) {
+            if (f.lido)
+                juntar(corte ? corte->lidos : noDocumento, f.nome);
+            if (f.lidoNoDocumento)
+                juntar(noDocumento, f.nome);
+            if (f.grupo) // (the table being made: its own entries)
+                self(self, *f.grupo, cortados.count(f.grupo) ? const_cast<Grupo*>(f.grupo) : corte);
+        }
+    };
+    ler(ler, *Exato(r, "infNFe"), nullptr);
+    ler(ler, *Exato(r, "infEvento"), Exato(r, "infEvento"));
+    for (const Linha& l : kLidosAlem)
+        for (const QByteArray& n : Nomes(l.filhos))
+            juntar(*l.grupo ? Exato(r, l.grupo)->lidos : noDocumento, n);
     // The form of each field: the one kTipos gives it in its own group, or else the one it gives its
     // name; the check digits of a CNPJ, a CPF or a key only when a reader takes it (a group around
     // it that a reader cuts out searches its name).
@@ -848,7 +810,7 @@ const TNomesConhecidos& NomesDoLeiaute()
                     continue;
                 if (const qsizetype arroba = nome.indexOf('@'); arroba >= 0)
                     nome.truncate(arroba);
-                while (nome.endsWith('*') || nome.endsWith('+'))
+                while (nome.endsWith('*') || nome.endsWith('+') || nome.endsWith('=') || nome.endsWith('^'))
                     nome.chop(1);
                 for (const QByteArray& parte : nome.split('/'))
                     if (!parte.isEmpty())
@@ -859,7 +821,7 @@ const TNomesConhecidos& NomesDoLeiaute()
             incluir(l.grupo);
             incluir(l.filhos);
         }
-        for (const Linha& l : kLidos)
+        for (const Linha& l : kLidosAlem)
             incluir(l.filhos);
         incluir(kNomesDeFora);
         return r;
@@ -875,13 +837,8 @@ const Grupo* GrupoDoLeiaute(QByteArrayView pai, QByteArrayView nome)
 
 const std::vector<QByteArray>& LidosNoDocumento()
 {
-    static const std::vector<QByteArray> lidos = [] {
-        std::vector<QByteArray> r;
-        for (const QByteArray& n : Nomes(kLidos[0].filhos))
-            r.push_back(n.toUpper());
-        return r;
-    }();
-    return lidos;
+    TabelaLeiaute(); // (which makes them)
+    return LidosDoDocumento();
 }
 
 std::vector<const Grupo*> GruposDoLeiaute()
@@ -895,12 +852,12 @@ std::vector<const Grupo*> GruposDoLeiaute()
 
 const Grupo* GrupoQueLe(QByteArrayView nome)
 {
-    // (the groups of a note, in kLidos' order: the message names the first)
+    // (the groups a reader cuts out, in kLinhas' order: the message names the first)
     static const std::vector<const Grupo*> grupos = [] {
         std::vector<const Grupo*> r;
-        for (const Linha& l : kLidos)
-            if (*l.grupo)
-                r.push_back(Exato(TabelaLeiaute(), l.grupo));
+        for (const Linha& l : kLinhas)
+            if (const Grupo* g = Exato(TabelaLeiaute(), l.grupo); g && !g->lidos.empty())
+                r.push_back(g);
         return r;
     }();
     for (const Grupo* g : grupos)
@@ -1149,3 +1106,4 @@ bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)
 }
 
 } // namespace vorq::leiaute
+

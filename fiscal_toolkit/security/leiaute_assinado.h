@@ -73,6 +73,10 @@ struct Filho {
     Tipo tipo;
     // The exclusive sets of its group it belongs to (bits of Grupo::escolhas).
     unsigned escolhas = 0;
+    // A reader searches it in the group around it that a reader cuts out (or in the whole text,
+    // above the groups cut out), or in the whole text of the note (kLinhas' "=" and "^").
+    bool lido = false;
+    bool lidoNoDocumento = false;
 };
 
 // Children of a group that exclude each other: at most one of them (exactly one when obrigatoria).
@@ -87,7 +91,8 @@ struct Grupo {
     std::vector<Filho> filhos;
     std::vector<Escolha> escolhas;
     // The names the readers search in it when they cut it out (a field anywhere inside it, or a
-    // group one level down), in capitals; empty when no reader cuts it.
+    // group one level down), in capitals, as the table's read marks give them; empty when no
+    // reader cuts it or searches nothing in it.
     std::vector<QByteArray> lidos;
 
     // No two children of the same name.
@@ -162,12 +167,14 @@ inline bool DecimalNaForma(const Tipo& t, QByteArrayView v)
         if (i != n || casas < 1 || casas < t.c || casas > t.b)
             return false;
     }
-    if (t.naoZero && c[0] == '0') // (0, or 0 and its places: zero when they are all zeros)
-        for (qsizetype k = 1;; ++k)
+    if (t.naoZero && c[0] == '0') { // (0, or 0 and its places: zero when they are all zeros)
+        for (qsizetype k = 1;; ++k) {
             if (k == n)
                 return false;
-            else if (c[k] != '0' && c[k] != '.')
+            if (c[k] != '0' && c[k] != '.')
                 break;
+        }
+    }
     return true;
 }
 inline bool DigitosNaForma(const Tipo& t, QByteArrayView v)

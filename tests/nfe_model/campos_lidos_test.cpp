@@ -2,12 +2,19 @@
 // the table's lists of read names do not hold would let an element the table does not know carry
 // it past the door, and a number a reader takes must have its layout type there, so that the door
 // refuses what the reader would turn into another number.
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/security/leiaute_assinado.h"
+#include "nfe_model/nfe.h"
+#include "nfe_model/nfe_reader.h"
+#include "nfe_model/nfe_reader_util.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+
+#include <memory>
 
 #include <set>
 
@@ -58,6 +65,70 @@ TEST(CamposLidosTest, CadaCampoDosLeitoresEstaNaTabelaDaPorta)
         }
     }
     EXPECT_GT(vistos, 400); // (the two readers' names, found)
+}
+
+namespace leitor_indice_test {
+// The note with every group the readers take (leitor_indice_test.cpp), and its text.
+TNFe NotaRica();
+QString Escrever(TNFe& nfe);
+} // namespace leitor_indice_test
+
+// Each name the readers search, where they search it: the notes of the fixtures the door takes
+// (layouts 2.00 to 4.00, services, the consumer's note) and the note with every group the readers
+// take, read through the door's reading with every search held against the table's names read in
+// the group searched.
+TEST(CamposLidosTest, CadaBuscaDosLeitoresEstaNoGrupoQueATabelaDiz)
+{
+    const QDir pasta(QStringLiteral(ZEL_SOURCE_DIR "/tests/nfe_model/fixtures/notas"));
+    std::vector<std::pair<QString, QByteArray>> notas;
+    for (const QString& arquivo : pasta.entryList({QStringLiteral("*.xml")})) {
+        QFile f(pasta.filePath(arquivo));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << arquivo.toStdString();
+        if (!arquivo.endsWith(QLatin1String(".lido.xml")))
+            notas.emplace_back(arquivo, f.readAll());
+    }
+    TNFe rica = leitor_indice_test::NotaRica();
+    notas.emplace_back(QStringLiteral("rica"), leitor_indice_test::Escrever(rica).toUtf8());
+    int lidas = 0;
+    nfer::ConferirNomesLidos(true);
+    for (const auto& [arquivo, xml] : notas) {
+        std::unique_ptr<vorq::TDocumentoFiscal> lido;
+        try {
+            lido = std::make_unique<vorq::TDocumentoFiscal>(xml);
+        } catch (const std::exception&) {
+            continue; // (a form the door does not take: read by the text's ways alone)
+        }
+        const vorq::TDocumentoFiscal& doc = *lido;
+        ASSERT_NE(doc.Leitura(), nullptr) << arquivo.toStdString();
+        TNFe nfe;
+        TNFeR leitor(nfe);
+        ASSERT_TRUE(leitor.LerPlano(*doc.Leitura(), doc.Texto())) << arquivo.toStdString();
+        EXPECT_GT(nfe.Det.Count(), 0) << arquivo.toStdString();
+        for (const QString& fora : nfer::NomesLidosForaDaTabela())
+            ADD_FAILURE() << arquivo.toStdString() << ": " << fora.toStdString();
+        ++lidas;
+    }
+    nfer::ConferirNomesLidos(false);
+    EXPECT_GE(lidas, 7);
+
+    // A name searched where the table does not read it is told, with the group searched.
+    QFile f(pasta.filePath(QStringLiteral("normal_400.xml")));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const vorq::TDocumentoFiscal doc(f.readAll());
+    ASSERT_NE(doc.Leitura(), nullptr);
+    nfer::IndicePlano indice;
+    ASSERT_TRUE(indice.Montar(*doc.Leitura(), doc.Texto()));
+    nfer::LeitorPlano R{indice};
+    nfer::ConferirNomesLidos(true);
+    R.GrupoDoArquivo();
+    ASSERT_TRUE(R.Extrai(1, ZEL_NOME("ide")));
+    EXPECT_EQ(R.Str(ZEL_NOME("nNF")), QStringLiteral("1234"));
+    (void)R.Str(ZEL_NOME("vProd"));
+    R.GrupoDoArquivo();
+    (void)R.Str(ZEL_NOME("vBC"));
+    nfer::ConferirNomesLidos(false);
+    EXPECT_EQ(nfer::NomesLidosForaDaTabela(), (std::vector<QString>{QStringLiteral("ide/vProd"), QStringLiteral("/vBC")}));
+    indice.Soltar();
 }
 
 // The table holds each situation group with its own fields in the layout's order: the fields read

@@ -262,7 +262,11 @@ TEST(DocumentosDeForaTest, NotasGenuinasDoLeiautePublicadoPassamEmTodosOsLeitore
             TNFe porPlano, porTexto;
             TNFeR plano(porPlano), texto(porTexto);
             ASSERT_NE(doc.Leitura(), nullptr);
+            // (each name searched held against the table's names read where it is searched)
+            nfer::ConferirNomesLidos(true);
             EXPECT_TRUE(plano.LerPlano(*doc.Leitura(), doc.Texto()));
+            nfer::ConferirNomesLidos(false);
+            EXPECT_EQ(nfer::NomesLidosForaDaTabela(), std::vector<QString>());
             texto.SomentePorTexto = true;
             texto.Leitor().Arquivo = QString::fromUtf8(doc.Texto());
             texto.LerXml();
