@@ -2262,6 +2262,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
         return false;
     TDocumentoPlano& d = FPlano;
     FPlanoAssinado.clear();
+    FAssinadoPlano = -1;
     // FormaEscrita is what FormaDeDump tells of a text the reader takes.
     // Outside comments the reader lets "<?" through only as the declaration at the start, and no
     // "<!" but comments.
@@ -2311,7 +2312,8 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     const int assinado = ElementoReferidoPlano(d, ElementosPlanos(d, inf), id);
     if (assinado < 0)
         return false;
-    const QByteArray digest64 = DigestPlano(d, assinado, -1, forma.digest).toBase64();
+    const QByteArray digest = DigestPlano(d, assinado, -1, forma.digest);
+    const QByteArray digest64 = digest.toBase64();
     QByteArray info = guardado.info;
     // The template's DigestValue is empty: the digest goes between its tags.
     const qsizetype marca = info.lastIndexOf("<DigestValue></DigestValue>");
@@ -2348,8 +2350,12 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
     r += fim;
     // Without line breaks the signed text repeats the note up to its root's end tag: the reading
     // goes on from there over the signature alone.
-    if (semQuebras && d.Continuar(r, corte))
+    if (semQuebras && d.Continuar(r, corte)) {
         FPlanoAssinado = r;
+        FAssinadoPlano = assinado;
+        FDigestAssinado = digest;
+        FDigestAlgAssinado = forma.digest;
+    }
     Resultado = r;
     return true;
 }
@@ -2388,7 +2394,14 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
         AssinaturaPlana a;
         if (!a.Ler(d, inf, -1, chave))
             return TVerificacao::ForaDoFormato;
-        const QByteArray digest = DigestPlano(d, a.assinado, a.assinatura, a.forma.digest);
+        // The text just signed here: the signed element's canonical text is the one its digest
+        // was taken of when signing (the same bytes, read the same way, the signature after the
+        // element), so that digest is the one the reference is checked against.
+        const bool mesmoDigest = lido && a.assinatura >= 0 && a.assinado == FAssinadoPlano
+                                 && a.forma.digest == FDigestAlgAssinado
+                                 && d.Elementos()[size_t(a.assinatura)].ini >= d.Elementos()[size_t(a.assinado)].fim;
+        const QByteArray digest =
+            mesmoDigest ? FDigestAssinado : DigestPlano(d, a.assinado, a.assinatura, a.forma.digest);
         if (digest.isEmpty())
             return TVerificacao::ForaDoFormato;
         const TVerificacao v = ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo,

@@ -57,6 +57,10 @@ private:
     // on from the note's own reading, and a check of the same text right after (as the program
     // does after signing) then finds it read.
     QByteArray FPlanoAssinado;
+    // With it: the signed element and the digest of its canonical text taken when signing.
+    int FAssinadoPlano = -1;
+    QByteArray FDigestAssinado;
+    const evp_md_st* FDigestAlgAssinado = nullptr;
     // The direct ways; false (nothing done) when the document is not of their shape.
     bool AssinarDireto(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,
                        const QString& SignatureNode, const QString& SelectionNamespaces,

@@ -1395,8 +1395,20 @@ bool TLeitorIndexado::Montar(const QString& texto)
             return recusar();
         anterior = id;
         ++abertos[size_t(id)];
-        pilha.push_back({qint32(FEl.size()), qint32(p), qint32(q - p)}); // closed as it is written
-        FEl.push_back({qint32(id), qint32(i), qint32(fimTag + 1), -1, -1, -1, simples});
+        // Field by field in place: a whole record built beside and copied in was read back wider
+        // than it was written, which stalled the copy on every element.
+        TAberto& aberto = pilha.emplace_back();
+        aberto.elemento = qint32(FEl.size()); // closed as it is written
+        aberto.ini = qint32(p);
+        aberto.tam = qint32(q - p);
+        TElemento& el = FEl.emplace_back();
+        el.nome = qint32(id);
+        el.abre = qint32(i);
+        el.conteudo = qint32(fimTag + 1);
+        el.fecha = -1;
+        el.fim = -1;
+        el.ultimo = -1;
+        el.simples = simples;
         i = fimTag + 1;
     }
     if (!pilha.empty())

@@ -109,8 +109,18 @@ TEST(DocumentoPlanoTest, TextoCanonicoIgualAoDaLibxml2)
                             + "<ide><cUF>35</cUF><nNF>1</nNF></ide><emit><xNome>A &amp; B</xNome></emit></infNFe>"
                             + "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><Reference URI=\"#"
                             + kIdNFe + "\"><DigestValue/></Reference></SignedInfo></Signature></NFe>";
+    // Names and text runs of every length around sixteen bytes, each text run ended by one of
+    // the bytes that stop it (or that it takes) at every place.
+    QByteArray longos = "<r>";
+    const char* marcas[] = {"&amp;", "]", ">", "\xc3\xa7", "\t", "\r\n", "\"'", "<b/>", "<!-- c -->"};
+    for (int k = 0; k < 36; ++k) {
+        const QByteArray nome = QByteArray(k % 20 + 1, 'n') + "-" + QByteArray::number(k) + "._";
+        longos += "<" + nome + ">" + QByteArray(k, 'v') + marcas[k % 9] + QByteArray(k % 17, 'w') + "</" + nome + ">";
+    }
+    longos += "</r>";
     const Caso casos[] = {
         {"nota", nota},
+        {"nomes e textos em torno de dezesseis bytes", longos},
         {"nota: elemento assinado com o namespace herdado", nota, "infNFe"},
         {"nota: SignedInfo com o namespace da assinatura", nota, "SignedInfo"},
         {"nota sem a assinatura", nota, "NFe", "Signature"},
@@ -238,6 +248,9 @@ TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
         "<a>1</a><b>2</b>", // a second root right after the first, both plain fields
         "<a/>x",
         "<a>]]></a>",
+        "<a>vvvvvvvvvvvvvvv]]></a>", // where a run of sixteen bytes ends, and past it
+        "<a>vvvvvvvvvvvvvvvvvvvvvvvvvvv]]>vvvv</a>",
+        "<abcdefghijklmnopqrstu\x01>1</abcdefghijklmnopqrstu\x01>",
         "<a b=\"<\"/>",
         "<a b=\"1\" b=\"2\"/>",
         "<a xmlns=\"urn:a\" xmlns=\"urn:a\"/>",
