@@ -1022,7 +1022,7 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
         return {};
 
     struct Preparado {
-        int participante = -1, transportadora = -1, cfop = 0;
+        int participante = -1, transportadora = -1;
         TTipoEmissaoNF tipo = teEntradaProdutos;
         QList<QVariantMap> relacao;   // the relation list of the document, kept for its insert
     };
@@ -1055,7 +1055,6 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
                 p.transportadora = Telas.InserirTransportadora(nfe.Transp.Transporta);
         }
         PreencherItensImportar(nfe, p.participante, lista);
-        p.cfop = conhecido.CFOPCabecalho;
         if (!Telas.Relacionar || !Telas.Relacionar(lista, p.participante))
             return {};
         if (conhecido.NumeroExiste || conhecido.ChaveExiste) {
@@ -1099,7 +1098,9 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
                 if (agora.ChaveExiste || agora.NumeroExiste)
                     throw DocumentoJaExiste(JaExiste(nfe));
                 try {
-                    gravadas << InserirNF(nfe, p.cfop, p.participante, p.transportadora, p.tipo);
+                    // The header's CFOP read here, after the CFOP question: a correspondence the clerk
+                    // registered there maps it as it maps the items.
+                    gravadas << InserirNF(nfe, agora.CFOPCabecalho, p.participante, p.transportadora, p.tipo);
                 } catch (const DbError& e) {
                     if (e.code() == 1062 && QByteArray(e.what()).contains("ux_nota_fiscal_numeracao"))
                         throw DocumentoJaExiste(JaExiste(nfe));

@@ -165,7 +165,9 @@ void GerarBloco0(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros, co
         r.UNID_INV = aparado(p, "PTR_ID_UNIDADE_PRODUTO");
         r.TIPO_ITEM = TUtil::GetTipoItem(aparado(p, "PTR_TIPO_ITEM"));
         r.COD_NCM = aparado(p, "PTR_NCM");
-        r.COD_GEN = aparado(p, "PTR_SGI_ID");
+        // The item's genre is its NCM's chapter (the product's own subgroup is no genre).
+        if (r.COD_NCM.size() == 8)
+            r.COD_GEN = r.COD_NCM.left(2);
         r.ALIQ_ICMS = p.field(QStringLiteral("PTR_S_ICMS_PICMS")).asFloat();
         auto fatores = sped::GetSpedProdutoFatorConversao(p.field(QStringLiteral("PTR_ID")).asInteger(), perfil, ini, fim);
         for (fatores->first(); !fatores->eof(); fatores->next()) {

@@ -832,11 +832,12 @@ TEST_F(ImportacaoRunTest, ASuppliersCfopWithoutCorrespondenceIsNamedBeforeAnythi
         QList<int> respostas;   // the CFOP question, the second one when asked, then the import's
         bool registra;          // the registration screen saves 5949 -> 1949
         const char* cfops;      // the items' CFOPs stored; null: nothing stored
+        int cabecalho = 0;      // the header's CFOP stored (the last item's)
     } casos[] = {
         {"cancelar", {BtnCancel}, false, nullptr},
         {"cadastrar e fechar sem salvar, depois desistir", {BtnYes, BtnNo}, false, nullptr},
-        {"seguir com o CFOP do fornecedor", {BtnNo, BtnYes}, false, "1102|5949"},
-        {"cadastrar", {BtnYes, BtnYes}, true, "1102|1949"},
+        {"seguir com o CFOP do fornecedor", {BtnNo, BtnYes}, false, "1102|5949", 5949},
+        {"cadastrar", {BtnYes, BtnYes}, true, "1102|1949", 1949},
     };
     int numero = 2000;
     for (const auto& c : casos) {
@@ -884,5 +885,6 @@ TEST_F(ImportacaoRunTest, ASuppliersCfopWithoutCorrespondenceIsNamedBeforeAnythi
                          {{"I", id}})
                       .toString(),
                   c.cfops);
+        EXPECT_EQ(scalar("SELECT NFE_CFOP FROM NOTA_FISCAL WHERE NFE_ID = :I", {{"I", id}}).toInt(), c.cabecalho);
     }
 }

@@ -105,7 +105,7 @@ TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
     EXPECT_EQ(parafuso.UNID_INV, "UN");
     EXPECT_EQ(parafuso.TIPO_ITEM, tiMercadoriaRevenda);
     EXPECT_EQ(parafuso.COD_NCM, "73181500");
-    EXPECT_TRUE(parafuso.COD_GEN.isEmpty());
+    EXPECT_EQ(parafuso.COD_GEN, "73"); // the NCM's chapter
     ASSERT_TRUE(parafuso.ALIQ_ICMS.has_value());
     EXPECT_DOUBLE_EQ(*parafuso.ALIQ_ICMS, 18.0);
     ASSERT_EQ(parafuso.Registro0220().Count(), 1);
