@@ -36,7 +36,6 @@ struct Linha {
     const char* filhos;
 };
 
-#define ZEL_ENDERECO "xLgr= nro= xCpl= xBairro= cMun= xMun= UF= CEP= cPais= xPais= fone="
 #define ZEL_LOCAL "CNPJ= CPF= xNome xLgr+= nro+= xCpl= xBairro+= cMun+= xMun+= UF+= CEP cPais xPais fone email IE"
 // The rate's or the quantity's way of a PIS or COFINS group (each way whole, one of them: kEscolhas).
 #define ZEL_PIS_OUTR(t) "[ vBC+= p" t "+= ] [ qBCProd+= vAliqProd+= ] v" t "+="
@@ -66,10 +65,10 @@ const Linha kLinhas[] = {
     {"gCompraGov", "~ tpEnteGov+ pRedutor+ tpOperGov+"},
     {"gPagAntecipado", "refNFe*+"},
     {"emit", "CNPJ= CPF= xNome+= xFant= enderEmit+= IE+= IEST= [ IM+= CNAE= ] CRT+="},
-    {"enderEmit", "xLgr+ nro+ xCpl xBairro+ cMun+ xMun+ UF+ CEP cPais xPais fone"},
+    {"enderEmit", "xLgr+= nro+= xCpl= xBairro+= cMun+= xMun+= UF+= CEP= cPais= xPais= fone="},
     {"avulsa", "CNPJ+= xOrgao+= matr+= xAgente+= fone= UF+= nDAR= dEmi= vDAR= repEmi+= dPag="},
     {"dest", "CNPJ= CPF= idEstrangeiro=@3 xNome= enderDest= indIEDest+=@3 IE= ISUF= IM= email="},
-    {"enderDest", "xLgr+ nro+ xCpl xBairro+ cMun+ xMun+ UF+ CEP cPais xPais fone"},
+    {"enderDest", "xLgr+= nro+= xCpl= xBairro+= cMun+= xMun+= UF+= CEP= cPais= xPais= fone="},
     {"retirada", ZEL_LOCAL},
     {"entrega", ZEL_LOCAL},
     {"autXML", "CNPJ= CPF="},
@@ -314,7 +313,6 @@ const Linha kLidosAlem[] = {
     {"total", "vNF"},
 };
 
-#undef ZEL_ENDERECO
 
 // The form of each value by the layout's simple types, read or not (a CNPJ's, a CPF's and a key's
 // check digits only where a reader takes them). "grupo/campo" for a field whose form in that group
