@@ -64,6 +64,7 @@ TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
     a.Prod.xProd = "Parafuso sextavado";
     a.Prod.uCom = "CX";
     a.Prod.NCM = "73181500";
+    a.Prod.CEST = "1001500";
     a.Prod.qCom = 2;
     auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
     PreencherItensImportar(n, 10, lista);
@@ -79,7 +80,7 @@ TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
         p.open();
         p.append();
         f(p);
-        for (const char* c : {"codigo", "nome", "descricao", "uni_medida", "PTR_NCM"})
+        for (const char* c : {"codigo", "nome", "descricao", "uni_medida", "PTR_NCM", "cod_cest"})
             preenchido[QLatin1String(c)] = p.value(QLatin1String(c)).toString();
         p.cancel();
         return devolver;
@@ -91,6 +92,7 @@ TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
     EXPECT_EQ(preenchido.value("descricao"), "Parafuso sextavado");
     EXPECT_EQ(preenchido.value("uni_medida"), "CX");
     EXPECT_EQ(preenchido.value("PTR_NCM"), "73181500");
+    EXPECT_EQ(preenchido.value("cod_cest"), "1001500");
     EXPECT_TRUE(lista.value("CodigoProduto").isNull() || lista.value("CodigoProduto").toInt() == 0);
 
     // Saved as product 2: the item takes its id, code and name, and keeps the document's unit.
