@@ -436,13 +436,14 @@ private:
 
 TDMManutencaoFiscal::TDMManutencaoFiscal(QObject* parent) : QObject(parent)
 {
-    // The note with its display columns; a note whose participant or CFOP is missing is not found.
+    // The note with its display columns; a note whose participant is missing is not found. A CFOP
+    // without a row of its own (a supplier's kept by the import) leaves only its description empty.
     cdsNotaFiscal = cadeia(
         this,
         QStringLiteral(
             "SELECT N.*, C.CFO_DESCRICAO, P.nome AS NOME, T.NOME AS NOME_TRANSPORTADORA, "
             "CT.CFO_DESCRICAO AS CFOP_TRANS, V.nome AS NOME_VENDEDOR FROM NOTA_FISCAL N "
-            "INNER JOIN CFOP C ON C.CFO_ID = N.NFE_CFOP "
+            "LEFT JOIN CFOP C ON C.CFO_ID = N.NFE_CFOP "
             "INNER JOIN clientes_fornecedores_colaboradores P ON P.id = N.NFE_PRT_ID "
             "LEFT JOIN transportadoras T ON T.codigo = N.NFE_TRANSP_PRT_ID "
             "LEFT JOIN CFOP CT ON CT.CFO_ID = N.NFE_RETTRANSP_CFOP "

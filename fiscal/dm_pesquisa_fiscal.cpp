@@ -160,6 +160,7 @@ TDMPesquisaFiscal::TDMPesquisaFiscal(QObject* parent) : QObject(parent)
     cdsNfeItemImportar->addField(QStringLiteral("FatorConversao"), FieldType::Float, 0, QStringLiteral("Fator Conversão"));
     cdsNfeItemImportar->addField(QStringLiteral("QuantidadeOC"), FieldType::Float, 0, QStringLiteral("QuantidadeOC"));
     cdsNfeItemImportar->addField(QStringLiteral("NCM"), FieldType::String, 8, QStringLiteral("NCM"));
+    cdsNfeItemImportar->addField(QStringLiteral("CEST"), FieldType::String, 7, QStringLiteral("CEST"));
     cdsNfeItemImportar->createDataSet();
 
     // Fiscal-book rows (read here; the fiscal data module's datasets edit them).

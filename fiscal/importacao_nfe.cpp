@@ -876,6 +876,7 @@ void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, DataSet& Li
         Lista.setValue(QStringLiteral("UCom"), p.uCom);
         Lista.setValue(QStringLiteral("QCom"), p.qCom);
         Lista.setValue(QStringLiteral("NCM"), p.NCM);
+        Lista.setValue(QStringLiteral("CEST"), p.CEST);
         if (const auto m = produtos.constFind(i); m != produtos.cend()) {
             const auto texto = [&](int k) { return m->at(k).isString() ? QVariant(m->at(k).toString()) : QVariant(); };
             Lista.setValue(QStringLiteral("CodigoProduto"), m->at(1).toInt());

@@ -280,6 +280,15 @@ bool TDMManutencaoFiscal::PossuiConfiguracaoCFOPCategoria(int CFOPDe, int CFOPAt
         zel::ui::Dialogs::instance().warning(QStringLiteral("O CFOP De não pode ser igual ao CFOP Para. Favor verificar."));
         throw zel::ui::SilentAbort();
     }
+    // The buyer's CFOP goes onto the imported items and the note: one without a row of its own
+    // leaves notes that no screen, print or book can describe.
+    if (escalar(QStringLiteral("SELECT 1 FROM CFOP WHERE CFO_ID = :ATE"), um("ATE", CFOPAte)).isNull()) {
+        zel::ui::Dialogs::instance().warning(
+            QStringLiteral("O CFOP Para %1 não está cadastrado. Cadastre-o em CFOP antes de usá-lo na correspondência. "
+                           "Favor verificar.")
+                .arg(CFOPAte));
+        throw zel::ui::SilentAbort();
+    }
     return false;
 }
 

@@ -1,6 +1,7 @@
 -- Parties: one row per customer, supplier, seller or collaborator; carriers apart.
--- The address selectors are compared accent-insensitively (general_ci): the screens store
--- "Endereco 1" and the document import "Endereço 1", and both must mean the same address.
+-- The address selectors are compared accent-insensitively (general_ci): the screens and the
+-- document import store "Endereço 1", rows saved by earlier screens hold "Endereco 1", and both
+-- must mean the same address.
 
 CREATE TABLE clientes_fornecedores_colaboradores (
   id INT NOT NULL,

@@ -1,7 +1,8 @@
 #pragma once
 // "Configuração de CFOP de Correspondência em Notas Fiscais de Entrada": one row of
 // PARAMETRO_CFOP_CORRESPONDENCIA (the configuration data module's dataset, in insert or edit when
-// shown). Both CFOPs are required; a second rule for one "CFOP De" and a rule onto itself are refused.
+// shown). Both CFOPs are required; a second rule for one "CFOP De", a rule onto itself and a
+// "CFOP Para" that is not a registered CFOP are refused.
 #include "app/base/forms/frm_manutencao_base.h"
 
 class TfrmManutencaoConfiguracaoCFOPCorrespondencia : public TfrmManutencaoBase {

@@ -120,6 +120,7 @@ void TfrmNotaFiscalRelacionamento::NovoProduto()
         p.setValue(QStringLiteral("descricao"), xProd);
         p.setValue(QStringLiteral("uni_medida"), lista_->value(QStringLiteral("UCom")));
         p.setValue(QStringLiteral("PTR_NCM"), lista_->value(QStringLiteral("NCM")));
+        p.setValue(QStringLiteral("cod_cest"), lista_->value(QStringLiteral("CEST")));
     });
     if (id > 0)
         ligarProduto(id, true);

@@ -273,10 +273,32 @@ void DBComboBox::bind(db::DataSet* ds, const QString& field, const QStringList& 
     load();
 }
 
+namespace {
+
+// A text as the database's collation (general_ci) compares it: without accents, in capitals.
+QString comoNoBanco(const QString& texto)
+{
+    QString d = texto.normalized(QString::NormalizationForm_D);
+    d.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+    return d.toUpper();
+}
+
+} // namespace
+
 void DBComboBox::load()
 {
     loading_ = true;
-    setCurrentIndex(values_.indexOf(fieldText(ds_, field_)));
+    // A stored value spelt otherwise than the box's (say, without its accent) is the one the
+    // database would match, so the box shows it too; it is written again only when changed.
+    const QString t = fieldText(ds_, field_);
+    int i = values_.indexOf(t);
+    if (i < 0 && !t.isEmpty()) {
+        const QString chave = comoNoBanco(t);
+        for (int k = 0; k < values_.size() && i < 0; ++k)
+            if (comoNoBanco(values_[k]) == chave)
+                i = k;
+    }
+    setCurrentIndex(i);
     loading_ = false;
 }
 

@@ -52,6 +52,16 @@ Telefones SepararTelefone(const QString& texto)
     return t;
 }
 
+QString EnderecoSelecionado(int n) { return QStringLiteral("Endereço %1").arg(n); }
+
+QStringList EnderecosSelecionaveis(int quantos)
+{
+    QStringList r;
+    for (int n = 1; n <= quantos; ++n)
+        r << EnderecoSelecionado(n);
+    return r;
+}
+
 QString FormatarCpfCnpj(const QString& documento)
 {
     // A CNPJ may carry capital letters in its first 12 places: they are kept, with the same marks.

@@ -3,6 +3,7 @@
 #include "platform/db/connection.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -25,6 +26,13 @@ struct Telefones {
     QString ddd1, telefone1, ddd2, telefone2;
 };
 Telefones SepararTelefone(const QString& texto);
+
+// The address selectors' text for address n (end_nfe, end_cobranca, end_correio), one spelling
+// for the screens and the document import. Rows saved before hold "Endereco n" too: the database
+// compares these columns without accents, and the screens' boxes read them alike.
+QString EnderecoSelecionado(int n);
+// "Endereço 1" .. "Endereço quantos", the items of a selector.
+QStringList EnderecosSelecionaveis(int quantos);
 
 // Digits of a document punctuated as CPF (11 digits) or CNPJ (14); anything else gives "".
 QString FormatarCpfCnpj(const QString& documento);

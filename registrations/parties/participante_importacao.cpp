@@ -72,6 +72,14 @@ QString CepDocumento(int CEP)
     return CEP > 0 ? QStringLiteral("%1").arg(CEP, 8, 10, QLatin1Char('0')) : QString();
 }
 
+int IndicadorIEDoDocumento(const QString& IE)
+{
+    const QString ie = IE.trimmed();
+    if (ie.isEmpty())
+        return 9;
+    return ie.compare(QStringLiteral("ISENTO"), Qt::CaseInsensitive) == 0 ? 2 : 1;
+}
+
 void PrepararFornecedor(DataSet& ds, const TEmit& Emit)
 {
     const TenderEmit& e = Emit.EnderEmit;
@@ -80,6 +88,7 @@ void PrepararFornecedor(DataSet& ds, const TEmit& Emit)
     ds.setValue(QStringLiteral("cnpj_cpf"), FormatarCpfCnpj(Emit.CNPJCPF));
     ds.setValue(QStringLiteral("tipo_pessoa"), pessoa(Emit.CNPJCPF));
     ds.setValue(QStringLiteral("rg_inscestadual"), Emit.IE);
+    ds.setValue(QStringLiteral("PRT_INDICADO_IE"), IndicadorIEDoDocumento(Emit.IE));
     // "nome" is the trade name ("Nome Fantasia"), "empresa" the legal name ("Razão Social"): the
     // note's xNome is the legal name, and a note without xFant gives the legal name for both.
     ds.setValue(QStringLiteral("nome"), Emit.xFant.trimmed().isEmpty() ? Emit.xNome : Emit.xFant);
@@ -88,7 +97,7 @@ void PrepararFornecedor(DataSet& ds, const TEmit& Emit)
     ds.setValue(QStringLiteral("telefone1"), e.fone);
     ds.setValue(QStringLiteral("cep1"), CepDocumento(e.CEP));
     endereco(ds, 1, e.xLgr, e.nro, e.xBairro, e.cMun, e.cPais);
-    ds.setValue(QStringLiteral("end_nfe"), QStringLiteral("Endereço 1"));
+    ds.setValue(QStringLiteral("end_nfe"), EnderecoSelecionado(1));
 }
 
 void PrepararCliente(DataSet& ds, const TDest& Dest, const TRetirada& Retirada, const TEntrega& Entrega)
@@ -109,14 +118,14 @@ void PrepararCliente(DataSet& ds, const TDest& Dest, const TRetirada& Retirada, 
     ds.setValue(QStringLiteral("PRT_INDICADO_IE"), TUtil::GetToIndicadorIE(Dest.indIEDest));
     ds.setValue(QStringLiteral("suframa"), Dest.ISUF);
     endereco(ds, 1, e.xLgr, e.nro, e.xBairro, e.cMun, e.cPais);
-    ds.setValue(QStringLiteral("end_nfe"), QStringLiteral("Endereço 1"));
+    ds.setValue(QStringLiteral("end_nfe"), EnderecoSelecionado(1));
     if (!Retirada.CNPJCPF.isEmpty()) {
         endereco(ds, 2, Retirada.xLgr, Retirada.nro, Retirada.xBairro, Retirada.cMun, 1058);
-        ds.setValue(QStringLiteral("end_cobranca"), QStringLiteral("Endereço 2"));
+        ds.setValue(QStringLiteral("end_cobranca"), EnderecoSelecionado(2));
     }
     if (!Entrega.CNPJCPF.isEmpty()) {
         endereco(ds, 3, Entrega.xLgr, Entrega.nro, Entrega.xBairro, Entrega.cMun, 1058);
-        ds.setValue(QStringLiteral("end_correio"), QStringLiteral("Endereço 3"));
+        ds.setValue(QStringLiteral("end_correio"), EnderecoSelecionado(3));
     }
 }
 

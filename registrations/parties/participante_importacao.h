@@ -24,9 +24,15 @@ int GetPais(const QString& CodigoIbge);
 // The document's postal code as stored: eight digits, leading zeros kept; empty when it has none.
 QString CepDocumento(int CEP);
 
+// The party's "Indicador da IE" (PRT_INDICADO_IE) for a registration written in a document that
+// carries no indicator of its own: an IE gives 1 (taxpayer), "ISENTO" 2 (exempt), none 9 (not a
+// taxpayer), as the recipient's indicator means.
+int IndicadorIEDoDocumento(const QString& IE);
+
 // Fill the row being appended (ds in insert).
 // A supplier from the issuer: "Física" for an 11-digit document, else "Jurídica"; address 1; the
-// legal name (xNome) as "empresa", the trade name (xFant, else xNome) as "nome".
+// legal name (xNome) as "empresa", the trade name (xFant, else xNome) as "nome"; the IE indicator
+// from the IE.
 void PrepararFornecedor(zel::db::DataSet& ds, const TEmit& Emit);
 // A customer from the recipient: address 1, and 2 / 3 from the pickup / delivery places when they
 // carry a document.

@@ -64,6 +64,7 @@ TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
     a.Prod.xProd = "Parafuso sextavado";
     a.Prod.uCom = "CX";
     a.Prod.NCM = "73181500";
+    a.Prod.CEST = "1001500";
     a.Prod.qCom = 2;
     auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
     PreencherItensImportar(n, 10, lista);
@@ -79,7 +80,7 @@ TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
         p.open();
         p.append();
         f(p);
-        for (const char* c : {"codigo", "nome", "descricao", "uni_medida", "PTR_NCM"})
+        for (const char* c : {"codigo", "nome", "descricao", "uni_medida", "PTR_NCM", "cod_cest"})
             preenchido[QLatin1String(c)] = p.value(QLatin1String(c)).toString();
         p.cancel();
         return devolver;
@@ -91,6 +92,7 @@ TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
     EXPECT_EQ(preenchido.value("descricao"), "Parafuso sextavado");
     EXPECT_EQ(preenchido.value("uni_medida"), "CX");
     EXPECT_EQ(preenchido.value("PTR_NCM"), "73181500");
+    EXPECT_EQ(preenchido.value("cod_cest"), "1001500");
     EXPECT_TRUE(lista.value("CodigoProduto").isNull() || lista.value("CodigoProduto").toInt() == 0);
 
     // Saved as product 2: the item takes its id, code and name, and keeps the document's unit.
@@ -104,30 +106,45 @@ TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
 
 // A supplier's CFOP without a correspondence: the import's screen opens the correspondence
 // registration on a new rule whose "CFOP De" is the supplier's; closed without saving it stores
-// nothing, saved with the buyer's CFOP it stores the rule the import then reads.
+// nothing, saved with a buyer's CFOP that is not registered it is refused and stores nothing,
+// saved with a registered one it stores the rule the import then reads.
 TEST_F(TelasNotaTest, TheImportOpensTheCorrespondenceRegistrationOnTheSuppliersCfop)
 {
     const TelasImportacao t = TelasImportacaoPadrao(nullptr);
     ASSERT_TRUE(t.CadastrarCorrespondenciaCFOP);
-    bool salvar = false;
+    int para = 0;
     QString titulo;
     QVariant de;
     trocar(ExibirCadastroCorrespondenciaCFOP(), std::function<void(QDialog&)>([&](QDialog& d) {
                auto& f = dynamic_cast<TfrmManutencaoConfiguracaoCFOPCorrespondencia&>(d);
                titulo = f.windowTitle();
                de = f.DsPrincipal->value("PCC_CFO_DE_ID");
-               if (salvar) {
-                   f.DsPrincipal->setValue("PCC_CFO_ATE_ID", 1102);
-                   f.Salvar();
+               if (para) {
+                   f.DsPrincipal->setValue("PCC_CFO_ATE_ID", para);
+                   try {
+                       f.Salvar();
+                   } catch (const zel::ui::SilentAbort&) {
+                   }
                }
            }));
-    for (bool s : {false, true}) {
-        SCOPED_TRACE(s);
-        salvar = s;
+    const struct {
+        int para, guardado;
+        const char* aviso;
+    } casos[] = {
+        {0, -1, ""},
+        {1403, -1, "O CFOP Para 1403 não está cadastrado. Cadastre-o em CFOP antes de usá-lo na correspondência. "
+                   "Favor verificar."},
+        {1102, 1102, ""},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.para);
+        para = c.para;
+        dialogs.clear();
         t.CadastrarCorrespondenciaCFOP(5102);
         EXPECT_EQ(titulo, "Configuração de CFOP de Correspondência em Notas Fiscais de Entrada");
         EXPECT_EQ(de.toInt(), 5102);
-        EXPECT_EQ(GetCFOPDePara(5102), salvar ? 1102 : -1);
-        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PARAMETRO_CFOP_CORRESPONDENCIA").toInt(), salvar ? 1 : 0);
+        EXPECT_EQ(dialogs.lastText(), c.aviso);
+        EXPECT_EQ(GetCFOPDePara(5102), c.guardado);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PARAMETRO_CFOP_CORRESPONDENCIA").toInt(), c.guardado > 0 ? 1 : 0);
     }
 }

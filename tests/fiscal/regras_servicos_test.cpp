@@ -142,9 +142,10 @@ TEST_F(NotaFiscalTest, ApproximateTaxesUseTheNationalOrImportedFederalRate)
     EXPECT_NEAR(dm.GetNotaFiscalTotal(2), 0.0, 1e-9);
 }
 
-TEST_F(NotaFiscalTest, CfopCorrespondenceRefusesADuplicateOrAnEqualPair)
+TEST_F(NotaFiscalTest, CfopCorrespondenceRefusesADuplicateAnEqualPairOrAnUnregisteredTarget)
 {
     exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102)");
+    exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (2102, 'Compra de outro estado')");
     auto& dm = DMManutencaoFiscal();
     EXPECT_FALSE(dm.PossuiConfiguracaoCFOPCategoria(5102, 1102, 1));   // the row itself
     EXPECT_THROW(dm.PossuiConfiguracaoCFOPCategoria(5102, 2102, 2), zel::ui::SilentAbort);
@@ -152,6 +153,11 @@ TEST_F(NotaFiscalTest, CfopCorrespondenceRefusesADuplicateOrAnEqualPair)
     EXPECT_THROW(dm.PossuiConfiguracaoCFOPCategoria(6102, 6102, 2), zel::ui::SilentAbort);
     EXPECT_EQ(dialogs.lastText(), "O CFOP De não pode ser igual ao CFOP Para. Favor verificar.");
     EXPECT_FALSE(dm.PossuiConfiguracaoCFOPCategoria(6102, 2102, 2));
+    // The supplier's CFOP need not be registered; the buyer's must be.
+    EXPECT_FALSE(dm.PossuiConfiguracaoCFOPCategoria(5405, 1102, 2));
+    EXPECT_THROW(dm.PossuiConfiguracaoCFOPCategoria(5405, 1403, 2), zel::ui::SilentAbort);
+    EXPECT_EQ(dialogs.lastText(), "O CFOP Para 1403 não está cadastrado. Cadastre-o em CFOP antes de usá-lo na "
+                                  "correspondência. Favor verificar.");
 }
 
 TEST_F(NotaFiscalTest, SimplesNacionalCreditRateReachesOnlyItsCsosnRows)

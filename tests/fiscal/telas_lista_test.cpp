@@ -88,6 +88,26 @@ TEST_F(TelasNotaTest, EditOpensTheSelectedNoteAndNewAnEmptyOne)
     EXPECT_EQ(dialogs.texts(), QStringList{"Favor selecionar no mínimo uma Nota Fiscal. Favor verificar."});
 }
 
+// A note whose CFOP has no row of its own (the supplier's, kept at import, or a correspondence's
+// target registered later) still opens, with its CFOP and an empty description.
+TEST_F(TelasNotaTest, EditOpensANoteWhoseCfopIsNotRegistered)
+{
+    notaCompleta("A");
+    exec("UPDATE NOTA_FISCAL SET NFE_CFOP = 5405 WHERE NFE_ID = 1");
+    QVariant cfop, descricao;
+    trocar(TFrm_CadastroNF_NF::ExibirEditor(), std::function<void(QDialog&)>([&](QDialog&) {
+               DataSet* n = DMManutencaoFiscal().cdsNotaFiscal;
+               cfop = n->value("NFE_CFOP");
+               descricao = n->value("CFO_DESCRICAO");
+           }));
+    TFrm_CadastroNF_NF f;
+    dialogs.clear();
+    f.Editar();
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(cfop.toInt(), 5405);
+    EXPECT_TRUE(descricao.toString().isEmpty());
+}
+
 // A click on a column title sorts the loaded notes by that column (dates as dates); the note
 // clicked afterwards is the one "Editar" opens.
 TEST_F(TelasNotaTest, ColumnTitleSortsTheListAndTheClickedNoteOpens)

@@ -343,10 +343,12 @@ TEST_F(TributacaoTelasTest, RegraCustomizada)
     ASSERT_NO_THROW(g.Salvar());
 }
 
-// The correspondence list and editor: a second rule for one "CFOP De" and a rule onto itself are
-// refused (the duplicate message first); changing a rule without touching its "CFOP De" is fine.
+// The correspondence list and editor: a second rule for one "CFOP De", a rule onto itself and a
+// "CFOP Para" that is no registered CFOP are refused (the duplicate message first); changing a
+// rule without touching its "CFOP De" is fine.
 TEST_F(TributacaoTelasTest, CorrespondenciaDeCFOP)
 {
+    exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (2102, 'Compra de outro estado')");
     std::unique_ptr<TFrm_CadastroNF_ListaRegras> lista(CriarListaCFOPCorrespondencia(nullptr));
     EXPECT_EQ(lista->getTitulo(), "CFOP Correspondência");
     EXPECT_THROW(lista->Btn_EditarClick(), SilentAbort);
@@ -370,6 +372,8 @@ TEST_F(TributacaoTelasTest, CorrespondenciaDeCFOP)
         {5102, 1102, "Já existe regra com o CFOP De. Favor verificar."},
         {5102, 5102, "Já existe regra com o CFOP De. Favor verificar."},
         {6102, 6102, "O CFOP De não pode ser igual ao CFOP Para. Favor verificar."},
+        {5405, 1403, "O CFOP Para 1403 não está cadastrado. Cadastre-o em CFOP antes de usá-lo na correspondência. "
+                     "Favor verificar."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.de);

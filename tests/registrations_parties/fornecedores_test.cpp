@@ -94,6 +94,33 @@ TEST_F(FornecedoresTest, VendedorSoNomeETipoPeloDocumento)
     d->Btn_CancelClick();
 }
 
+// The address selectors hold one spelling, the one the document import writes ("Endereço n"); a
+// row saved by the earlier screens ("Endereco n") shows its address as well and keeps its text.
+TEST_F(FornecedoresTest, AddressSelectorsShowTheImportsAndTheEarlierSpelling)
+{
+    inserir(5, "fornecedor", "Antigo", "11.222.333/0001-81");
+    zel::db::Query::execute("UPDATE clientes_fornecedores_colaboradores SET end_nfe = 'Endereco 1', "
+                            "end_cobranca = 'Endereço 2', end_correio = NULL WHERE id = 5");
+    lista.reset(CriarListaFornecedores(nullptr));
+    lista->Inicializar();
+    lista->Btn_AtualizarClick();
+    ASSERT_TRUE(lista->dataSet()->locate("id", 5));
+    lista->Btn_EditarClick();
+    auto* d = qobject_cast<TFrm_ClieFor_Update_Fornecedor*>(lista->dialogo());
+    ASSERT_TRUE(d);
+    auto* nfe = d->findChild<QComboBox*>("CB_EndNFe");
+    auto* cobranca = d->findChild<QComboBox*>("CB_EndCobranca");
+    auto* correio = d->findChild<QComboBox*>("CB_EndCorreio");
+    ASSERT_TRUE(nfe && cobranca && correio);
+    EXPECT_EQ(nfe->itemText(0), "Endereço 1");
+    EXPECT_EQ(nfe->itemText(1), "Endereço 2");
+    EXPECT_EQ(nfe->currentText(), "Endereço 1");
+    EXPECT_EQ(cobranca->currentText(), "Endereço 2");
+    EXPECT_EQ(correio->currentIndex(), -1);
+    EXPECT_EQ(lista->dataSet()->field("end_nfe").asString(), "Endereco 1");
+    d->Btn_CancelClick();
+}
+
 TEST_F(FornecedoresTest, TransportadoraEstadoECodigo)
 {
     auto* d = abrir<TFrm_ClieFor_Update_Transportadores>(CriarListaTransportadores(nullptr));

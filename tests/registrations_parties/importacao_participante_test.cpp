@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ImportacaoParticipanteTest, ASupplierWithACpfOpensPrefilledAsAPersonKeepingTheCepsLeadingZero)
 {
-    QString pessoa, documento, cep, nome, empresa;
+    QString pessoa, documento, cep, nome, empresa, indicador, enderecoNFe;
     QVariant cidade, pais;
     ExibirDialogoImportacao() = [&](QDialog& d) {
         auto& dlg = dynamic_cast<TFrm_ClieFor_Update_Fornecedor&>(d);
@@ -67,7 +67,9 @@ TEST_F(ImportacaoParticipanteTest, ASupplierWithACpfOpensPrefilledAsAPersonKeepi
         empresa = ds.value("empresa").toString();
         cidade = ds.value("id_cidade1");
         pais = ds.value("id_pais1");
-        dlg.CB_IndicadorIE->setCurrentIndex(2);
+        // Saved as the note fills it: no box left for the clerk.
+        indicador = dlg.CB_IndicadorIE->currentText();
+        enderecoNFe = dlg.findChild<QComboBox*>("CB_EndNFe")->currentText();
         dlg.Btn_SalvarClick();
     };
     const int id = InserirParticipante(emitente("12345678909"), {}, {}, {}, teEntradaProdutos, true);
@@ -79,12 +81,31 @@ TEST_F(ImportacaoParticipanteTest, ASupplierWithACpfOpensPrefilledAsAPersonKeepi
     EXPECT_EQ(empresa, "Joana Fornecedora");
     EXPECT_EQ(cidade.toInt(), 1);
     EXPECT_EQ(pais.toInt(), 1);
+    EXPECT_EQ(indicador, "2 - Contribuinte isento de Inscrição no cadastro de Contribuintes do ICMS");
+    EXPECT_EQ(enderecoNFe, "Endereço 1");
     ASSERT_GT(id, 0) << dialogs.lastText().toStdString();
     EXPECT_EQ(valor("SELECT CONCAT_WS('|', tipo_cadastro, tipo_pessoa, cnpj_cpf, REPLACE(cep1, '-', ''), situacao, end_nfe) "
                     "FROM clientes_fornecedores_colaboradores WHERE id = :ID",
                     {{"ID", id}})
                   .toString(),
               "fornecedor|Física|123.456.789-09|01310100|Ativo|Endereço 1");
+}
+
+// A supplier's "Indicador da IE" from the IE its note gives, as the recipient's indicator means it.
+TEST_F(ImportacaoParticipanteTest, ASuppliersIeIndicatorFollowsTheNotesIe)
+{
+    zel::db::DataSet& ds = *DM_Participantes().CDS_Fornecedores;
+    ds.open();
+    for (auto [ie, esperado] : {std::pair{"244123456110", 1}, std::pair{"ISENTO", 2}, std::pair{" isento ", 2},
+                                std::pair{"", 9}}) {
+        SCOPED_TRACE(ie);
+        TEmit e = emitente("11222333000181");
+        e.IE = ie;
+        ds.append();
+        PrepararFornecedor(ds, e);
+        EXPECT_EQ(ds.value("PRT_INDICADO_IE").toInt(), esperado);
+        ds.cancel();
+    }
 }
 
 TEST_F(ImportacaoParticipanteTest, PersonTypeFollowsTheDocumentsLength)
@@ -171,7 +192,6 @@ TEST_F(ImportacaoParticipanteTest, LegalAndTradeNamesOfANoteGoToTheirOwnFields)
     ExibirDialogoImportacao() = [](QDialog& d) {
         auto& f = dynamic_cast<TFrm_ClieFor_Update_Fornecedor&>(d);
         f.FormShow();
-        f.CB_IndicadorIE->setCurrentIndex(2);
         f.Btn_SalvarClick();
     };
     const struct {

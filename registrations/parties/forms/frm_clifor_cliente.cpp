@@ -24,7 +24,7 @@ using zel::ui::Dialogs;
 
 namespace {
 const QStringList kSimNao = {QStringLiteral("Sim"), QStringLiteral("Não")};
-const QStringList kEnderecos = {QStringLiteral("Endereco 1"), QStringLiteral("Endereco 2"), QStringLiteral("Endereco 3")};
+const QStringList kEnderecos = participantes::EnderecosSelecionaveis(3);
 }
 
 TFrm_ClieFor_Update_Cliente::TFrm_ClieFor_Update_Cliente(QWidget* parent)

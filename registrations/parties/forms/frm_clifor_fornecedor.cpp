@@ -135,7 +135,7 @@ TFrm_ClieFor_Update_Fornecedor::TFrm_ClieFor_Update_Fornecedor(QWidget* parent)
         zel::ui::JuntarLinhas(e, 3);
         blocoEndereco(e, n, QStringLiteral("id_cidade%1").arg(n), QStringLiteral("id_pais%1").arg(n), cidades[n - 1], paises[n - 1]);
     }
-    const QStringList enderecosItens = {QStringLiteral("Endereco 1"), QStringLiteral("Endereco 2")};
+    const QStringList enderecosItens = participantes::EnderecosSelecionaveis(2);
     lista(e, QStringLiteral("End. Correio"), QStringLiteral("end_correio"), QStringLiteral("CB_EndCorreio"), enderecosItens);
     lista(e, QStringLiteral("End. Cobrança"), QStringLiteral("end_cobranca"), QStringLiteral("CB_EndCobranca"), enderecosItens);
     lista(e, QStringLiteral("End. NF-e"), QStringLiteral("end_nfe"), QStringLiteral("CB_EndNFe"), enderecosItens);
@@ -276,7 +276,7 @@ TFrm_ClieFor_Update_Vendedor::TFrm_ClieFor_Update_Vendedor(QWidget* parent)
         zel::ui::JuntarLinhas(e, 2);
         blocoEndereco(e, n, QStringLiteral("id_cidade%1").arg(n), QString(), cidades[n - 1], nullptr);
     }
-    const QStringList itens = {QStringLiteral("Endereço 1"), QStringLiteral("Endereço 2")};
+    const QStringList itens = participantes::EnderecosSelecionaveis(2);
     lista(e, QStringLiteral("End. Correio"), QStringLiteral("end_correio"), QStringLiteral("CB_EndCorreio"), itens);
     lista(e, QStringLiteral("End. Cobrança"), QStringLiteral("end_cobranca"), QStringLiteral("CB_EndCobranca"), itens);
 
