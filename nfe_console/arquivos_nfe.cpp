@@ -198,6 +198,9 @@ QStringList LancamentosBoleto(int Identificador, int& ContaCaixa)
     return ids;
 }
 
+const QString kAvisoSemBoleto =
+    QStringLiteral("Nenhum boleto foi impresso: a Nota Fiscal não possui parcela em aberto com boleto.");
+
 namespace {
 
 QString gerarBoletos(int Identificador, const QString& Numero, vorq::TTipoBoleto Tipo)
@@ -215,6 +218,12 @@ QString gerarBoletos(int Identificador, const QString& Numero, vorq::TTipoBoleto
 
 void ImprimirBoletos(int Identificador, const QString& Numero)
 {
+    // A cancelled note's instalments are no longer open: the clerk is told why nothing prints.
+    int conta = 0;
+    if (LancamentosBoleto(Identificador, conta).isEmpty()) {
+        Dialogs::instance().information(kAvisoSemBoleto);
+        return;
+    }
     gerarBoletos(Identificador, Numero, vorq::tbImpressao);
 }
 

@@ -46,7 +46,8 @@ QString GerarTXT(const QString& Numero, const QString& Lote, const std::function
 // The note's open slip instalments (LAN_ID as text) and the cash account of the first (0 none).
 QStringList LancamentosBoleto(int Identificador, int& ContaCaixa);
 
-// "Boleto": prints the note's open slips; nothing when it has none.
+// "Boleto": prints the note's open slips; when it has none, says so and prints nothing.
+extern const QString kAvisoSemBoleto;
 void ImprimirBoletos(int Identificador, const QString& Numero);
 
 // The note's XML file as the transmission keeps it: the component's NF-e folder for the company,

@@ -135,7 +135,7 @@ INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_TPIMP, PNF_TPAMB, PNF_PROCEMI, PN
     1, 1, 1, 0, 1, 1, 5102, 9,
     '55', 0, 0, 'N', 0,
     '55', '1', 'S', 'S', 'S', 'S',
-    'S', 'S', 'S', 'N', 'N',
+    'S', 'S', 'S', 'C', 'N',
     'T', 'P', 3);
 UPDATE parametros SET VERSAO_NFE = '4.00' WHERE id = 1;
 

@@ -64,6 +64,10 @@ namespace zel::fiscal {
 const QString kAvisoCartaNotaNaoFechada =
     QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para receber uma carta de correção.");
 
+const QString kAvisoSemCartaAberta =
+    QStringLiteral("Não há Carta de Correção aberta para esta Nota Fiscal. A carta é escrita na lista de Notas "
+                   "Fiscais, pelo botão \"Carta de Correção\".");
+
 bool CartaCorrecaoPermitida(int CodigoNota)
 {
     if (DMPesquisaFiscal().GetNotaFiscalStatus(CodigoNota) == QLatin1String("F"))
@@ -255,9 +259,13 @@ TfrmPesquisarCartaCorrecao::TfrmPesquisarCartaCorrecao(DataSet* abertas, QWidget
     botoes->addWidget(btnOK);
     botoes->addWidget(btnCancelar);
     l->addLayout(botoes);
-    connect(btnOK, &QPushButton::clicked, this, [this, abertas] {
-        if (abertas->active() && !abertas->isEmpty())
+    connect(btnOK, &QPushButton::clicked, this, [this, abertas, nota] {
+        if (abertas->active() && !abertas->isEmpty()) {
             accept();
+            return;
+        }
+        zel::ui::Dialogs::instance().warning(zel::fiscal::kAvisoSemCartaAberta +
+                                             (nota.isEmpty() ? QString() : QStringLiteral("\n") + nota));
     });
     connect(btnCancelar, &QPushButton::clicked, this, &QDialog::reject);
     resize(820, 380);

@@ -12,6 +12,8 @@ namespace zel::fiscal {
 // (true when the note is authorised; the warning shown otherwise).
 extern const QString kAvisoCartaNotaNaoFechada;
 bool CartaCorrecaoPermitida(int CodigoNota);
+// Told where letters are written when a note has no open letter to send.
+extern const QString kAvisoSemCartaAberta;
 } // namespace zel::fiscal
 
 class QLabel;

@@ -3,6 +3,7 @@
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/forms/controles_nf.h"
+#include "fiscal/forms/lista_nota_fiscal.h"
 #include "fiscal/identificacao_nota.h"
 #include "nfe_console/arquivos_nfe.h"
 #include "nfe_console/dm_fiscal.h"
@@ -554,6 +555,13 @@ void TfrmIntegracaoNFe::showEvent(QShowEvent* e)
         FMostrado = true;
         Seguro([this] { FormShow(); })();
     }
+}
+
+void TfrmIntegracaoNFe::done(int r)
+{
+    QDialog::done(r);
+    // The note lists behind show what the console did to the note (sent, cancelled, ...).
+    Seguro([] { zel::fiscal::AvisarNotasGravadas(); })();
 }
 
 void TfrmIntegracaoNFe::FormShow()

@@ -217,6 +217,8 @@ public:
     static std::function<zel::fiscal::TelasImportacao(QWidget*)>& TelasImportacaoConsole();
     // --- end of the files block
 
+    void done(int r) override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 

@@ -1,6 +1,7 @@
 // The console's operations on the note: transmission and service status, the queries, the
 // protocol added to a file, resending a file and the checks of a file.
 #include "fiscal/forms/controles_nf.h"
+#include "fiscal/forms/lista_nota_fiscal.h"
 #include "nfe_console/consultas_nfe.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe.h"
@@ -164,6 +165,8 @@ void TfrmIntegracaoNFe::btnCriarEnviarClick()
     }
     edtChave->setText(chave);
     pgRespostas->setCurrentWidget(WBResposta);
+    // The note lists behind show the note's new status while the console stays open.
+    zel::fiscal::AvisarNotasGravadas();
     EnvioNFe::ImprimirConfirmadas();
     EnvioNFe::LimparNotas();
 }

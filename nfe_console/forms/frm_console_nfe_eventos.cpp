@@ -175,7 +175,17 @@ void TfrmIntegracaoNFe::btnCartadeCorrecaoClick()
     EventosNFe::TDesfecho desfecho;
     try {
         desfecho = EventosNFe::EnviarCartaCorrecao(
-            id, edtChave->text(), [this](zel::db::DataSet&) { return EscolherCartaCorrecao()(this, NotaEscolhida()); }, r);
+            id, edtChave->text(),
+            [this](zel::db::DataSet& abertas) {
+                // An empty picker would leave the clerk with nothing to choose and no word why.
+                if (abertas.isEmpty()) {
+                    zel::ui::Dialogs::instance().warning(zel::fiscal::kAvisoSemCartaAberta + QStringLiteral("\n") +
+                                                         NotaEscolhida());
+                    return false;
+                }
+                return EscolherCartaCorrecao()(this, NotaEscolhida());
+            },
+            r);
     } catch (...) {
         mostrar();
         throw;

@@ -141,6 +141,26 @@ TEST_F(DemoPrimeiraVenda, NumeracaoEstoqueEContaDeBoletos)
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM documentos WHERE doc_boleto = 'S'")).toInt(), 1);
 }
 
+// Each option of "Parâmetros da NF" the demo ships shows as chosen: every fixed-choice column holds
+// one of its screen's options ("Exibição da Integração" the complete one, as the console shows).
+TEST_F(DemoPrimeiraVenda, ParametrosDaNFTrazemUmaOpcaoEscolhida)
+{
+    auto par = DMManutencaoFiscal().GetParametros();
+    ASSERT_FALSE(par->isEmpty());
+    const struct {
+        const char* coluna;
+        QStringList opcoes;
+    } casos[] = {{"PNF_TIPO_EXIBICAO", {"S", "C"}},
+                 {"PNF_TIPO_VALOR_TOTAL_TRIBUTOS", {"N", "I", "T", "D"}},
+                 {"PNF_CLASSIFICACAO_VALOR", {"T", "I"}},
+                 {"PNF_TIPO_CFOP", {"C", "P"}},
+                 {"PNF_CODIGO_AUTOMATICO_SCAN", {"S", "N"}}};
+    for (const auto& c : casos)
+        EXPECT_TRUE(c.opcoes.contains(par->value(QLatin1String(c.coluna)).toString()))
+            << c.coluna << " = " << par->value(QLatin1String(c.coluna)).toString().toStdString();
+    EXPECT_EQ(par->value(QStringLiteral("PNF_TIPO_EXIBICAO")).toString(), "C");
+}
+
 } // namespace
 
 // A supplier's note carries the sale CFOPs of the demo's own first sale (5102 inside the state,

@@ -65,10 +65,15 @@ TEST_F(TelasNotaTest, PickerConfirmsOnlyWithAnOpenLetter)
     abertas->setParam("NCC_NFE_ID", 1);
     abertas->open();
     {
-        TfrmPesquisarCartaCorrecao p(abertas);
+        // Nothing to choose: OK says where letters are written, naming the note.
+        TfrmPesquisarCartaCorrecao p(abertas, nullptr, "NF-e nº 000000123");
         p.btnOK->click();
         EXPECT_EQ(p.result(), QDialog::Rejected);
         EXPECT_FALSE(p.isVisible() && p.result() == QDialog::Accepted);
+        EXPECT_EQ(dialogs.texts(), QStringList{"Não há Carta de Correção aberta para esta Nota Fiscal. A carta é escrita "
+                                               "na lista de Notas Fiscais, pelo botão \"Carta de Correção\".\n"
+                                               "NF-e nº 000000123"});
+        dialogs.clear();
     }
     exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_STATUS, NCC_TEXTO) VALUES "
          "(1, 1, 1, 'E', 'Enviada'), (2, 1, 2, 'A', 'Aberta')");
@@ -78,6 +83,7 @@ TEST_F(TelasNotaTest, PickerConfirmsOnlyWithAnOpenLetter)
     TfrmPesquisarCartaCorrecao p(abertas);
     p.btnOK->click();
     EXPECT_EQ(p.result(), QDialog::Accepted);
+    EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(abertas->value("NCC_SEQUENCIA").toInt(), 2);
 }
 

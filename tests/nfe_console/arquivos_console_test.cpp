@@ -399,13 +399,23 @@ TEST_F(ArquivosConsoleTest, GerarTXTFindsTheNoteByNumberAndSeries)
     }
 }
 
-TEST_F(ArquivosConsoleTest, SlipsOfANoteWithoutOpenInstalmentsDoNothing)
+TEST_F(ArquivosConsoleTest, SlipsOfANoteWithoutOpenInstalmentsSayWhyNothingIsPrinted)
 {
+    const QString aviso = "Nenhum boleto foi impresso: a Nota Fiscal não possui parcela em aberto com boleto.";
     int conta = -1;
     EXPECT_TRUE(ArquivosNFe::LancamentosBoleto(1, conta).isEmpty());
     EXPECT_EQ(conta, 0);
     form->btnGerarBoleto->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.texts(), QStringList{aviso});
+    // A cancelled note's slip instalments are no longer open: the same word, nothing printed.
+    exec("INSERT INTO contas_pagar_receber (id, tipo, CPR_NFE_ID) VALUES (4, 'Receita', 1)");
+    exec("INSERT INTO contas_pagar_receber_parcelas (id, id_contas_pagar_receber, numero, status, crp_boleto, "
+         "crp_id_conta) VALUES (41, 4, 1, 'Cancelado NF', 'S', 3)");
+    exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'C' WHERE NFE_ID = 1");
+    dialogs.clear();
+    form->btnGerarBoleto->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{aviso});
+    EXPECT_EQ(scalar("SELECT crp_nosso_numero IS NULL FROM contas_pagar_receber_parcelas WHERE id = 41").toInt(), 1);
 
     // Only open instalments marked for slips count; the first gives the cash account.
     exec("INSERT INTO contas_pagar_receber (id, tipo, CPR_NFE_ID) VALUES (5, 'Receita', 1), (6, 'Receita', 2)");

@@ -3,11 +3,14 @@
 // answer stored in the note and shown in the answer pages.
 #include "envio_fixture.h"
 
+#include "fiscal/forms/frm_cadastro_nf_nf.h"
 #include "nfe_console/xml_autorizados.h"
 #include "platform/db/connection.h"
 #include "sefaz_local/homologacao.h"
 #include "platform/sys/system.h"
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -76,6 +79,32 @@ TEST_F(EnvioConsoleTest, AuthorisedAfterAReceiptStillInProcessingStoresStatusKey
     EXPECT_EQ(impressoes, 1);
     EXPECT_EQ(DMFiscal().VorqNFe.NotasFiscais().Count(), 0);
     fotografar("envio_autorizada");
+}
+
+// The note list behind the console shows the note's new status as soon as it is authorised, and
+// whatever else the console did once it closes, the note still selected: no "Filtrar" needed.
+TEST_F(EnvioConsoleTest, TheNoteListBehindShowsTheNewStatusAfterTransmitAndOnClose)
+{
+    TFrm_CadastroNF_NF lista;
+    zel::db::DataSet* l = TFrm_CadastroNF_NF::Lista();
+    for (QCheckBox* c : {lista.chkAberta, lista.chkFaturada, lista.chkCancelada, lista.chkEntrada, lista.chkSaida,
+                         lista.chkEntradaProdutos})
+        c->setChecked(true);
+    lista.rgPeriodo->button(0)->setChecked(true);
+    lista.Filtrar();
+    ASSERT_TRUE(l->locate("NFE_ID", 1));
+    ASSERT_EQ(l->value("NFE_STATUS").toString(), "A");
+
+    roteiroLote({protocolo(100, QStringLiteral("Autorizado o uso da NF-e"), QStringLiteral("135240000000555"))});
+    form->btnCriarEnviar->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(l->value("NFE_ID").toInt(), 1);
+    EXPECT_EQ(l->value("NFE_STATUS").toString(), "F");
+
+    exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'C' WHERE NFE_ID = 1");
+    form->reject();
+    EXPECT_EQ(l->value("NFE_ID").toInt(), 1);
+    EXPECT_EQ(l->value("NFE_STATUS").toString(), "C");
 }
 
 TEST_F(EnvioConsoleTest, TheAuthorisedNoteIsKeptInTheDatabaseAndAsAFileWhateverTheFileSettings)

@@ -296,6 +296,27 @@ TEST_F(EventosConsoleTest, CorrectionLetterNotChosenOrRejectedChangesNothing)
     EXPECT_TRUE(form->MemoResp->toPlainText().contains("maior que o permitido"));
 }
 
+// A note whose letters are all sent (or never written) has nothing to pick: the clerk is told where
+// letters are written, and nothing is taken or sent.
+TEST_F(EventosConsoleTest, CorrectionLetterWithNoOpenLetterSaysWhereLettersAreWritten)
+{
+    notaFechada();
+    exec("INSERT INTO NOTA_FISCAL_CARTA_CORRECAO (NCC_ID, NCC_NFE_ID, NCC_SEQUENCIA, NCC_TEXTO, NCC_STATUS) VALUES "
+         "(2, 1, 1, 'Corrige o endereco do destinatario para Rua B', 'E')");
+    const int antes = lote();
+    bool seletor = false;
+    TfrmIntegracaoNFe::EscolherCartaCorrecao() = [&seletor](QWidget*, const QString&) { return seletor = true; };
+    form->btnCartadeCorrecao->click();
+    EXPECT_FALSE(seletor);
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(dialogs.lastText(), "Não há Carta de Correção aberta para esta Nota Fiscal. A carta é escrita na lista de "
+                                  "Notas Fiscais, pelo botão \"Carta de Correção\".\n" +
+                                      zel::fiscal::IdentificacaoNota(1));
+    EXPECT_EQ(lote(), antes);
+    EXPECT_TRUE(eventos().isEmpty());
+}
+
 TEST_F(EventosConsoleTest, CorrectionLetterTheAuthorityWouldRefuseIsNotSent)
 {
     // Letters saved before their text was checked: too short, or short once written.
