@@ -82,7 +82,7 @@ struct Copia {
 
     bool saida() const { return tipo == TTipoNotaFiscal::tnfSaida; }
     // Whether the item's CST (normal regimes) or CSOSN (Simples Nacional) charges ICMS of its own;
-    // an item with neither code yet is left as it was.
+    // an item without its code yet takes the rule's rate as before.
     bool icmsProprio() const
     {
         const bool normal = f.CRT == 2 || f.CRT == 3;
