@@ -194,17 +194,19 @@ TDMPesquisaFiscal::TDMPesquisaFiscal(QObject* parent) : QObject(parent)
                                             "WHERE E.E530_ANO = :ANO AND E.E530_MES = :MES ORDER BY E.E530_ID"));
     cdsE510Pesquisa = consulta(this, QStringLiteral("SELECT * FROM SPED_E510 WHERE E510_ANO = :ANO AND E510_MES = :MES "
                                                     "ORDER BY E510_ID"));
-    // Each item's amounts at the cents its NF-e writes, as C190 adds them.
+    // Each item's amounts at the cents its NF-e writes, as C190 adds them, over the period's notes
+    // of every kind (the company's own and the suppliers'); the accounting value is the item's part
+    // of the note's total, whatever part of it the IPI is charged on.
     cdsE510 = consulta(this, QStringLiteral("SELECT I.NFI_CFOP AS CFOP, I.NFI_IPI_CST AS CST_IPI, "
-                                            "SUM(%1) AS VL_CONT_IPI, SUM(%1) AS VL_BC_IPI, SUM(%2) AS VL_IPI "
+                                            "SUM(%5) AS VL_CONT_IPI, SUM(%1) AS VL_BC_IPI, SUM(%2) AS VL_IPI "
                                             "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
-                                            "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN (0, 1) AND N.NFE_MOD IN %3 "
+                                            "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN (0, 1, 2) AND N.NFE_MOD IN %3 "
                                             "AND COALESCE(N.NFE_FINNFE, 0) <> 2 AND I.NFI_IPI_CST IN %4 "
                                             "AND N.NFE_DATA_REGISTRO BETWEEN :DE AND :ATE "
                                             "GROUP BY I.NFI_CFOP, I.NFI_IPI_CST ORDER BY I.NFI_CFOP, I.NFI_IPI_CST")
                                  .arg(zel::fiscal::SqlValorItem(QStringLiteral("NFI_IPI_VBC")),
                                       zel::fiscal::SqlValorItem(QStringLiteral("NFI_IPI_VIPI")), txt(kGrupoN),
-                                      txt(kCstIpi)));
+                                      txt(kCstIpi), zel::fiscal::SqlValorNota()));
     const QString ajustesUf = QStringLiteral("SELECT * FROM SPED_AJUSTE_APURACAO_ICMS WHERE AAI_UF = :AAI_UF ORDER BY AAI_CODIGO");
     cdsSPEDAjusteApuracaoICMS = consulta(this, ajustesUf);
     cdsSPEDAjusteApuracaoE220 = consulta(this, ajustesUf);
@@ -283,7 +285,7 @@ QString sqlIpi(const char* digitos)
 {
     return QStringLiteral("SELECT COALESCE(SUM(%5), 0) FROM NOTA_FISCAL N "
                           "INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
-                          "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN (0, 1) AND N.NFE_MOD IN %1 "
+                          "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN (0, 1, 2) AND N.NFE_MOD IN %1 "
                           "AND COALESCE(N.NFE_FINNFE, 0) <> 2 AND I.NFI_IPI_CST IN %2 AND %3 IN %4 "
                           "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
         .arg(txt(kGrupoN), txt(kCstIpi), txt(kDigitoCfop), txt(digitos), zel::fiscal::SqlValorItem(QStringLiteral("NFI_IPI_VIPI")));

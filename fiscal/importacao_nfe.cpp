@@ -145,6 +145,27 @@ int sequencia(const char* nome)
     return TUtil::GetSequence(QLatin1String(nome), false, conexao());
 }
 
+// 4.00 left ide without the payment indicator and put it, optional, in each detPag: the note is on
+// term when a payment says so or a duplicate falls due after the issue; a note whose payments all
+// say "no payment" is neither at sight nor on term. Earlier layouts keep it in ide.
+TdcIndicadorPagamento indicadorPagamento(const TNFe& NFe)
+{
+    if (NFe.infNFe.Versao() < 4.00 - 1e-6)
+        return NFe.Ide.indPag;
+    const TpagCollection& pag = NFe.pag;
+    bool semPagamento = pag.Count() > 0;
+    for (int i = 0; i < pag.Count(); ++i) {
+        if (pag[i].indPag == ipPrazo)
+            return ipPrazo;
+        semPagamento = semPagamento && pag[i].tPag == fpSemPagamento;
+    }
+    const TDupCollection& dup = NFe.Cobr.Dup;
+    for (int i = 0; i < dup.Count(); ++i)
+        if (dup[i].dVenc.isValid() && dup[i].dVenc.date() > NFe.Ide.dEmi.date())
+            return ipPrazo;
+    return semPagamento ? ipOutras : ipVista;
+}
+
 } // namespace
 
 // ------------------------------------------------------------------------------ header
@@ -165,7 +186,7 @@ int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int Codig
     QVariantMap v;   // every column not set here is stored null: nothing carries over
     v[QStringLiteral("NFE_ID")] = id;
     v[QStringLiteral("NFE_CFOP")] = CodigoCFOP;
-    v[QStringLiteral("NFE_INDPAG")] = TUtil::GetToIndPag(ide.indPag);
+    v[QStringLiteral("NFE_INDPAG")] = TUtil::GetToIndPag(indicadorPagamento(NFe));
     v[QStringLiteral("NFE_MOD")] = QString::number(ide.modelo);
     v[QStringLiteral("NFE_SERIE")] = QString::number(ide.serie);
     v[QStringLiteral("NFE_NNF")] = TDMManutencaoFiscal::FormatarNumeroNotaFiscal(ide.nNF);

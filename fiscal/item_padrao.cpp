@@ -81,6 +81,17 @@ struct Copia {
     const FontesTributacao& f;
 
     bool saida() const { return tipo == TTipoNotaFiscal::tnfSaida; }
+    // Whether the item's CST (normal regimes) or CSOSN (Simples Nacional) charges ICMS of its own;
+    // an item without its code yet takes the rule's rate as before.
+    bool icmsProprio() const
+    {
+        const bool normal = f.CRT == 2 || f.CRT == 3;
+        const QString c = destino.LerValorCampo(normal ? QStringLiteral("NFI_ICMS_CST") : QStringLiteral("NFI_ICMS_CSOSN"))
+                              .toString();
+        static const QStringList semCst = {"30", "40", "41", "50", "60"};
+        static const QStringList semCsosn = {"101", "102", "103", "201", "202", "203", "300", "400", "500"};
+        return !(normal ? semCst : semCsosn).contains(c);
+    }
     void set(const char* coluna, const QVariant& v) { destino.DefinirValorCampo(QString::fromLatin1(coluna), v); }
 
     void ipi(const Fonte& x)
@@ -115,8 +126,6 @@ struct Copia {
             set("NFI_ICMS_PREDBC", x("ICMS_PREDBC"));
         const QVariant aliquota = linhaEstado ? (interna ? x("ICMS_PICMS") : x("ICMS_PINTERESTADUAL"))
                                               : x("ICMS_PICMS");
-        if (positivo(aliquota))
-            set("NFI_ICMS_PICMS", aliquota);
         if (!nulo(x("ICMS_MOTDESICMS")))
             set("NFI_ICMS_MOTDESICMS", x("ICMS_MOTDESICMS"));
         if (!nulo(x("ICMS_MODBCST")))
@@ -139,6 +148,12 @@ struct Copia {
             if (positivo(x("ICMS_PCREDSN")))
                 set("NFI_ICMS_PCREDSN", x("ICMS_PCREDSN"));
         }
+        // The rule's rate belongs to the item only where its situation charges ICMS of its own;
+        // elsewhere a rate beside no base would be booked as if the operation were taxed.
+        if (!icmsProprio())
+            set("NFI_ICMS_PICMS", QVariant());
+        else if (positivo(aliquota))
+            set("NFI_ICMS_PICMS", aliquota);
         if (linhaEstado && positivo(aliquota)
             && (x("ICMS_CST").toString() == QLatin1StringView("30") || csosn == QLatin1StringView("201")))
             set("NFI_ICMS_PICMSAUXILIAR", aliquota);

@@ -508,6 +508,7 @@ struct TCobr {
 };
 
 struct TpagCollectionItem {
+    TdcIndicadorPagamento indPag{};   // 4.00 carries it here (absent reads as at sight)
     TdcFormaPagamento tPag{};
     Currency vPag = 0;
     TtpIntegra tpIntegra{};

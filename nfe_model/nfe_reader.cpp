@@ -1331,6 +1331,8 @@ void TNFeR::LerPag(R& L)
     }
     for (int i = 1; L.Extrai(1, *tagItem, i); ++i) {
         TpagCollectionItem& p = pag.Add();
+        if (ver >= 4.00)
+            p.indPag = C(L, ZEL_NOME("indPag"), StrParaIndicadorPagamento);
         p.tPag = C(L, ZEL_NOME("tPag"), StrParaFormaPagamento);
         p.vPag = D(L, ZEL_NOME("vPag"));
         if (L.Extrai(2, ZEL_NOME("card"))) {

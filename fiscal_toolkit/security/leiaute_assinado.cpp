@@ -209,7 +209,7 @@ const Linha kLinhas[] = {
     // 3.10 repeats pag, each a payment; 4.00 writes one pag of detPag groups and the change (the
     // program's own notes of no payment write none: not required here).
     {"pag", "detPag*^@4 tPag+=@-3 vPag+=@-3 card=@-3 vTroco=@4"},
-    {"detPag", "indPag tPag+= xPag vPag+= dPag CNPJPag UFPag card="},
+    {"detPag", "indPag= tPag+= xPag vPag+= dPag CNPJPag UFPag card="},
     {"card", "tpIntegra=@-3 tpIntegra+=@4 CNPJ= tBand= cAut= CNPJReceb idTermPag"},
     {"infIntermed", "CNPJ+ idCadIntTran+"},
     {"infAdic", "infAdFisco= infCpl= obsCont*= obsFisco*= procRef*="},

@@ -55,6 +55,8 @@ TEST_F(DemoPrimeiraVenda, ItensTomamCfopECsosnDaRegraPeloEstadoDoCliente)
             ImportarNFIProduto(*linha, destino, TTipoNotaFiscal::tnfSaida, k.uf, k.destino, 0, 1, true);
             EXPECT_EQ(p["NFI_CFOP"].toInt(), k.cfop) << produto << k.uf;
             EXPECT_EQ(p["NFI_ICMS_CSOSN"].toString(), "102") << produto << k.uf;
+            // An operation without ICMS of its own keeps no rate for the books to show.
+            EXPECT_TRUE(p.value("NFI_ICMS_PICMS").isNull()) << produto << k.uf;
             EXPECT_EQ(p["NFI_CRT"].toInt(), 1);
             EXPECT_EQ(p["NFI_NCM"].toString().size(), 8);
             EXPECT_EQ(p["NFI_PIS_CST"].toString(), "49");

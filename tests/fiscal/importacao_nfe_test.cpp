@@ -139,6 +139,47 @@ TEST_F(ImportacaoNFeTest, ASuppliersDocumentBecomesAnOpenImportedEntryNoteWithIt
     EXPECT_EQ(TipoEmissaoDocumento(propria, "11.111.111/0001-91"), teEntrada);
 }
 
+// The payment indicator the note carries: in ide up to 3.10, in each detPag from 4.00 (optional
+// there), where a duplicate falling due after the issue also says the note is on term.
+TEST_F(ImportacaoNFeTest, ThePaymentIndicatorComesFromTheLayoutsOwnPlace)
+{
+    const QDate emissao(2026, 4, 2);
+    const struct {
+        const char* nome;
+        double versao;
+        TdcIndicadorPagamento ide;
+        QList<std::pair<TdcIndicadorPagamento, TdcFormaPagamento>> pagamentos;
+        QDate vencimento;   // a duplicate's, when valid
+        int esperado;
+    } casos[] = {
+        {"3.10 a prazo em ide", 3.10, ipPrazo, {{ipVista, fpDinheiro}}, {}, 1},
+        {"3.10 outros em ide", 3.10, ipOutras, {}, {}, 2},
+        {"4.00 a prazo em detPag", 4.00, ipVista, {{ipVista, fpDinheiro}, {ipPrazo, fpDuplicataMercantil}}, {}, 1},
+        {"4.00 sem indicador, duplicata vencendo depois", 4.00, ipVista, {{ipVista, fpDuplicataMercantil}}, emissao.addDays(30), 1},
+        {"4.00 à vista, duplicata no dia", 4.00, ipVista, {{ipVista, fpDinheiro}}, emissao, 0},
+        {"4.00 sem pagamento", 4.00, ipVista, {{ipVista, fpSemPagamento}}, {}, 2},
+        {"4.00 ide de outra versão não vale", 4.00, ipPrazo, {{ipVista, fpDinheiro}}, {}, 0},
+    };
+    int numero = 3000;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TNFe n = documentoFornecedor(++numero);
+        n.infNFe.ID = QStringLiteral("NFe") + QString::fromLatin1(kChave).left(30) + QStringLiteral("%1").arg(numero, 14, 10, QChar('0'));
+        n.infNFe.SetVersao(k.versao);
+        n.Ide.indPag = k.ide;
+        for (const auto& [indicador, forma] : k.pagamentos) {
+            TpagCollectionItem& p = n.pag.Add();
+            p.indPag = indicador;
+            p.tPag = forma;
+        }
+        if (k.vencimento.isValid())
+            n.Cobr.Dup.Add().dVenc = QDateTime(k.vencimento, QTime(0, 0));
+        const int id = importar(n);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(scalar("SELECT NFE_INDPAG FROM NOTA_FISCAL WHERE NFE_ID = :ID", {{"ID", id}}).toInt(), k.esperado);
+    }
+}
+
 TEST_F(ImportacaoNFeTest, OnlyTheFirstVolumeAndTrailerAreStoredWithTheFirstVolumesSeals)
 {
     TNFe n = documentoFornecedor();

@@ -82,7 +82,7 @@ TEST_F(ItemPadraoBanco, RegraDoEstadoEImpostosDoPedidoGravados)
     EXPECT_EQ(p["NFI_CFOP"].toInt(), 6108);
     EXPECT_EQ(p["NFI_ICMS_CSOSN"].toString(), "102");
     EXPECT_FALSE(p.contains("NFI_ICMS_PCREDSN"));
-    EXPECT_DOUBLE_EQ(p["NFI_ICMS_PICMS"].toDouble(), 12);
+    EXPECT_TRUE(p["NFI_ICMS_PICMS"].isNull());   // CSOSN 102 charges no ICMS of its own: no rate
     EXPECT_DOUBLE_EQ(p["NFI_ICMS_DIFAL_PICMSINTER"].toDouble(), 12);
     EXPECT_DOUBLE_EQ(p["NFI_ICMS_DIFAL_PICMSINTERPART"].toDouble(), 100);
     EXPECT_DOUBLE_EQ(p["NFI_ICMS_DIFAL_PICMSUFDEST"].toDouble(), 18);

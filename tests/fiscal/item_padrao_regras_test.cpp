@@ -65,13 +65,14 @@ struct Cenario {
     std::optional<QVariantMap> r, s, t;
     QString tipo = "C";
     QStringList consultas;   // which lookups ran
+    int crt = 3;
 };
 
 FontesTributacao fontes(Cenario& c)
 {
     FontesTributacao f;
     f.EmpresaUF = "SP";
-    f.CRT = 3;
+    f.CRT = c.crt;
     f.TipoTributacao = c.tipo;
     f.Tributacao = [&c](int id) { c.consultas << QString("regra %1").arg(id); return c.r; };
     f.TributacaoICMSUF = [&c](int id, const QString& uf) { c.consultas << QString("estado %1 %2").arg(id).arg(uf); return c.s; };
@@ -190,8 +191,8 @@ TEST(ItemPadrao, CopiaPorConfiguracaoEEstado)
              EXPECT_EQ(i["NFI_CFOP"], 6403);
              EXPECT_EQ(i["NFI_ICMS_CST"], "30");
              EXPECT_EQ(i["NFI_ICMS_ORIG"], 1);
-             EXPECT_DOUBLE_EQ(i["NFI_ICMS_PICMS"].toDouble(), 12);   // interstate
-             EXPECT_DOUBLE_EQ(i["NFI_ICMS_PICMSAUXILIAR"].toDouble(), 12);
+             EXPECT_TRUE(i["NFI_ICMS_PICMS"].isNull());   // CST 30: no ICMS of its own
+             EXPECT_DOUBLE_EQ(i["NFI_ICMS_PICMSAUXILIAR"].toDouble(), 12);   // interstate, for the ST
              EXPECT_EQ(i["NFI_ICMS_MODBCST"], 4);
              EXPECT_DOUBLE_EQ(i["NFI_ICMS_PMVAST"].toDouble(), 40);
              EXPECT_FALSE(i.contains("NFI_ICMS_PREDBC"));
@@ -284,6 +285,41 @@ TEST(ItemPadrao, CopiaPorConfiguracaoEEstado)
         QVariantMap item = itemAnterior();
         importar(cen, item, c.tipo, c.uf, c.dest, c.cf, c.ie);
         c.conferir(item, cen);
+    }
+}
+
+// The rule's rate stays only on an item whose situation charges ICMS of its own (the item had 9 of
+// its own before); the auxiliary rate the substitution deducts is kept either way.
+TEST(ItemPadrao, AliquotaSoNaSituacaoComICMSProprio)
+{
+    const struct {
+        int crt;
+        const char *cst, *csosn;
+        double aliquota, auxiliar;   // 0: none
+    } casos[] = {
+        {1, "", "102", 0, 0},  {1, "", "101", 0, 0},  {1, "", "201", 0, 18}, {1, "", "500", 0, 0},
+        {1, "", "900", 18, 0}, {3, "40", "", 0, 0},   {3, "30", "", 0, 18},  {2, "60", "", 0, 0},
+        {3, "00", "", 18, 0},  {3, "20", "", 18, 0},  {3, "51", "", 18, 0},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(QString("CRT %1 CST %2 CSOSN %3").arg(k.crt).arg(k.cst, k.csosn).toStdString());
+        Cenario c;
+        c.crt = k.crt;
+        c.produto["PTR_TRT_ID_SAIDA"] = 7;
+        c.r = regra();
+        c.s = linhaEstado("TIC_");
+        (*c.s)["TIC_ICMS_PICMS"] = 18, (*c.s)["TIC_ICMS_PINTERESTADUAL"] = 12;
+        if (*k.cst)
+            (*c.s)["TIC_ICMS_CST"] = k.cst;
+        if (*k.csosn)
+            (*c.s)["TIC_ICMS_CSOSN"] = k.csosn;
+        QVariantMap item = itemAnterior();
+        importar(c, item, TTipoNotaFiscal::tnfSaida, "SP", 1, 0, 1);
+        if (k.aliquota > 0)
+            EXPECT_DOUBLE_EQ(item.value("NFI_ICMS_PICMS").toDouble(), k.aliquota);
+        else
+            EXPECT_TRUE(item.value("NFI_ICMS_PICMS").isNull()) << item.value("NFI_ICMS_PICMS").toDouble();
+        EXPECT_DOUBLE_EQ(item.value("NFI_ICMS_PICMSAUXILIAR").toDouble(), k.auxiliar);
     }
 }
 

@@ -180,6 +180,31 @@ TEST(NFeLeitor, RegrasDeLeitura)
     EXPECT_EQ(n.infNFeSupl.qrCode, QStringLiteral("https://qr?p=1&x"));
 }
 
+// From 4.00 the payment indicator is each detPag's (optional there), no longer ide's.
+TEST(NFeLeitor, IndicadorDePagamentoDeCadaDetPag)
+{
+    const QString xml = QStringLiteral(
+        "<NFe><infNFe versao='4.00' Id='NFe35260411222333000181550010000000011000000015'>"
+        "<ide><cUF>35</cUF><cNF>00000001</cNF><mod>55</mod><tpNF>1</tpNF><dhEmi>2026-04-02T09:15:00-03:00</dhEmi></ide>"
+        "<emit><CNPJ>11222333000181</CNPJ></emit>"
+        "<total><ICMSTot><vNF>275.00</vNF></ICMSTot></total>"
+        "<cobr><dup><nDup>001</nDup><dVenc>2026-05-02</dVenc><vDup>175.00</vDup></dup></cobr>"
+        "<pag><detPag><indPag>0</indPag><tPag>01</tPag><vPag>100.00</vPag></detPag>"
+        "<detPag><indPag>1</indPag><tPag>14</tPag><vPag>175.00</vPag></detPag>"
+        "<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag></pag>"
+        "</infNFe></NFe>");
+    TNFe n;
+    n.Ide.indPag = ipOutras;
+    Ler(n, xml);
+    ASSERT_EQ(n.pag.Count(), 3);
+    EXPECT_EQ(n.pag[0].indPag, ipVista);
+    EXPECT_EQ(n.pag[1].indPag, ipPrazo);
+    EXPECT_EQ(n.pag[1].tPag, fpDuplicataMercantil);
+    EXPECT_EQ(n.pag[2].indPag, ipVista);   // absent
+    EXPECT_EQ(n.pag[2].tPag, fpSemPagamento);
+    EXPECT_EQ(n.Ide.indPag, ipVista);      // not in ide: read as absent
+}
+
 TEST(NFeLeitor, TextoXmlDoModeloUsaOLeitor)
 {
     TNFe original;

@@ -386,6 +386,46 @@ TEST_F(GeracaoBlocoEMes, ApuracaoDoMesComAjustesSubstituicaoEIPI)
     EXPECT_EQ(ipi->RegistroE530[0]->IND_DOC, TRegistroE530().IND_DOC);
 }
 
+// E510 consolidates every note of the month with IPI, the suppliers' purchases too, each row at
+// the notes' accounting value (goods and the IPI on them here), not at the IPI base; E520 credits
+// the purchases' IPI.
+TEST_F(GeracaoBlocoEMes, E510ConsolidaTodasAsNotasPeloValorContabil)
+{
+    maio();
+    const QDate dia(2026, 5, 20);
+    documento(4, "F", 2, "55", dia);   // a supplier's note, 250.00 with IPI 10%
+    item(4, 4, 1, 2102, "00", 250, 0, 0, 0, 0, 0, "00", 25);
+    documento(5, "F", 1, "55", dia);   // a sale of 700.00 without IPI
+    item(5, 5, 1, 5102, "00", 700, 0, 0, 0, 0, 0, "53", 0);
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_IPI_VBC = NULL WHERE NFI_ID = 5");
+    TGeracaoEFD g;
+    gerar(g, 0);
+    TRegistroE001* e001 = blocoE(g).RegistroE001();
+    ASSERT_EQ(e001->RegistroE500.Count(), 1);
+    const TRegistroE500* e500 = e001->RegistroE500[0];
+    const struct {
+        const char *cfop, *cst;
+        double contabil, base, ipi;
+    } esperados[] = {{"1102", "00", 1816.67, 1666.67, 150},
+                     {"2102", "00", 275, 250, 25},
+                     {"5102", "50", 5655.56, 5555.56, 100},
+                     {"5102", "53", 700, 0, 0}};
+    ASSERT_EQ(e500->RegistroE510.Count(), 4);
+    for (int i = 0; i < 4; ++i) {
+        const auto& k = esperados[i];
+        const TRegistroE510* r = e500->RegistroE510[i];
+        SCOPED_TRACE(std::string(k.cfop) + "/" + k.cst);
+        EXPECT_EQ(r->CFOP, k.cfop);
+        EXPECT_EQ(r->CST_IPI, k.cst);
+        EXPECT_EQ(r->VL_CONT_IPI, m(k.contabil));
+        EXPECT_EQ(r->VL_BC_IPI, m(k.base));
+        EXPECT_EQ(r->VL_IPI, m(k.ipi));
+    }
+    ASSERT_EQ(e500->RegistroE520.Count(), 1);
+    EXPECT_EQ(e500->RegistroE520[0]->VL_DEB_IPI, m(100));
+    EXPECT_EQ(e500->RegistroE520[0]->VL_CRED_IPI, m(175));
+}
+
 TEST_F(GeracaoBlocoEMes, AtividadeOutrosNaoFazApuracaoDoIPI)
 {
     maio();
