@@ -5,9 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace vorq {
 
@@ -58,54 +55,6 @@ constexpr std::array<unsigned char, 256> MontarClasses()
 constexpr std::array<unsigned char, 256> kClasse = MontarClasses();
 
 inline unsigned char Classe(char c) { return kClasse[uchar(c)]; }
-
-// The end of the run of name bytes (cNome) from p, and of text bytes (cTexto): sixteen bytes a
-// step where the text has them. A note's names and values are of every length, so a byte-at-a-time
-// loop mostly mispredicted its way out.
-#ifdef __SSE2__
-inline unsigned ForaDaClasse(__m128i naClasse) { return ~unsigned(_mm_movemask_epi8(naClasse)) & 0xFFFFu; }
-inline __m128i Entre(__m128i v, char de, char ate) // signed: bytes above ASCII fall outside
-{
-    return _mm_and_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(char(de - 1))), _mm_cmplt_epi8(v, _mm_set1_epi8(char(ate + 1))));
-}
-inline __m128i Igual(__m128i v, char c) { return _mm_cmpeq_epi8(v, _mm_set1_epi8(c)); }
-#endif
-
-inline const char* FimDoNome(const char* p, const char* fim)
-{
-#ifdef __SSE2__
-    for (; fim - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // letters (either case), '_', and '-' '.' '0'..'9' (the range from '-' to '9' but '/')
-        const __m128i letra = Entre(_mm_or_si128(v, _mm_set1_epi8(0x20)), 'a', 'z');
-        const __m128i outros = _mm_andnot_si128(Igual(v, '/'), Entre(v, '-', '9'));
-        if (const unsigned m = ForaDaClasse(_mm_or_si128(_mm_or_si128(letra, Igual(v, '_')), outros)))
-            return p + __builtin_ctz(m);
-    }
-#endif
-    while (p < fim && (Classe(*p) & cNome))
-        ++p;
-    return p;
-}
-
-inline const char* FimDoTexto(const char* p, const char* fim)
-{
-#ifdef __SSE2__
-    for (; fim - p >= 16; p += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        // ASCII from the space up, TAB and LF; but '<', '&', ']' and '>'
-        const __m128i aceito = _mm_or_si128(_mm_cmpgt_epi8(v, _mm_set1_epi8(0x1F)),
-                                            _mm_or_si128(Igual(v, '\t'), Igual(v, '\n')));
-        const __m128i recusado =
-            _mm_or_si128(_mm_or_si128(Igual(v, '<'), Igual(v, '&')), _mm_or_si128(Igual(v, ']'), Igual(v, '>')));
-        if (const unsigned m = ForaDaClasse(_mm_andnot_si128(recusado, aceito)))
-            return p + __builtin_ctz(m);
-    }
-#endif
-    while (p < fim && (Classe(*p) & cTexto))
-        ++p;
-    return p;
-}
 inline bool EhEspaco(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
 // Whether the bytes [de, ate) are all spaces, TABs, CRs or LFs.
 inline bool SoEspacos(const char* de, const char* ate)
@@ -601,7 +550,9 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         return !pilha.empty() && fim - a >= 2 && a[0] == '<' && (Classe(a[1]) & cNomeInicio);
     };
     for (;;) {
-        const char* q = FimDoNome(p + 1, fim);
+        const char* q = p + 1;
+        while (q < fim && (Classe(*q) & cNome))
+            ++q;
         if (q >= fim || *q != '>' || q == p + 1 || !(Classe(p[1]) & cNomeInicio) || pilha.size() >= kMaxProfundidade)
             return LerMarcaComAtributos(p, fim, pilha);
         if (q - p > 9 && MarcaAssinaturaEm(p, fim))
@@ -623,7 +574,9 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         e.fimAbertura = int(q - base);
         LigarAoPai(indice, pai);
         // "<name>text</name>" with plain text, most of a note's elements: closed here.
-        const char* r = FimDoTexto(q, fim);
+        const char* r = q;
+        while (r < fim && (Classe(*r) & cTexto))
+            ++r;
         const int n = e.tamNome;
         if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && MesmoNome(r + 2, base + e.nome, n, fim)) {
             e.textoSolto = !SoEspacos(q, r); // (a value's first byte, mostly)
@@ -881,7 +834,8 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
             continue;
         }
         const char* corrido = p;
-        p = FimDoTexto(p, fim);
+        while (p < fim && (Classe(*p) & cTexto))
+            ++p;
         if (p > corrido && !FElementos[size_t(pilha.back())].textoSolto && !SoEspacos(corrido, p))
             FElementos[size_t(pilha.back())].textoSolto = true;
         if (p >= fim)
