@@ -234,7 +234,8 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     ASSERT_NE(notas, nullptr) << passo.toStdString();
     TFrm_CadastroNF_NF::ExibirImportacaoVenda() = [&](TfrmImportacaoVenda& d) {
         d.FormShow();
-        d.edtNumero->setText(numeroPedido);
+        // typed as a clerk types it, without the list's leading zeros
+        d.edtNumero->setText(QString::number(numeroPedido.toInt()));
         d.FiltrarVendas();
         zel::db::DataSet* vendas = DMManutencaoComercial().cdsVendaImportar;
         if (!vendas || vendas->recordCount() != 1)

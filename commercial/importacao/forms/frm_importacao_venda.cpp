@@ -204,9 +204,15 @@ void TfrmImportacaoVenda::FiltrarVendas()
     ds->close();
     ds->clearParams();
     QString sql = TDMManutencaoComercial::SqlVendaImportar();
-    if (!edtNumero->text().trimmed().isEmpty()) {
-        sql += QStringLiteral(" AND VND_NUMERO = :VND_NUMERO ");
-        ds->setParam(QStringLiteral("VND_NUMERO"), edtNumero->text().trimmed());
+    const QString numero = edtNumero->text().trimmed();
+    if (!numero.isEmpty()) {
+        // The order list shows the number with its six digits ("000001"); a clerk types "1".
+        bool digitos = false;
+        const qlonglong n = numero.toLongLong(&digitos);
+        sql += QStringLiteral(" AND (VND_NUMERO = :VND_NUMERO OR VND_NUMERO = :VND_NUMERO_ZEROS) ");
+        ds->setParam(QStringLiteral("VND_NUMERO"), numero);
+        ds->setParam(QStringLiteral("VND_NUMERO_ZEROS"),
+                     digitos && n >= 0 ? QStringLiteral("%1").arg(n, 6, 10, QLatin1Char('0')) : numero);
     }
     if (edtCodigoCliente->text().toInt() > 0) {
         sql += QStringLiteral(" AND VND_PRT_CLIENTE_ID = :VND_PRT_CLIENTE_ID ");
