@@ -66,9 +66,16 @@ bool ConferirCorrespondenciasCFOP(const QList<const TNFe*>& Documentos, const Te
     const QString texto = QStringLiteral("Os CFOPs abaixo não possuem CFOP de correspondência para a entrada; "
                                          "sem ela, o item é escriturado com o CFOP de saída do fornecedor:\r") +
                           listaCFOPsSemCorrespondencia(faltam);
+    // "Não" to going on with the supplier's CFOP ends the import: said, since a question came before.
+    const auto seguirComOCFOPDoFornecedor = [](const QString& pergunta) {
+        if (Dialogs::instance().confirm(pergunta + QStringLiteral("\r\rDeseja importar com o CFOP do fornecedor?"))
+            == zel::ui::BtnYes)
+            return true;
+        Dialogs::instance().information(QStringLiteral("Nenhuma nota foi importada."));
+        return false;
+    };
     if (!Telas.CadastrarCorrespondenciaCFOP)
-        return Dialogs::instance().confirm(texto + QStringLiteral("\r\rDeseja importar com o CFOP do fornecedor?"))
-               == zel::ui::BtnYes;
+        return seguirComOCFOPDoFornecedor(texto);
     const int resposta = Dialogs::instance().confirm(
         texto + QStringLiteral("\r\rDeseja cadastrar a correspondência agora?\rSim: cadastrar; Não: importar com o "
                                "CFOP do fornecedor; Cancelar: não importar."),
@@ -83,10 +90,8 @@ bool ConferirCorrespondenciasCFOP(const QList<const TNFe*>& Documentos, const Te
     faltam = CFOPsSemCorrespondencia(Documentos, CNPJEmpresa);
     if (faltam.isEmpty())
         return true;
-    return Dialogs::instance().confirm(QStringLiteral("Os CFOPs abaixo continuam sem CFOP de correspondência:\r") +
-                                       listaCFOPsSemCorrespondencia(faltam) +
-                                       QStringLiteral("\r\rDeseja importar com o CFOP do fornecedor?"))
-           == zel::ui::BtnYes;
+    return seguirComOCFOPDoFornecedor(QStringLiteral("Os CFOPs abaixo continuam sem CFOP de correspondência:\r") +
+                                      listaCFOPsSemCorrespondencia(faltam));
 }
 
 } // namespace zel::fiscal
