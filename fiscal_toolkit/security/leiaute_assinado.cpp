@@ -237,9 +237,9 @@ const Linha kLinhas[] = {
     {"cobr", "fat^ dup*^"},
     {"fat", "nFat= vOrig=:13v2 vDesc=:13v2 vLiq=:13v2"},
     {"dup", "nDup= dVenc=:d vDup+=:13v2"},
-    // 3.10 repeats pag, each a payment; 4.00 writes one pag of detPag groups and the change (the
-    // program's own notes of no payment write none: not required here).
-    {"pag", "detPag*^@4 tPag+=@-3:n2 vPag+=@-3:13v2 card=@-3 vTroco=@4:13v2"},
+    // 3.10 repeats pag, each a payment; 4.00 writes one pag of detPag groups (at least one: a note
+    // without payment says so in its own) and the change.
+    {"pag", "detPag*+^@4 tPag+=@-3:n2 vPag+=@-3:13v2 card=@-3 vTroco=@4:13v2"},
     {"detPag", "indPag=:n1 tPag+=:n2 xPag vPag+=:13v2 dPag:d CNPJPag UFPag card="},
     {"card", "tpIntegra=@-3:n1 tpIntegra+=@4:n1 CNPJ=:cnpj tBand=:n2 cAut= CNPJReceb idTermPag"},
     {"infIntermed", "CNPJ+:cnpj idCadIntTran+"},

@@ -406,6 +406,10 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
                falta("CFOP", "prod"));
     r << fazer("transporte sem a modalidade do frete", certs.fornecedor.pfx, agora, semCampo("transp", "modFrete"),
                igual, false, falta("modFrete", "transp"));
+    // (from 4.00 on pag holds at least one detPag; a note without payment writes one of its own)
+    if (nota(primeiro, agora).contains("versao=\"4.00\""))
+        r << fazer("pagamento sem nenhum detPag", certs.fornecedor.pfx, agora, semCampo("pag", "detPag"), igual, false,
+                   falta("detPag", "pag"));
     // A name of the layout out of the groups that have it, though no reader takes it there.
     const auto foraDoLugar = [](const char* elemento, const char* grupo, const char* lugares) {
         return QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento <infNFe> assinado: é um "
