@@ -331,6 +331,9 @@ const Linha kEscolhas[] = {
     {"autXML", "! CNPJ CPF"},
     {"refNFP", "! CNPJ CPF"},
     {"agropecuario", "! defensivo guiaTransito"},
+    // An item's IBS and CBS by one way of taxing it at most: the standard, the monophase, the
+    // transfer of credit or the adjustment of the period.
+    {"IBSCBS", "gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet"},
     {"infEvento", "! CNPJ CPF"},
     {"detEvento/dest", "! CNPJ CPF idEstrangeiro"},
     {"retEvento/infEvento", "CNPJDest CPFDest"},
