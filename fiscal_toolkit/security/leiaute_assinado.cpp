@@ -341,9 +341,10 @@ const Linha kEscolhas[] = {
 
 #undef ZEL_ICMS_SITUACOES
 
-// What the readers search besides what kLinhas marks: in the whole text ("") the wrappers around
-// the signed element and its signature's values; in total, the note's amount (read by the
-// distribution service's summary wherever it stands in the totals).
+// What the readers search besides what kLinhas marks, which no mark there can say: in the whole
+// text ("") the wrappers around the signed element and its signature's values (no group of the
+// table holds them: the door checks them by their own rules); in total, the note's amount (read by
+// the distribution service's summary wherever it stands in the totals, above its own group).
 const Linha kLidosAlem[] = {
     {"", "infNFeSupl protNFe DigestValue SignatureValue X509Certificate nfeProc infNFe infProt resNFe resEvento "
          "procEventoNFe"},
