@@ -251,6 +251,15 @@ void TNFeW::GerarPag()
             pagamento(pag[i]);
             Fim(QStringLiteral("/detPag"));
         }
+        // pag holds at least one detPag from 4.00 on: a note without payments says so, "90" with
+        // the value zero.
+        if (pag.Count() == 0) {
+            TpagCollectionItem semPagamento;
+            semPagamento.tPag = fpSemPagamento;
+            Grupo(QStringLiteral("detPag"), QStringLiteral("YA01a"));
+            pagamento(semPagamento);
+            Fim(QStringLiteral("/detPag"));
+        }
         Dec(2, u"YA09"_sv, u"vTroco"_sv, 1, 15, 0, pag.vTroco, u"Valor do Pagamento"_sv);
         Fim(QStringLiteral("/pag"));
     } else {

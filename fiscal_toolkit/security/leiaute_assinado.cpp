@@ -31,225 +31,259 @@ namespace {
 // that one does (a field anywhere inside it, or a group one level down); infNFe's are searched in
 // the whole text. "^" a reader searches it in the whole text of the note. A group marked either
 // way is cut out; in one no reader cuts out, nothing is searched.
+// Last, after ":", the form of a field's value by the layout's simple types (none: text, not
+// checked; a CNPJ's, a CPF's and a key's check digits only where a reader takes it):
+// "13v2" (TDec_1302) up to 13 whole digits, and 2 places or none; "3v2-4" 2 to 4 places or none;
+// "11v0-4" 1 to 4 or none; "o" first: not zero (the "Opc" types). "n2" 2 digits, "n1-3" 1 to 3;
+// "N1-9" digits without a zero on the left; "Z1-3" the same, or 0 alone (a series); "a2" capital
+// letters; "x2" capital letters or digits; "=0|1" one of these values; "d" a date, "dh" a date
+// and time, "h" a time; "cnpj", "cpf", "chave" (an access key), "ncm", "r" (a SHA-1 digest).
+// A line may begin (after "~") with ":" and a form: that of each of its fields without one.
 struct Linha {
     const char* grupo;
     const char* filhos;
 };
 
-#define ZEL_LOCAL "CNPJ= CPF= xNome xLgr+= nro+= xCpl= xBairro+= cMun+= xMun+= UF+= CEP cPais xPais fone email IE"
+#define ZEL_LOCAL                                                                                                     \
+    "CNPJ=:cnpj CPF=:cpf xNome xLgr+= nro+= xCpl= xBairro+= cMun+=:n7 xMun+= UF+=:a2 CEP:n8 cPais:n1-4 xPais fone "  \
+    "email IE"
 // The rate's or the quantity's way of a PIS or COFINS group (each way whole, one of them: kEscolhas).
-#define ZEL_PIS_OUTR(t) "[ vBC+= p" t "+= ] [ qBCProd+= vAliqProd+= ] v" t "+="
+#define ZEL_PIS_OUTR(t) "[ vBC+=:13v2 p" t "+=:3v2-4 ] [ qBCProd+=:12v0-4 vAliqProd+=:11v4 ] v" t "+=:13v2"
 // The ST's part of an ICMS situation group (the basis's way, the rates, the FCP retained).
-#define ZEL_ST "modBCST+= pMVAST= pRedBCST= vBCST+= pICMSST+= vICMSST+= [ vBCFCPST+= pFCPST+= vFCPST+= ]"
-#define ZEL_FCP "[ vBCFCP+= pFCP+= vFCP+= ]"
-#define ZEL_DESON "[ vICMSDeson+= motDesICMS+= indDeduzDeson= ]"
-#define ZEL_DESON_ST "[ vICMSSTDeson+ motDesICMSST+ ]"
-#define ZEL_RETIDO "[ vBCSTRet+= pST= vICMSSubstituto vICMSSTRet+= ] [ vBCFCPSTRet+= pFCPSTRet+= vFCPSTRet+= ]"
-#define ZEL_EFETIVO "[ pRedBCEfet+ vBCEfet+ pICMSEfet+ vICMSEfet+ ]"
+#define ZEL_ST                                                                                                        \
+    "modBCST+=:=0|1|2|3|4|5|6 pMVAST=:3v2-4 pRedBCST=:3v2-4 vBCST+=:13v2 pICMSST+=:3v2-4 vICMSST+=:13v2 "            \
+    "[ vBCFCPST+=:13v2 pFCPST+=:3v2-4 vFCPST+=:13v2 ]"
+#define ZEL_FCP "[ vBCFCP+=:13v2 pFCP+=:3v2-4 vFCP+=:13v2 ]"
+#define ZEL_DESON "[ vICMSDeson+=:13v2 motDesICMS+=:n1-2 indDeduzDeson=:=0|1 ]"
+#define ZEL_DESON_ST "[ vICMSSTDeson+:13v2 motDesICMSST+:=3|9|12 ]"
+#define ZEL_RETIDO                                                                                                    \
+    "[ vBCSTRet+=:13v2 pST=:3v2-4 vICMSSubstituto:13v2 vICMSSTRet+=:13v2 ] "                                          \
+    "[ vBCFCPSTRet+=:13v2 pFCPSTRet+=:3v2-4 vFCPSTRet+=:13v2 ]"
+#define ZEL_EFETIVO "[ pRedBCEfet+:3v2-4 vBCEfet+:13v2 pICMSEfet+:3v2-4 vICMSEfet+:13v2 ]"
 #define ZEL_ICMS_SITUACOES                                                                                            \
     "ICMS00 ICMS02 ICMS10 ICMS15 ICMS20 ICMS30 ICMS40 ICMS51 ICMS53 ICMS60 ICMS61 ICMS70 ICMS90 ICMSPart ICMSST "     \
     "ICMSSN101 ICMSSN102 ICMSSN201 ICMSSN202 ICMSSN500 ICMSSN900"
 
 const Linha kLinhas[] = {
-    {"infNFe", "ide+= emit+= avulsa= dest= retirada= entrega= autXML*= det*+= total+= transp+= cobr= pag*=@-3 pag+=@4 infIntermed@4 "
-               "infAdic= exporta= compra= cana= infRespTec infSolicNFF@4 agropecuario@4"},
+    {"infNFe", "ide+= emit+= avulsa= dest= retirada= entrega= autXML*= det*+= total+= transp+= cobr= pag*=@-3 pag+=@4 "
+               "infIntermed@4 infAdic= exporta= compra= cana= infRespTec infSolicNFF@4 agropecuario@4"},
     // NFref follows cMunFG up to layout 2.00 and xJust from 3.10 on: one place per version.
-    {"ide", "cUF+= cNF+= natOp+= indPag+=@-3 mod+= serie+= nNF+= dEmi+=@2 dhEmi+=@3 dSaiEnt=@2 dhSaiEnt=@3 hSaiEnt=@2 tpNF+= "
-            "idDest+=@3 cMunFG+= NFref*=@2 cMunFGIBS@4 tpImp+= tpEmis+= cDV+= tpAmb+= finNFe+= tpNFDebito@4 tpNFCredito@4 "
-            "indFinal+=@3 indPres+=@3 indIntermed@4 procEmi+= verProc+= [ dhCont+= xJust+= ] NFref*=@3 gCompraGov@4 "
+    {"ide", "cUF+=:n2 cNF+=:n8 natOp+= indPag+=@-3:n1 mod+=:n2 serie+=:Z1-3 nNF+=:N1-9 dEmi+=@2:d dhEmi+=@3:dh "
+            "dSaiEnt=@2:d dhSaiEnt=@3:dh hSaiEnt=@2:h tpNF+=:n1 idDest+=@3:n1 cMunFG+=:n7 NFref*=@2 cMunFGIBS@4:n7 "
+            "tpImp+=:n1 tpEmis+=:n1 cDV+=:n1 tpAmb+=:n1 finNFe+=:n1 tpNFDebito@4:n2 tpNFCredito@4:n2 indFinal+=@3:n1 "
+            "indPres+=@3:n1 indIntermed@4 procEmi+=:n1 verProc+= [ dhCont+=:dh xJust+= ] NFref*=@3 gCompraGov@4 "
             "gPagAntecipado@4"},
-    {"NFref", "~ refNFe= refNFeSig@4 refNF= refNFP= refCTe= refECF"},
-    {"refNF", "cUF+= AAMM+= CNPJ+= mod+= serie+= nNF+="},
-    {"refNFP", "cUF+= AAMM+= CNPJ= CPF= IE+= mod+= serie+= nNF+="},
-    {"refECF", "mod+= nECF+= nCOO+="},
-    {"gCompraGov", "~ tpEnteGov+ pRedutor+ tpOperGov+"},
-    {"gPagAntecipado", "refNFe*+"},
-    {"emit", "CNPJ= CPF= xNome+= xFant= enderEmit+= IE+= IEST= [ IM+= CNAE= ] CRT+="},
-    {"enderEmit", "xLgr+= nro+= xCpl= xBairro+= cMun+= xMun+= UF+= CEP= cPais= xPais= fone="},
-    {"avulsa", "CNPJ+= xOrgao+= matr+= xAgente+= fone= UF+= nDAR= dEmi= vDAR= repEmi+= dPag="},
-    {"dest", "CNPJ= CPF= idEstrangeiro=@3 xNome= enderDest= indIEDest+=@3 IE= ISUF= IM= email="},
-    {"enderDest", "xLgr+= nro+= xCpl= xBairro+= cMun+= xMun+= UF+= CEP= cPais= xPais= fone="},
+    {"NFref", "~ refNFe=:chave refNFeSig@4 refNF= refNFP= refCTe=:chave refECF"},
+    {"refNF", "cUF+=:n2 AAMM+=:n4 CNPJ+=:cnpj mod+=:n2 serie+=:Z1-3 nNF+=:N1-9"},
+    {"refNFP", "cUF+=:n2 AAMM+=:n4 CNPJ=:cnpj CPF=:cpf IE+= mod+=:n2 serie+=:Z1-3 nNF+=:N1-9"},
+    {"refECF", "mod+=:x2 nECF+= nCOO+="},
+    {"gCompraGov", "~ tpEnteGov+:=1|2|3|4 pRedutor+:3v2-4 tpOperGov+:=1|2"},
+    {"gPagAntecipado", "refNFe*+:chave"},
+    {"emit", "CNPJ=:cnpj CPF=:cpf xNome+= xFant= enderEmit+= IE+= IEST= [ IM+= CNAE= ] CRT+=:n1"},
+    {"enderEmit", "xLgr+= nro+= xCpl= xBairro+= cMun+=:n7 xMun+= UF+=:a2 CEP=:n8 cPais=:n1-4 xPais= fone="},
+    {"avulsa", "CNPJ+=:cnpj xOrgao+= matr+= xAgente+= fone= UF+=:a2 nDAR= dEmi=:d vDAR=:13v2 repEmi+= dPag=:d"},
+    {"dest", "CNPJ=:cnpj CPF=:cpf idEstrangeiro=@3 xNome= enderDest= indIEDest+=@3:n1 IE= ISUF= IM= email="},
+    {"enderDest", "xLgr+= nro+= xCpl= xBairro+= cMun+=:n7 xMun+= UF+=:a2 CEP=:n8 cPais=:n1-4 xPais= fone="},
     {"retirada", ZEL_LOCAL},
     {"entrega", ZEL_LOCAL},
-    {"autXML", "CNPJ= CPF="},
-    {"det", "prod+= imposto+= impostoDevol= infAdProd= obsItem@4 vItem@4 DFeReferenciado@4"},
+    {"autXML", "CNPJ=:cnpj CPF=:cpf"},
+    {"det", "prod+= imposto+= impostoDevol= infAdProd= obsItem@4 vItem@4:13v2 DFeReferenciado@4"},
     {"obsItem", "obsCont obsFisco"},
     {"DFeReferenciado", "~ chaveAcesso+ nItem"},
     // The presumed credit: three fields after cBenef, later grouped (gCred, up to four).
-    {"prod", "cProd+= cEAN+= cBarra@4 xProd+= NCM+= NVE*= CEST= indEscala= CNPJFab= cBenef= gCred*@4 cCredPresumido@4 "
-             "pCredPresumido@4 vCredPresumido@4 EXTIPI= CFOP+= uCom+= qCom+= vUnCom+= vProd+= cEANTrib+= cBarraTrib@4 uTrib+= "
-             "qTrib+= vUnTrib+= vFrete= vSeg= vDesc= vOutro= indTot+= indBemMovelUsado@4 DI*= detExport*= xPed= nItemPed= nFCI= "
-             "rastro*= infProdNFF@4 infProdEmb@4 veicProd= med*= arma*= comb= nRECOPI="},
+    {"prod", "cProd+= cEAN+= cBarra@4 xProd+= NCM+=:ncm NVE*= CEST=:n7 indEscala=:a1 CNPJFab=:cnpj cBenef= gCred*@4 "
+             "cCredPresumido@4 pCredPresumido@4 vCredPresumido@4 EXTIPI= CFOP+=:n4 uCom+= qCom+=:11v0-4 "
+             "vUnCom+=:11v0-10 vProd+=:13v2 cEANTrib+= cBarraTrib@4 uTrib+= qTrib+=:11v0-4 vUnTrib+=:11v0-10 "
+             "vFrete=:o13v2 vSeg=:o13v2 vDesc=:o13v2 vOutro=:o13v2 indTot+=:=0|1 indBemMovelUsado@4 DI*= detExport*= "
+             "xPed= nItemPed= nFCI= rastro*= infProdNFF@4 infProdEmb@4 veicProd= med*= arma*= comb= nRECOPI="},
     {"gCred", "~ cCredPresumido+ pCredPresumido+ vCredPresumido"},
     {"infProdNFF", "~ cProdFisco+ cOperNFF+"},
     {"infProdEmb", "~ xEmb+ qVolEmb+ uEmb+"},
-    {"DI", "nDI+= dDI+= xLocDesemb+= UFDesemb+= dDesemb+= tpViaTransp=@2 tpViaTransp+=@3 vAFRMM= tpIntermedio=@2 "
-           "tpIntermedio+=@3 CNPJ= CPF=@4 UFTerceiro= cExportador+= adi*+="},
-    {"adi", "nAdicao= nSeqAdic+= cFabricante+= vDescDI= nDraw="},
+    {"DI", "nDI+= dDI+=:d xLocDesemb+= UFDesemb+=:a2 dDesemb+=:d tpViaTransp=@2:n1-2 tpViaTransp+=@3:n1-2 "
+           "vAFRMM=:o13v2 tpIntermedio=@2:n1 tpIntermedio+=@3:n1 CNPJ=:cnpj CPF=@4:cpf UFTerceiro=:a2 cExportador+= "
+           "adi*+="},
+    {"adi", "nAdicao=:N1-3 nSeqAdic+=:N1-5 cFabricante+= vDescDI=:o13v2 nDraw="},
     {"detExport", "nDraw= exportInd="},
-    {"exportInd", "nRE+= chNFe+= qExport+="},
-    {"rastro", "nLote+= qLote+= dFab+= dVal+= cAgreg="},
-    {"veicProd", "~ tpOp= chassi= cCor= xCor= pot= cilin= CM3 pesoL= pesoB= nSerie= tpComb= nMotor= CMT= CMKG dist= anoMod= anoFab= "
-                 "tpPint= tpVeic= espVeic= VIN= condVeic= cMod= cCorDENATRAN= lota= tpRest="},
+    {"exportInd", "nRE+= chNFe+=:chave qExport+=:11v0-4"},
+    {"rastro", "nLote+= qLote+=:8v0-3 dFab+=:d dVal+=:d cAgreg="},
+    {"veicProd", "~ tpOp=:n1 chassi= cCor= xCor= pot= cilin= CM3 pesoL= pesoB= nSerie= tpComb= nMotor= CMT= CMKG "
+                 "dist= anoMod=:n4 anoFab=:n4 tpPint= tpVeic=:n1-2 espVeic=:n1 VIN= condVeic=:n1 cMod= cCorDENATRAN= "
+                 "lota=:n1-3 tpRest=:n1"},
     // The batch's fields up to 3.10; from 4.00 on in rastro.
-    {"med", "cProdANVISA+=@4 xMotivoIsencao@4 nLote+=@-3 qLote+=@-3 dFab+=@-3 dVal+=@-3 vPMC+="},
-    {"arma", "tpArma+= nSerie+= nCano+= descr+="},
-    {"comb", "cProdANP+= descANP+=@4 pMixGN=@-3 pGLP=@4 pGNn=@4 pGNi=@4 vPart=@4 CODIF= qTemp= UFCons+= CIDE= encerrante= "
-             "pBio@4 origComb*@4 ICMSComb= ICMSInter= ICMSCons="},
-    {"CIDE", "qBCProd+= vAliqProd+= vCIDE+="},
-    {"encerrante", "nBico+= nBomba= nTanque+= vEncIni+= vEncFin+="},
-    {"origComb", "~ indImport+ cUFOrig+ pOrig+"},
-    {"ICMSComb", "vBCICMS= vICMS= vBCICMSST= vICMSST="},
-    {"ICMSInter", "vBCICMSSTDest= vICMSSTDest="},
-    {"ICMSCons", "vBCICMSSTCons= vICMSSTCons= UFCons="},
-    {"imposto", "vTotTrib= ICMS= IPI= II= ISSQN= PIS= PISST= COFINS= COFINSST= ICMSUFDest= IS@4 IBSCBS@4"},
+    {"med", "cProdANVISA+=@4 xMotivoIsencao@4 nLote+=@-3 qLote+=@-3:8v0-3 dFab+=@-3:d dVal+=@-3:d vPMC+=:13v2"},
+    {"arma", "tpArma+=:n1 nSerie+= nCano+= descr+="},
+    {"comb", "cProdANP+=:n9 descANP+=@4 pMixGN=@-3:2v0-4 pGLP=@4:3v2-4 pGNn=@4:3v2-4 pGNi=@4:3v2-4 vPart=@4:13v2 "
+             "CODIF= qTemp=:12v0-4 UFCons+=:a2 CIDE= encerrante= pBio@4 origComb*@4 ICMSComb= ICMSInter= ICMSCons="},
+    {"CIDE", "qBCProd+=:12v0-4 vAliqProd+=:11v4 vCIDE+=:13v2"},
+    {"encerrante", "nBico+=:n1-3 nBomba=:n1-3 nTanque+=:n1-3 vEncIni+=:12v3 vEncFin+=:12v3"},
+    {"origComb", "~ indImport+:=0|1 cUFOrig+ pOrig+"},
+    {"ICMSComb", ":13v2 vBCICMS= vICMS= vBCICMSST= vICMSST="},
+    {"ICMSInter", "vBCICMSSTDest=:13v2 vICMSSTDest=:13v2"},
+    {"ICMSCons", "vBCICMSSTCons=:13v2 vICMSSTCons=:13v2 UFCons=:a2"},
+    {"imposto", "vTotTrib=:13v2 ICMS= IPI= II= ISSQN= PIS= PISST= COFINS= COFINSST= ICMSUFDest= IS@4 IBSCBS@4"},
     {"ICMS", "~ " ZEL_ICMS_SITUACOES},
     // Each situation its own fields, in the layout's order (2.00's ICMS40 wrote the relieved tax as vICMS).
-    {"ICMS00", "orig+= CST+= modBC+= vBC+= pICMS+= vICMS+= [ pFCP+= vFCP+= ]"},
-    {"ICMS02", "orig+= CST+= qBCMono= adRemICMS+= vICMSMono+="},
-    {"ICMS10", "orig+= CST+= modBC+= vBC+= pICMS+= vICMS+= " ZEL_FCP " " ZEL_ST " " ZEL_DESON_ST},
-    {"ICMS15", "orig+= CST+= qBCMono= adRemICMS+= vICMSMono+= qBCMonoReten= adRemICMSReten+= vICMSMonoReten+= "
-               "[ pRedAdRem+= motRedAdRem+= ]"},
-    {"ICMS20", "orig+= CST+= modBC+= pRedBC+= vBC+= pICMS+= vICMS+= " ZEL_FCP " " ZEL_DESON},
-    {"ICMS30", "orig+= CST+= " ZEL_ST " " ZEL_DESON},
-    {"ICMS40", "orig+= CST+= [ vICMS+=@2 vICMSDeson+=@3 motDesICMS+= indDeduzDeson= ]"},
-    {"ICMS51", "orig+= CST+= modBC= pRedBC= cBenefRBC vBC= pICMS= vICMSOp= pDif= vICMSDif= vICMS= vBCFCP= pFCP= vFCP= pFCPDif "
-               "vFCPDif vFCPEfet"},
-    // (qBCMonoDif and adRemICMSDif, of the first versions of the monophase note, before vICMSMonoDif)
-    {"ICMS53", "orig+= CST+= qBCMono= adRemICMS= vICMSMonoOp= pDif= qBCMonoDif adRemICMSDif vICMSMonoDif= vICMSMono="},
-    {"ICMS60", "orig+= CST+= " ZEL_RETIDO " " ZEL_EFETIVO},
-    {"ICMS61", "orig+= CST+= qBCMonoRet= adRemICMSRet+= vICMSMonoRet+="},
-    {"ICMS70", "orig+= CST+= modBC+= pRedBC+= vBC+= pICMS+= vICMS+= " ZEL_FCP " " ZEL_ST " " ZEL_DESON " " ZEL_DESON_ST},
-    {"ICMS90", "orig+= CST+= [ modBC+= vBC+= pRedBC= pICMS+= vICMS+= " ZEL_FCP " ] [ " ZEL_ST " ] " ZEL_DESON " "
+    {"ICMS00", "orig+=:n1 CST+=:n2 modBC+=:=0|1|2|3 vBC+=:13v2 pICMS+=:3v2-4 vICMS+=:13v2 "
+               "[ pFCP+=:3v2-4 vFCP+=:13v2 ]"},
+    {"ICMS02", "orig+=:n1 CST+=:n2 qBCMono=:11v0-4 adRemICMS+=:3v2-4 vICMSMono+=:13v2"},
+    {"ICMS10", "orig+=:n1 CST+=:n2 modBC+=:=0|1|2|3 vBC+=:13v2 pICMS+=:3v2-4 vICMS+=:13v2 " ZEL_FCP " " ZEL_ST " "
                ZEL_DESON_ST},
-    {"ICMSPart", "orig+= CST+= modBC+= vBC+= pRedBC= pICMS+= vICMS+= " ZEL_FCP " " ZEL_ST " pBCOp+= UFST+="},
-    {"ICMSST", "orig+= CST+= vBCSTRet+= pST= vICMSSubstituto vICMSSTRet+= [ vBCFCPSTRet+= pFCPSTRet+= vFCPSTRet+= ] "
-               "vBCSTDest+= vICMSSTDest+= " ZEL_EFETIVO},
-    {"ICMSSN101", "orig+= CSOSN+= pCredSN+= vCredICMSSN+="},
-    {"ICMSSN102", "orig+= CSOSN+="},
-    {"ICMSSN201", "orig+= CSOSN+= " ZEL_ST " [ pCredSN+= vCredICMSSN+= ]"},
-    {"ICMSSN202", "orig+= CSOSN+= " ZEL_ST},
-    {"ICMSSN500", "orig+= CSOSN+= " ZEL_RETIDO " " ZEL_EFETIVO},
-    {"ICMSSN900", "orig+= CSOSN+= [ modBC+= vBC+= pRedBC= pICMS+= vICMS+= ] [ " ZEL_ST " ] [ pCredSN+= vCredICMSSN+= ]"},
+    {"ICMS15", "orig+=:n1 CST+=:n2 qBCMono=:11v0-4 adRemICMS+=:3v2-4 vICMSMono+=:13v2 qBCMonoReten=:11v0-4 "
+               "adRemICMSReten+=:3v2-4 vICMSMonoReten+=:13v2 [ pRedAdRem+=:3v2-4 motRedAdRem+=:=1|2 ]"},
+    {"ICMS20", "orig+=:n1 CST+=:n2 modBC+=:=0|1|2|3 pRedBC+=:3v2-4 vBC+=:13v2 pICMS+=:3v2-4 vICMS+=:13v2 " ZEL_FCP
+               " " ZEL_DESON},
+    {"ICMS30", "orig+=:n1 CST+=:n2 " ZEL_ST " " ZEL_DESON},
+    {"ICMS40", "orig+=:n1 CST+=:n2 [ vICMS+=@2:13v2 vICMSDeson+=@3:13v2 motDesICMS+=:n1-2 indDeduzDeson=:=0|1 ]"},
+    {"ICMS51", "orig+=:n1 CST+=:n2 modBC=:=0|1|2|3 pRedBC=:3v2-4 cBenefRBC vBC=:13v2 pICMS=:3v2-4 vICMSOp=:13v2 "
+               "pDif=:3v2-4 vICMSDif=:13v2 vICMS=:13v2 vBCFCP=:13v2 pFCP=:3v2-4 vFCP=:13v2 pFCPDif:3v2-4 vFCPDif:13v2 "
+               "vFCPEfet:13v2"},
+    // (qBCMonoDif and adRemICMSDif, of the first versions of the monophase note, before vICMSMonoDif)
+    {"ICMS53", "orig+=:n1 CST+=:n2 qBCMono=:11v0-4 adRemICMS=:3v2-4 vICMSMonoOp=:13v2 pDif=:3v2-4 qBCMonoDif:11v0-4 "
+               "adRemICMSDif:3v2-4 vICMSMonoDif=:13v2 vICMSMono=:13v2"},
+    {"ICMS60", "orig+=:n1 CST+=:n2 " ZEL_RETIDO " " ZEL_EFETIVO},
+    {"ICMS61", "orig+=:n1 CST+=:n2 qBCMonoRet=:11v0-4 adRemICMSRet+=:3v2-4 vICMSMonoRet+=:13v2"},
+    {"ICMS70", "orig+=:n1 CST+=:n2 modBC+=:=0|1|2|3 pRedBC+=:3v2-4 vBC+=:13v2 pICMS+=:3v2-4 vICMS+=:13v2 " ZEL_FCP
+               " " ZEL_ST " " ZEL_DESON " " ZEL_DESON_ST},
+    {"ICMS90", "orig+=:n1 CST+=:n2 [ modBC+=:=0|1|2|3 vBC+=:13v2 pRedBC=:3v2-4 pICMS+=:3v2-4 vICMS+=:13v2 " ZEL_FCP
+               " ] [ " ZEL_ST " ] " ZEL_DESON " " ZEL_DESON_ST},
+    {"ICMSPart", "orig+=:n1 CST+=:n2 modBC+=:=0|1|2|3 vBC+=:13v2 pRedBC=:3v2-4 pICMS+=:3v2-4 vICMS+=:13v2 " ZEL_FCP
+                 " " ZEL_ST " pBCOp+=:3v2-4 UFST+=:a2"},
+    {"ICMSST", "orig+=:n1 CST+=:n2 vBCSTRet+=:13v2 pST=:3v2-4 vICMSSubstituto:13v2 vICMSSTRet+=:13v2 "
+               "[ vBCFCPSTRet+=:13v2 pFCPSTRet+=:3v2-4 vFCPSTRet+=:13v2 ] vBCSTDest+=:13v2 vICMSSTDest+=:13v2 "
+               ZEL_EFETIVO},
+    {"ICMSSN101", "orig+=:n1 CSOSN+=:n3 pCredSN+=:3v2-4 vCredICMSSN+=:13v2"},
+    {"ICMSSN102", "orig+=:n1 CSOSN+=:n3"},
+    {"ICMSSN201", "orig+=:n1 CSOSN+=:n3 " ZEL_ST " [ pCredSN+=:3v2-4 vCredICMSSN+=:13v2 ]"},
+    {"ICMSSN202", "orig+=:n1 CSOSN+=:n3 " ZEL_ST},
+    {"ICMSSN500", "orig+=:n1 CSOSN+=:n3 " ZEL_RETIDO " " ZEL_EFETIVO},
+    {"ICMSSN900", "orig+=:n1 CSOSN+=:n3 [ modBC+=:=0|1|2|3 vBC+=:13v2 pRedBC=:3v2-4 pICMS+=:3v2-4 vICMS+=:13v2 ] "
+                  "[ " ZEL_ST " ] [ pCredSN+=:3v2-4 vCredICMSSN+=:13v2 ]"},
     // clEnq up to layout 3.10.
-    {"IPI", "clEnq=@-3 CNPJProd= cSelo= qSelo= cEnq+= IPITrib= IPINT="},
-    {"IPITrib", "CST+= [ vBC+= pIPI+= ] [ qUnid+= vUnid+= ] vIPI+="},
-    {"IPINT", "CST+="},
-    {"II", "vBC+= vDespAdu+= vII+= vIOF+="},
-    {"ISSQN", "vBC+= vAliq+= vISSQN+= cMunFG+= cListServ+= cSitTrib=@2 vDeducao=@3 vOutro=@3 vDescIncond=@3 vDescCond=@3 "
-              "vISSRet=@3 indISS+=@3 cServico=@3 cMun=@3 cPais=@3 nProcesso=@3 indIncentivo+=@3"},
+    {"IPI", "clEnq=@-3 CNPJProd=:cnpj cSelo= qSelo=:n1-12 cEnq+= IPITrib= IPINT="},
+    {"IPITrib", "CST+=:n2 [ vBC+=:13v2 pIPI+=:3v2-4 ] [ qUnid+=:12v0-4 vUnid+=:11v4 ] vIPI+=:13v2"},
+    {"IPINT", "CST+=:n2"},
+    {"II", ":13v2 vBC+= vDespAdu+= vII+= vIOF+="},
+    {"ISSQN", "vBC+=:13v2 vAliq+=:3v2-4 vISSQN+=:13v2 cMunFG+=:n7 cListServ+= cSitTrib=@2:a1 vDeducao=@3:o13v2 "
+              "vOutro=@3:o13v2 vDescIncond=@3:13v2 vDescCond=@3:13v2 vISSRet=@3:o13v2 indISS+=@3:n1 cServico=@3 "
+              "cMun=@3:n7 cPais=@3:n1-4 nProcesso=@3 indIncentivo+=@3:n1"},
     {"PIS", "~ PISAliq PISQtde PISNT PISOutr"},
-    {"PISAliq", "CST+= vBC+= pPIS+= vPIS+="},
-    {"PISQtde", "CST+= qBCProd+= vAliqProd+= vPIS+="},
-    {"PISNT", "CST+="},
-    {"PISOutr", "CST+= " ZEL_PIS_OUTR("PIS")},
-    {"PISST", ZEL_PIS_OUTR("PIS") " indSomaPISST"},
+    {"PISAliq", "CST+=:n2 vBC+=:13v2 pPIS+=:3v2-4 vPIS+=:13v2"},
+    {"PISQtde", "CST+=:n2 qBCProd+=:12v0-4 vAliqProd+=:11v4 vPIS+=:13v2"},
+    {"PISNT", "CST+=:n2"},
+    {"PISOutr", "CST+=:n2 " ZEL_PIS_OUTR("PIS")},
+    {"PISST", ZEL_PIS_OUTR("PIS") " indSomaPISST:=0|1"},
     {"COFINS", "~ COFINSAliq COFINSQtde COFINSNT COFINSOutr"},
-    {"COFINSAliq", "CST+= vBC+= pCOFINS+= vCOFINS+="},
-    {"COFINSQtde", "CST+= qBCProd+= vAliqProd+= vCOFINS+="},
-    {"COFINSNT", "CST+="},
-    {"COFINSOutr", "CST+= " ZEL_PIS_OUTR("COFINS")},
-    {"COFINSST", ZEL_PIS_OUTR("COFINS") " indSomaCOFINSST"},
-    {"ICMSUFDest", "~ vBCUFDest+= vBCFCPUFDest= pFCPUFDest= pICMSUFDest+= pICMSInter+= pICMSInterPart+= vFCPUFDest= "
-                   "vICMSUFDest+= vICMSUFRemet+="},
+    {"COFINSAliq", "CST+=:n2 vBC+=:13v2 pCOFINS+=:3v2-4 vCOFINS+=:13v2"},
+    {"COFINSQtde", "CST+=:n2 qBCProd+=:12v0-4 vAliqProd+=:11v4 vCOFINS+=:13v2"},
+    {"COFINSNT", "CST+=:n2"},
+    {"COFINSOutr", "CST+=:n2 " ZEL_PIS_OUTR("COFINS")},
+    {"COFINSST", ZEL_PIS_OUTR("COFINS") " indSomaCOFINSST:=0|1"},
+    {"ICMSUFDest", "~ vBCUFDest+=:13v2 vBCFCPUFDest=:13v2 pFCPUFDest=:3v2-4 pICMSUFDest+=:3v2-4 "
+                   "pICMSInter+=:=4.00|7.00|12.00 pICMSInterPart+=:3v2-4 vFCPUFDest=:13v2 vICMSUFDest+=:13v2 "
+                   "vICMSUFRemet+=:13v2"},
     // The tax reform's groups (IBS, CBS and the selective tax), kept and not read.
-    {"IS", "~ CSTIS+ cClassTribIS+ vBCIS+ pIS+ pISEspec [ uTrib+ qTrib+ ] vIS+"},
-    {"IBSCBS", "~ CST+ cClassTrib+ indDoacao gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet gEstornoCred gCredPresOper "
-               "gCredPresIBSZFM"},
-    {"gIBSCBS", "~ vBC+ gIBSUF+ gIBSMun+ vIBS gCBS+ gTribRegular gIBSCredPres gCBSCredPres gTribCompraGov"},
-    {"gIBSCBS/gIBSUF", "~ pIBSUF+ gDif gDevTrib gRed vIBSUF+"},
-    {"gIBSCBS/gIBSMun", "~ pIBSMun+ gDif gDevTrib gRed vIBSMun+"},
-    {"gIBSCBS/gCBS", "~ pCBS+ gDif gDevTrib gRed vCBS+"},
-    {"gDif", "~ pDif+ vDif+"},
-    {"gDevTrib", "~ vDevTrib+"},
-    {"gRed", "~ pRedAliq+ pAliqEfet+"},
-    {"gTribRegular", "~ CSTReg+ cClassTribReg+ pAliqEfetRegIBSUF+ vTribRegIBSUF+ pAliqEfetRegIBSMun+ "
-                     "vTribRegIBSMun+ pAliqEfetRegCBS+ vTribRegCBS+"},
-    {"gIBSCredPres", "~ cCredPres pCredPres+ vCredPres vCredPresCondSus"},
-    {"gCBSCredPres", "~ cCredPres pCredPres+ vCredPres vCredPresCondSus"},
-    {"gTribCompraGov", "~ pAliqIBSUF+ vTribIBSUF+ pAliqIBSMun+ vTribIBSMun+ pAliqCBS+ vTribCBS+"},
-    {"gIBSCBSMono", "~ gMonoPadrao gMonoReten gMonoRet gMonoDif vTotIBSMonoItem vTotCBSMonoItem"},
-    {"gMonoPadrao", "~ qBCMono+ adRemIBS+ adRemCBS+ vIBSMono+ vCBSMono+"},
-    {"gMonoReten", "~ qBCMonoReten+ adRemIBSReten+ vIBSMonoReten+ adRemCBSReten+ vCBSMonoReten+"},
-    {"gMonoRet", "~ qBCMonoRet+ adRemIBSRet+ vIBSMonoRet+ adRemCBSRet+ vCBSMonoRet+"},
-    {"gMonoDif", "~ pDifIBS+ vIBSMonoDif+ pDifCBS+ vCBSMonoDif+"},
-    {"gTransfCred", "~ vIBS+ vCBS+"},
-    {"gAjusteCompet", "~ competApur+ vIBS+ vCBS+"},
-    {"IBSCBS/gEstornoCred", "~ vIBSEstCred+ vCBSEstCred+"},
-    {"gCredPresOper", "~ vBCCredPres+ cCredPres+ gIBSCredPres gCBSCredPres"},
-    {"gCredPresIBSZFM", "~ competApur tpCredPresIBSZFM vCredPresIBSZFM"},
-    {"impostoDevol", "pDevol= IPI="},
-    {"impostoDevol/IPI", "vIPIDevol="},
-    {"total", "ICMSTot+= ISSQNtot= retTrib= ISTot@4 IBSCBSTot@4 vNFTot@4"},
-    {"ICMSTot", "vBC+= vICMS+= vICMSDeson=@2 vICMSDeson+=@3 vFCPUFDest= vICMSUFDest= vICMSUFRemet= vFCP=@-3 vFCP+=@4 vBCST+= "
-                "vST+= vFCPST=@-3 vFCPST+=@4 vFCPSTRet=@-3 vFCPSTRet+=@4 qBCMono= vICMSMono= qBCMonoReten= vICMSMonoReten= "
-                "qBCMonoRet= vICMSMonoRet= vProd+= vFrete+= vSeg+= vDesc+= vII+= vIPI+= vIPIDevol=@-3 vIPIDevol+=@4 vPIS+= vCOFINS+= "
-                "vOutro+= vNF+= vTotTrib="},
-    {"ISSQNtot", "vServ= vBC= vISS= vPIS= vCOFINS= dCompet=@2 dCompet+=@3 vDeducao= vOutro= vDescIncond= vDescCond= vISSRet= "
-                 "cRegTrib="},
-    {"retTrib", "vRetPIS= vRetCOFINS= vRetCSLL= vBCIRRF= vIRRF= vBCRetPrev= vRetPrev="},
-    {"ISTot", "~ vIS+"},
-    {"IBSCBSTot", "~ vBCIBSCBS+ gIBS+ gCBS+ gMono gEstornoCred"},
-    {"gIBS", "~ gIBSUF+ gIBSMun+ vIBS+ vCredPres+ vCredPresCondSus+"},
-    {"gIBS/gIBSUF", "~ vDif+ vDevTrib+ vIBSUF+"},
-    {"gIBS/gIBSMun", "~ vDif+ vDevTrib+ vIBSMun+"},
-    {"IBSCBSTot/gCBS", "~ vDif+ vDevTrib+ vCBS+ vCredPres+ vCredPresCondSus+"},
-    {"gMono", "~ vIBSMono+ vCBSMono+ vIBSMonoReten+ vCBSMonoReten+ vIBSMonoRet+ vCBSMonoRet+"},
-    {"IBSCBSTot/gEstornoCred", "~ vIBSEstCred+ vCBSEstCred+"},
-    {"transp", "modFrete+= transporta= retTransp= veicTransp= reboque*= vagao= balsa= vol*="},
-    {"transporta", "CNPJ= CPF= xNome= IE= xEnder= xMun= UF="},
-    {"retTransp", "vServ+= vBCRet+= pICMSRet+= vICMSRet+= CFOP+= cMunFG+="},
-    {"veicTransp", "placa+= UF= RNTC="},
-    {"reboque", "placa+= UF= RNTC="},
-    {"vol", "qVol= esp= marca= nVol= pesoL= pesoB= lacres*="},
+    {"IS", "~ CSTIS+:n3 cClassTribIS+:n6 vBCIS+:13v2 pIS+:3v2-4 pISEspec:3v2-4 [ uTrib+ qTrib+:11v0-4 ] vIS+:13v2"},
+    {"IBSCBS", "~ CST+:n3 cClassTrib+:n6 indDoacao:=1 gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet gEstornoCred "
+               "gCredPresOper gCredPresIBSZFM"},
+    {"gIBSCBS", "~ vBC+:13v2 gIBSUF+ gIBSMun+ vIBS:13v2 gCBS+ gTribRegular gIBSCredPres gCBSCredPres gTribCompraGov"},
+    {"gIBSCBS/gIBSUF", "~ pIBSUF+:3v2-4 gDif gDevTrib gRed vIBSUF+:13v2"},
+    {"gIBSCBS/gIBSMun", "~ pIBSMun+:3v2-4 gDif gDevTrib gRed vIBSMun+:13v2"},
+    {"gIBSCBS/gCBS", "~ pCBS+:3v2-4 gDif gDevTrib gRed vCBS+:13v2"},
+    {"gDif", "~ pDif+:3v2-4 vDif+:13v2"},
+    {"gDevTrib", "~ vDevTrib+:13v2"},
+    {"gRed", "~ pRedAliq+:3v2-4 pAliqEfet+:3v2-4"},
+    {"gTribRegular", "~ CSTReg+:n3 cClassTribReg+:n6 pAliqEfetRegIBSUF+:3v2-4 vTribRegIBSUF+:13v2 "
+                     "pAliqEfetRegIBSMun+:3v2-4 vTribRegIBSMun+:13v2 pAliqEfetRegCBS+:3v2-4 vTribRegCBS+:13v2"},
+    {"gIBSCredPres", "~ cCredPres:n2 pCredPres+:3v2-4 vCredPres:13v2 vCredPresCondSus:13v2"},
+    {"gCBSCredPres", "~ cCredPres:n2 pCredPres+:3v2-4 vCredPres:13v2 vCredPresCondSus:13v2"},
+    {"gTribCompraGov", "~ pAliqIBSUF+:3v2-4 vTribIBSUF+:13v2 pAliqIBSMun+:3v2-4 vTribIBSMun+:13v2 pAliqCBS+:3v2-4 "
+                       "vTribCBS+:13v2"},
+    {"gIBSCBSMono", "~ gMonoPadrao gMonoReten gMonoRet gMonoDif vTotIBSMonoItem:13v2 vTotCBSMonoItem:13v2"},
+    {"gMonoPadrao", "~ qBCMono+:11v0-4 adRemIBS+:3v2-4 adRemCBS+:3v2-4 vIBSMono+:13v2 vCBSMono+:13v2"},
+    {"gMonoReten", "~ qBCMonoReten+:11v0-4 adRemIBSReten+:3v2-4 vIBSMonoReten+:13v2 adRemCBSReten+:3v2-4 "
+                   "vCBSMonoReten+:13v2"},
+    {"gMonoRet", "~ qBCMonoRet+:11v0-4 adRemIBSRet+:3v2-4 vIBSMonoRet+:13v2 adRemCBSRet+:3v2-4 vCBSMonoRet+:13v2"},
+    {"gMonoDif", "~ pDifIBS+:3v2-4 vIBSMonoDif+:13v2 pDifCBS+:3v2-4 vCBSMonoDif+:13v2"},
+    {"gTransfCred", "~ vIBS+:13v2 vCBS+:13v2"},
+    {"gAjusteCompet", "~ competApur+ vIBS+:13v2 vCBS+:13v2"},
+    {"IBSCBS/gEstornoCred", "~ vIBSEstCred+:13v2 vCBSEstCred+:13v2"},
+    {"gCredPresOper", "~ vBCCredPres+:13v2 cCredPres+:n2 gIBSCredPres gCBSCredPres"},
+    {"gCredPresIBSZFM", "~ competApur tpCredPresIBSZFM:=0|1|2|3|4 vCredPresIBSZFM:13v2"},
+    {"impostoDevol", "pDevol=:3v2 IPI="},
+    {"impostoDevol/IPI", "vIPIDevol=:13v2"},
+    {"total", "ICMSTot+= ISSQNtot= retTrib= ISTot@4 IBSCBSTot@4 vNFTot@4:13v2"},
+    {"ICMSTot", ":13v2 vBC+= vICMS+= vICMSDeson=@2 vICMSDeson+=@3 vFCPUFDest= vICMSUFDest= vICMSUFRemet= vFCP=@-3 "
+                "vFCP+=@4 vBCST+= vST+= vFCPST=@-3 vFCPST+=@4 vFCPSTRet=@-3 vFCPSTRet+=@4 qBCMono=:11v0-4 vICMSMono= "
+                "qBCMonoReten=:11v0-4 vICMSMonoReten= qBCMonoRet=:11v0-4 vICMSMonoRet= vProd+= vFrete+= vSeg+= "
+                "vDesc+= vII+= vIPI+= vIPIDevol=@-3 vIPIDevol+=@4 vPIS+= vCOFINS+= vOutro+= vNF+= vTotTrib="},
+    {"ISSQNtot", "vServ=:13v2 vBC=:13v2 vISS=:13v2 vPIS=:13v2 vCOFINS=:13v2 dCompet=@2:d dCompet+=@3:d "
+                 "vDeducao=:o13v2 vOutro=:13v2 vDescIncond=:13v2 vDescCond=:13v2 vISSRet=:o13v2 cRegTrib=:n1"},
+    {"retTrib", ":13v2 vRetPIS= vRetCOFINS= vRetCSLL= vBCIRRF= vIRRF= vBCRetPrev= vRetPrev="},
+    {"ISTot", "~ vIS+:13v2"},
+    {"IBSCBSTot", "~ vBCIBSCBS+:13v2 gIBS+ gCBS+ gMono gEstornoCred"},
+    {"gIBS", "~ :13v2 gIBSUF+ gIBSMun+ vIBS+ vCredPres+ vCredPresCondSus+"},
+    {"gIBS/gIBSUF", "~ :13v2 vDif+ vDevTrib+ vIBSUF+"},
+    {"gIBS/gIBSMun", "~ :13v2 vDif+ vDevTrib+ vIBSMun+"},
+    {"IBSCBSTot/gCBS", "~ :13v2 vDif+ vDevTrib+ vCBS+ vCredPres+ vCredPresCondSus+"},
+    {"gMono", "~ :13v2 vIBSMono+ vCBSMono+ vIBSMonoReten+ vCBSMonoReten+ vIBSMonoRet+ vCBSMonoRet+"},
+    {"IBSCBSTot/gEstornoCred", "~ vIBSEstCred+:13v2 vCBSEstCred+:13v2"},
+    {"transp", "modFrete+=:n1 transporta= retTransp= veicTransp= reboque*= vagao= balsa= vol*="},
+    {"transporta", "CNPJ=:cnpj CPF=:cpf xNome= IE= xEnder= xMun= UF=:a2"},
+    {"retTransp", "vServ+=:13v2 vBCRet+=:13v2 pICMSRet+=:3v2-4 vICMSRet+=:13v2 CFOP+=:n4 cMunFG+=:n7"},
+    {"veicTransp", "placa+= UF=:a2 RNTC="},
+    {"reboque", "placa+= UF=:a2 RNTC="},
+    {"vol", "qVol=:n1-15 esp= marca= nVol= pesoL=:12v3 pesoB=:12v3 lacres*="},
     {"lacres", "nLacre+="},
     {"cobr", "fat^ dup*^"},
-    {"fat", "nFat= vOrig= vDesc= vLiq="},
-    {"dup", "nDup= dVenc= vDup+="},
-    // 3.10 repeats pag, each a payment; 4.00 writes one pag of detPag groups and the change (the
-    // program's own notes of no payment write none: not required here).
-    {"pag", "detPag*^@4 tPag+=@-3 vPag+=@-3 card=@-3 vTroco=@4"},
-    {"detPag", "indPag= tPag+= xPag vPag+= dPag CNPJPag UFPag card="},
-    {"card", "tpIntegra=@-3 tpIntegra+=@4 CNPJ= tBand= cAut= CNPJReceb idTermPag"},
-    {"infIntermed", "CNPJ+ idCadIntTran+"},
+    {"fat", "nFat= vOrig=:13v2 vDesc=:13v2 vLiq=:13v2"},
+    {"dup", "nDup= dVenc=:d vDup+=:13v2"},
+    // 3.10 repeats pag, each a payment; 4.00 writes one pag of detPag groups (at least one: a note
+    // without payment says so in its own) and the change.
+    {"pag", "detPag*+^@4 tPag+=@-3:n2 vPag+=@-3:13v2 card=@-3 vTroco=@4:13v2"},
+    {"detPag", "indPag=:n1 tPag+=:n2 xPag vPag+=:13v2 dPag:d CNPJPag UFPag card="},
+    {"card", "tpIntegra=@-3:n1 tpIntegra+=@4:n1 CNPJ=:cnpj tBand=:n2 cAut= CNPJReceb idTermPag"},
+    {"infIntermed", "CNPJ+:cnpj idCadIntTran+"},
     {"infAdic", "infAdFisco= infCpl= obsCont*= obsFisco*= procRef*="},
     {"obsCont", "xTexto+="},
     {"obsFisco", "xTexto+="},
-    {"procRef", "nProc+= indProc+= tpAto@4"},
-    {"exporta", "UFEmbarq+=@2 xLocEmbarq+=@2 UFSaidaPais+=@3 xLocExporta+=@3 xLocDespacho=@3"},
+    {"procRef", "nProc+= indProc+=:n1 tpAto@4"},
+    {"exporta", "UFEmbarq+=@2:a2 xLocEmbarq+=@2 UFSaidaPais+=@3:a2 xLocExporta+=@3 xLocDespacho=@3"},
     {"compra", "xNEmp= xPed= xCont="},
-    {"cana", "safra+= ref+= forDia*+= qTotMes+= qTotAnt+= qTotGer+= deduc*= vFor+= vTotDed+= vLiqFor+="},
-    {"forDia", "qtde+="},
-    {"deduc", "xDed+= vDed+="},
-    {"infRespTec", "CNPJ+ xContato+ email+ fone+ [ idCSRT+ hashCSRT+ ]"},
+    {"cana", "safra+= ref+= forDia*+= qTotMes+=:11v0-10 qTotAnt+=:11v0-10 qTotGer+=:11v0-10 deduc*= vFor+=:13v2 "
+             "vTotDed+=:13v2 vLiqFor+=:13v2"},
+    {"forDia", "qtde+=:11v0-10"},
+    {"deduc", "xDed+= vDed+=:13v2"},
+    {"infRespTec", "CNPJ+:cnpj xContato+ email+ fone+ [ idCSRT+ hashCSRT+ ]"},
     {"infSolicNFF", "xSolic+"},
     {"agropecuario", "~ defensivo* guiaTransito"},
     {"defensivo", "~ nReceituario+ CPFRespTec+"},
     {"guiaTransito", "~ UFGuia+ tpGuia+ serieGuia nGuia+"},
     // An event: the author's CNPJ or CPF comes before the details, which may name other parties.
-    {"infEvento", "cOrgao+= tpAmb+= CNPJ= CPF= chNFe+= dhEvento+= tpEvento+= nSeqEvento+= verEvento+= detEvento+="},
-    {"detEvento", "descEvento= cOrgaoAutor= tpAutor= verAplic= dhEmi= tpNF= IE= dest vNF= vICMS= vST= idPedidoCancelado nProt= "
-                  "itemPedido* xCorrecao= xCondUso= xJust="},
+    {"infEvento", "cOrgao+=:n2 tpAmb+=:n1 CNPJ=:cnpj CPF=:cpf chNFe+=:chave dhEvento+=:dh tpEvento+=:n6 "
+                  "nSeqEvento+=:N1-2 verEvento+= detEvento+="},
+    {"detEvento", "descEvento= cOrgaoAutor=:n2 tpAutor= verAplic= dhEmi=:dh tpNF=:n1 IE= dest vNF=:13v2 vICMS=:13v2 "
+                  "vST=:13v2 idPedidoCancelado nProt=:n15 itemPedido* xCorrecao= xCondUso= xJust="},
     {"itemPedido", "qtdeItem+"},
-    {"detEvento/dest", "UF+ CNPJ CPF idEstrangeiro IE= vNF vICMS vST"},
+    {"detEvento/dest", "UF+:a2 CNPJ:cnpj CPF:cpf idEstrangeiro IE= vNF:13v2 vICMS:13v2 vST:13v2"},
     // The details of each type of event (tpEvento "/detEvento"); a type without its line: the one above.
     {"110110/detEvento", "descEvento+ xCorrecao+ xCondUso+"},
-    {"110111/detEvento", "descEvento+ nProt+ xJust+"},
-    {"110112/detEvento", "descEvento+ cOrgaoAutor+ tpAutor+ verAplic+ nProt+ xJust+ chNFeRef+"},
-    {"110140/detEvento", "descEvento+ cOrgaoAutor+ tpAutor+ verAplic+ dhEmi+ tpNF+ IE+ dest+"},
+    {"110111/detEvento", "descEvento+ nProt+:n15 xJust+"},
+    {"110112/detEvento", "descEvento+ cOrgaoAutor+:n2 tpAutor+ verAplic+ nProt+:n15 xJust+ chNFeRef+"},
+    {"110140/detEvento", "descEvento+ cOrgaoAutor+:n2 tpAutor+ verAplic+ dhEmi+:dh tpNF+:n1 IE+ dest+"},
     {"210200/detEvento", "descEvento+"},
     {"210210/detEvento", "descEvento+"},
     {"210220/detEvento", "descEvento+"},
     {"210240/detEvento", "descEvento+ xJust+"},
-    {"111500/detEvento", "descEvento+ nProt+ itemPedido*+"},
-    {"111501/detEvento", "descEvento+ nProt+ itemPedido*+"},
-    {"111502/detEvento", "descEvento+ idPedidoCancelado+ nProt+"},
-    {"111503/detEvento", "descEvento+ idPedidoCancelado+ nProt+"},
+    {"111500/detEvento", "descEvento+ nProt+:n15 itemPedido*+"},
+    {"111501/detEvento", "descEvento+ nProt+:n15 itemPedido*+"},
+    {"111502/detEvento", "descEvento+ idPedidoCancelado+ nProt+:n15"},
+    {"111503/detEvento", "descEvento+ idPedidoCancelado+ nProt+:n15"},
     // The authority's answers around the signed element: the protocol that authorises (or denies) a
     // note, with its number and the digest it saw, and the one that registers an event.
-    {"protNFe/infProt", "tpAmb+ verAplic+ chNFe+ dhRecbto+ nProt+ digVal+ cStat+ xMotivo+ cMsg xMsg"},
-    {"retEvento/infEvento", "tpAmb+ verAplic+ cOrgao+ cStat+ xMotivo+ chNFe tpEvento xEvento nSeqEvento cOrgaoAutor "
-                            "CNPJDest CPFDest emailDest dhRegEvento+ nProt chNFePend*"},
+    {"protNFe/infProt", "tpAmb+:n1 verAplic+ chNFe+:chave dhRecbto+ nProt+:n15 digVal+:r cStat+ xMotivo+ cMsg xMsg"},
+    {"retEvento/infEvento", "tpAmb+:n1 verAplic+ cOrgao+:n2 cStat+ xMotivo+ chNFe:chave tpEvento:n6 xEvento "
+                            "nSeqEvento:N1-2 cOrgaoAutor:n2 CNPJDest CPFDest emailDest dhRegEvento+ nProt:n15 "
+                            "chNFePend*"},
 };
 
 #undef ZEL_LOCAL
@@ -297,6 +331,9 @@ const Linha kEscolhas[] = {
     {"autXML", "! CNPJ CPF"},
     {"refNFP", "! CNPJ CPF"},
     {"agropecuario", "! defensivo guiaTransito"},
+    // An item's IBS and CBS by one way of taxing it at most: the standard, the monophase, the
+    // transfer of credit or the adjustment of the period.
+    {"IBSCBS", "gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet"},
     {"infEvento", "! CNPJ CPF"},
     {"detEvento/dest", "! CNPJ CPF idEstrangeiro"},
     {"retEvento/infEvento", "CNPJDest CPFDest"},
@@ -304,102 +341,16 @@ const Linha kEscolhas[] = {
 
 #undef ZEL_ICMS_SITUACOES
 
-// What the readers search besides what kLinhas marks: in the whole text ("") the wrappers around
-// the signed element and its signature's values; in total, the note's amount (read by the
-// distribution service's summary wherever it stands in the totals).
+// What the readers search besides what kLinhas marks, which no mark there can say: in the whole
+// text ("") the wrappers around the signed element and its signature's values (no group of the
+// table holds them: the door checks them by their own rules); in total, the note's amount (read by
+// the distribution service's summary wherever it stands in the totals, above its own group).
 const Linha kLidosAlem[] = {
     {"", "infNFeSupl protNFe DigestValue SignatureValue X509Certificate nfeProc infNFe infProt resNFe resEvento "
          "procEventoNFe"},
     {"total", "vNF"},
 };
 
-
-// The form of each value by the layout's simple types, read or not (a CNPJ's, a CPF's and a key's
-// check digits only where a reader takes them). "grupo/campo" for a field whose form in that group
-// is another. A decimal type "13v2" (TDec_1302): up to 13 whole digits, and 2 places or none;
-// "3v2-4": 2 to 4 places or none; "11v0-4": 1 to 4 or none; "o" first: not zero (the "Opc" types).
-const Linha kTipos[] = {
-    {"13v2", "vBC vICMS vICMSDeson vFCPUFDest vICMSUFDest vICMSUFRemet vFCP vBCST vST vFCPST vFCPSTRet vProd "
-             "vII vIPI vIPIDevol vPIS vCOFINS vOutro vNF vTotTrib vServ vISS vDescIncond vDescCond vRetPIS "
-             "vRetCOFINS vRetCSLL vBCIRRF vIRRF vBCRetPrev vRetPrev vBCRet vICMSRet vOrig vDesc vLiq vDup vPag vTroco "
-             "vDAR vPMC vPart vCIDE vBCICMS vBCICMSST vICMSST vBCICMSSTDest vICMSSTDest vBCICMSSTCons vICMSSTCons "
-             "vFor vTotDed vLiqFor vDed vICMSOp vICMSDif vBCFCP vBCFCPST vBCSTRet vICMSSTRet vBCFCPSTRet vCredICMSSN "
-             "vBCSTDest vBCUFDest vBCFCPUFDest vDespAdu vIOF vISSQN vICMSMono vICMSMonoReten vICMSMonoRet "
-             "vICMSMonoOp vICMSMonoDif vICMSSTDeson vICMSSubstituto vFCPDif vFCPEfet vBCEfet vICMSEfet"},
-    // (the product's freight, insurance, discount and other charges; the deductions of a service)
-    {"o13v2", "prod/vFrete prod/vSeg prod/vDesc prod/vOutro vAFRMM vDescDI vDeducao vISSRet ISSQN/vOutro"},
-    {"3v2-4", "pRedBC pICMS pDif pFCP pMVAST pRedBCST pICMSST pFCPST pBCOp pST pFCPSTRet pCredSN pFCPUFDest "
-              "pICMSUFDest pICMSInterPart pIPI pPIS pCOFINS vAliq pICMSRet pGLP pGNn pGNi pRedAdRem pFCPDif "
-              "pRedBCEfet pICMSEfet adRemICMS adRemICMSReten adRemICMSRet adRemICMSDif"},
-    {"3v2", "pDevol"},
-    {"2v0-4", "pMixGN"},
-    {"11v0-4", "qCom qTrib qExport qBCMono qBCMonoReten qBCMonoRet qBCMonoDif"},
-    {"11v4", "vAliqProd vUnid"},
-    {"11v0-10", "vUnCom vUnTrib qTotMes qTotAnt qTotGer qtde"},
-    {"12v0-4", "qBCProd qUnid qTemp"},
-    {"8v0-3", "qLote"},
-    {"12v3", "vol/pesoL vol/pesoB vEncIni vEncFin"},
-    {"n2", "ide/cUF refNF/cUF refNFP/cUF ide/mod refNF/mod refNFP/mod tPag tBand CST"},
-    {"n3", "IBSCBS/CST"},
-    {"n1", "indPag tpNF idDest tpImp tpEmis tpAmb finNFe indFinal indPres procEmi CRT indIEDest tpOp condVeic tpArma "
-           "modFrete tpIntegra indProc cRegTrib orig indISS indIncentivo espVeic tpRest tpIntermedio cDV"},
-    {"n1-2", "motDesICMS tpViaTransp tpVeic"},
-    // The enumerations.
-    {"=0|1|2|3", "modBC"},
-    {"=0|1|2|3|4|5|6", "modBCST"},
-    {"=0|1", "indTot indDeduzDeson indSomaPISST indSomaCOFINSST indImport"},
-    {"=1|2", "motRedAdRem"},
-    {"=3|9|12", "motDesICMSST"},
-    {"=4.00|7.00|12.00", "pICMSInter"},
-    // (numbers the layout writes without zeros on the left: "N"; a series, also 0 alone: "Z")
-    {"Z1-3", "serie"},
-    {"N1-3", "nAdicao"},
-    {"n1-3", "lota nBico nBomba nTanque"},
-    {"n1-4", "cPais"},
-    {"N1-5", "nSeqAdic"},
-    {"N1-9", "nNF"},
-    {"n1-12", "qSelo"},
-    {"n1-15", "qVol"},
-    {"n3", "CSOSN"},
-    {"n4", "CFOP anoMod anoFab AAMM"},
-    {"n7", "cMunFG cMun CEST"},
-    {"n8", "cNF CEP"},
-    {"n9", "cProdANP"},
-    {"a1", "cSitTrib indEscala"},
-    {"a2", "UF UFST UFDesemb UFTerceiro UFCons UFEmbarq UFSaidaPais"},
-    {"x2", "refECF/mod"},
-    {"d", "dEmi dSaiEnt dDI dDesemb dFab dVal dVenc dPag dCompet"},
-    {"dh", "dhEmi dhSaiEnt dhCont dhEvento"},
-    {"h", "hSaiEnt"},
-    {"cnpj", "CNPJ CNPJFab CNPJProd"},
-    {"cpf", "CPF"},
-    {"chave", "refNFe refCTe chNFe"},
-    {"ncm", "NCM"},
-    // An event.
-    {"n2", "cOrgao"},
-    {"n6", "tpEvento"},
-    {"N1-2", "nSeqEvento"},
-    {"n15", "nProt"},
-    {"n2", "cOrgaoAutor"},
-    // The authority's answer: the digest it saw (a SHA-1's 20 bytes in base64).
-    {"r", "digVal"},
-    // The tax reform's fields.
-    {"13v2", "vIBS vCBS vIBSUF vIBSMun vDif vDevTrib vTribRegIBSUF vTribRegIBSMun vTribRegCBS vCredPres "
-             "vCredPresCondSus vTribIBSUF vTribIBSMun vTribCBS vIBSMono vCBSMono vIBSMonoReten vCBSMonoReten "
-             "vIBSMonoRet vCBSMonoRet vIBSMonoDif vCBSMonoDif vTotIBSMonoItem vTotCBSMonoItem vIBSEstCred "
-             "vCBSEstCred vBCCredPres vCredPresIBSZFM vBCIS vIS vBCIBSCBS vItem vNFTot"},
-    {"3v2-4", "pIBSUF pIBSMun pCBS pRedAliq pAliqEfet pAliqEfetRegIBSUF pAliqEfetRegIBSMun pAliqEfetRegCBS pCredPres "
-              "pAliqIBSUF pAliqIBSMun pAliqCBS pDifIBS pDifCBS pIS pISEspec pRedutor adRemIBS adRemCBS adRemIBSReten "
-              "adRemCBSReten adRemIBSRet adRemCBSRet"},
-    {"n3", "CSTIS CSTReg"},
-    {"n6", "cClassTrib cClassTribIS cClassTribReg"},
-    {"n2", "cCredPres tpNFDebito tpNFCredito"},
-    {"n7", "cMunFGIBS"},
-    {"=1", "indDoacao"},
-    {"=1|2|3|4", "tpEnteGov"},
-    {"=1|2", "tpOperGov"},
-    {"=0|1|2|3|4", "tpCredPresIBSZFM"},
-};
 
 Versoes VersoesDe(QByteArrayView marca)
 {
@@ -450,7 +401,9 @@ Tipo TipoDe(QByteArrayView t)
         return faixa(t.sliced(1), Tipo::Codigo);
     if (t.startsWith('=')) {
         Tipo r{Tipo::Lista};
-        r.valores = t.data() + 1; // (kTipos' literal: lives as long as the program)
+        // (kept, each once, for as long as the program: the table holds the pointer)
+        static std::set<std::string, std::less<>> listas;
+        r.valores = listas.emplace(t.data() + 1, size_t(t.size() - 1)).first->c_str();
         return r;
     }
     Tipo r{Tipo::Decimal};
@@ -536,17 +489,17 @@ void IndexarFilhos(Grupo& g)
 
 // The groups outside a note's and an event's trees: each type of event's details (searched by the
 // readers as the general ones, inside infEvento) and the authority's answers (no reader context).
-template <class Tipar>
-void TiparOutros(Leiaute& l, const Tipar& tipar)
+template <class Visitar>
+void VisitarOutros(Leiaute& l, const Visitar& visitar)
 {
     const Grupo* geral = Exato(l, "detEvento");
     for (Entrada& e : l.find(std::string_view("detEvento"))->second)
         if (!e.pai.empty()) {
             e.grupo.lidos = geral->lidos;
-            tipar(e.grupo, Exato(l, "infEvento"));
+            visitar(e.grupo, Exato(l, "infEvento"));
         }
-    tipar(*Exato(l, "protNFe/infProt"), nullptr);
-    tipar(*Exato(l, "retEvento/infEvento"), nullptr);
+    visitar(*Exato(l, "protNFe/infProt"), nullptr);
+    visitar(*Exato(l, "retEvento/infEvento"), nullptr);
 }
 
 // The names the readers search in the whole text (made with the table).
@@ -572,6 +525,12 @@ Leiaute MontarLeiaute()
             g.ordenado = false;
             filhos = filhos.mid(2);
         }
+        Tipo padrao; // (the line's ":" first: the form of each field without its own)
+        if (filhos.startsWith(':')) {
+            const qsizetype espaco = filhos.indexOf(' ');
+            padrao = TipoDe(QByteArrayView(filhos).sliced(1, espaco - 1));
+            filhos = filhos.mid(espaco + 1);
+        }
         // The sequence being read ("[" opens one inside it, "]" closes it).
         int sequencia = 0;
         g.sequencias.push_back(-1);
@@ -586,6 +545,11 @@ Leiaute MontarLeiaute()
                 continue;
             }
             Filho filho;
+            filho.tipo = padrao;
+            if (const qsizetype tipo = f.indexOf(':'); tipo >= 0) {
+                filho.tipo = TipoDe(QByteArrayView(f).sliced(tipo + 1));
+                f.truncate(tipo);
+            }
             if (const qsizetype arroba = f.indexOf('@'); arroba >= 0) {
                 filho.versoes = VersoesDe(QByteArrayView(f).sliced(arroba + 1));
                 f.truncate(arroba);
@@ -627,8 +591,11 @@ Leiaute MontarLeiaute()
     // Each child's group, once: the walk looks nothing up.
     for (auto& [nome, entradas] : r)
         for (Entrada& e : entradas) {
-            for (Filho& f : e.grupo.filhos)
+            for (Filho& f : e.grupo.filhos) {
                 f.grupo = Procurar(r, nome, Vista(f.nome));
+                if (f.grupo) // (a group holds no value of its own: a line's form is for its fields)
+                    f.tipo = Tipo();
+            }
             IndexarFilhos(e.grupo);
         }
     // What the readers search in each group they cut out, from the marks: a group marked read
@@ -661,47 +628,45 @@ Leiaute MontarLeiaute()
     for (const Linha& l : kLidosAlem)
         for (const QByteArray& n : Nomes(l.filhos))
             juntar(*l.grupo ? Exato(r, l.grupo)->lidos : noDocumento, n);
-    // The form of each field: the one kTipos gives it in its own group, or else the one it gives its
-    // name; the check digits of a CNPJ, a CPF or a key only when a reader takes it (a group around
-    // it that a reader cuts out searches its name).
-    std::map<std::string, Tipo, std::less<>> tipos;
-    for (const Linha& l : kTipos)
-        for (const QByteArray& n : Nomes(l.filhos))
-            tipos[n.toStdString()] = TipoDe(l.grupo);
+    // The check digits of a CNPJ, a CPF or a key only when a reader takes it (a group around it
+    // that a reader cuts out searches its name): elsewhere the field is not checked.
+    const auto comDigitos = [](const Filho& f) {
+        return f.tipo.forma == Tipo::CNPJ || f.tipo.forma == Tipo::CPF || f.tipo.forma == Tipo::Chave;
+    };
+    std::set<const Filho*> tomados;
     std::vector<const Grupo*> contextos;
-    const auto tipar = [&](const auto& self, Grupo& g) -> void {
+    const auto tomar = [&](const auto& self, const Grupo& g) -> void {
         const bool contexto = !g.lidos.empty();
         if (contexto)
             contextos.push_back(&g);
-        for (Filho& f : g.filhos) {
+        for (const Filho& f : g.filhos) {
             if (f.grupo) {
-                self(self, const_cast<Grupo&>(*f.grupo)); // the table being made: its own entries
+                self(self, *f.grupo);
                 continue;
             }
-            bool lido = false;
-            for (const Grupo* c : contextos)
-                lido = lido || EntreOsLidos(c->lidos, f.nome);
-            auto t = tipos.find(g.nome.toStdString() + '/' + f.nome.toStdString());
-            if (t == tipos.end())
-                t = tipos.find(Vista(f.nome));
-            if (t == tipos.end())
+            if (!comDigitos(f))
                 continue;
-            const Tipo::Forma forma = t->second.forma;
-            if (lido || (forma != Tipo::CNPJ && forma != Tipo::CPF && forma != Tipo::Chave))
-                f.tipo = t->second;
+            for (const Grupo* c : contextos)
+                if (EntreOsLidos(c->lidos, f.nome))
+                    tomados.insert(&f);
         }
         if (contexto)
             contextos.pop_back();
     };
-    tipar(tipar, *Exato(r, "infNFe"));
-    tipar(tipar, *Exato(r, "infEvento"));
-    TiparOutros(r, [&](Grupo& g, const Grupo* em) {
+    tomar(tomar, *Exato(r, "infNFe"));
+    tomar(tomar, *Exato(r, "infEvento"));
+    VisitarOutros(r, [&](const Grupo& g, const Grupo* em) {
         if (em)
             contextos.push_back(em);
-        tipar(tipar, g);
+        tomar(tomar, g);
         if (em)
             contextos.pop_back();
     });
+    for (auto& [nome, entradas] : r)
+        for (Entrada& e : entradas)
+            for (Filho& f : e.grupo.filhos)
+                if (comDigitos(f) && !tomados.count(&f))
+                    f.tipo = Tipo();
     return r;
 }
 
@@ -806,6 +771,8 @@ const TNomesConhecidos& NomesDoLeiaute()
                 QByteArray nome = n;
                 if (nome.startsWith('~') || nome.startsWith('!') || nome == "[" || nome == "]")
                     continue;
+                if (const qsizetype tipo = nome.indexOf(':'); tipo >= 0)
+                    nome.truncate(tipo);
                 if (const qsizetype arroba = nome.indexOf('@'); arroba >= 0)
                     nome.truncate(arroba);
                 while (nome.endsWith('*') || nome.endsWith('+') || nome.endsWith('=') || nome.endsWith('^'))

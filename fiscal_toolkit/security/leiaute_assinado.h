@@ -69,7 +69,8 @@ struct Filho {
     unsigned char sequencia = 0; // its part (Grupo::sequencias); 0: the group itself
     Versoes versoes = Versoes::Todas;
     const Grupo* grupo = nullptr; // what it holds; null: a field, which holds its value only
-    // The form of its value, when a reader takes it where it stands.
+    // The form of its value by the layout's type (none: not checked); a CNPJ's, a CPF's or a key's
+    // only where a reader takes it.
     Tipo tipo;
     // The exclusive sets of its group it belongs to (bits of Grupo::escolhas).
     unsigned escolhas = 0;

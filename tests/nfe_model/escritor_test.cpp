@@ -5,6 +5,7 @@
 #include <QXmlStreamReader>
 #include <functional>
 
+#include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_writer.h"
@@ -197,6 +198,27 @@ TEST(NFeEscritor, PagamentoEIndPagPorVersaoEModelo)
         EXPECT_EQ(Filhos(r.xml, QStringLiteral("infNFe")).contains(QStringLiteral("pag")), c.pag) << rotulo.toStdString();
         EXPECT_EQ(r.xml.contains(QLatin1String("<indPag>1</indPag>")), c.indPag) << rotulo.toStdString();
         EXPECT_EQ(r.xml.contains(QLatin1String("<detPag>")), c.detPag) << rotulo.toStdString();
+    }
+}
+
+// From 4.00 on pag holds at least one detPag: a note without payments says so ("90", zero), and
+// the door takes it; without the detPag it refuses the note.
+TEST(NFeEscritor, NotaSemPagamentosEscreveSemPagamentoEPassaPelaPorta)
+{
+    TNFe nfe;
+    PreencherNotaFixture(nfe);
+    nfe.pag.Clear();
+    const Resultado r = Gerar(nfe);
+    ASSERT_TRUE(r.xml.contains(QLatin1String("<pag><detPag><tPag>90</tPag><vPag>0.00</vPag></detPag></pag>")));
+    EXPECT_NO_THROW(vorq::TDocumentoFiscal(r.xml.toUtf8()));
+    QString semDetPag = r.xml;
+    semDetPag.replace(QLatin1String("<detPag><tPag>90</tPag><vPag>0.00</vPag></detPag>"), QString());
+    try {
+        vorq::TDocumentoFiscal doc(semDetPag.toUtf8());
+        ADD_FAILURE() << "a porta aceitou pag sem detPag";
+    } catch (const std::exception& e) {
+        EXPECT_NE(QString::fromUtf8(e.what()).indexOf(QLatin1String("Falta o elemento <detPag> em <pag>")), -1)
+            << e.what();
     }
 }
 

@@ -118,8 +118,11 @@ TEST(NFeGruposFinais, TotaisPagamentoEObservacoes)
          {"<card><tpIntegra>2</tpIntegra></card>"}, {"<tBand>"}},
         {"dinheiro sem cartao", 4.00, [](TNFe& n) { n.pag[0].tPag = fpDinheiro; n.pag[0].CNPJ = QStringLiteral("11222333000181"); },
          {"<tPag>01</tPag>"}, {"<card>"}},
+        {"sem pagamentos", 4.00, [](TNFe& n) { n.pag.Clear(); },
+         {"<pag><detPag><tPag>90</tPag><vPag>0.00</vPag></detPag></pag>"}, {}},
         {"sem pagamentos com troco", 4.00, [](TNFe& n) { n.pag.Clear(); n.pag.vTroco = 5; },
-         {"<pag><vTroco>5.00</vTroco></pag>"}, {}},
+         {"<pag><detPag><tPag>90</tPag><vPag>0.00</vPag></detPag><vTroco>5.00</vTroco></pag>"}, {}},
+        {"sem pagamentos 3.10", 3.10, [](TNFe& n) { n.pag.Clear(); }, {}, {"<pag>", "<tPag>"}},
         {"obsCont mantem espacos, obsFisco apara", 4.00, [](TNFe& n) {
              n.InfAdic.obsCont[0].xCampo = QStringLiteral(" Campo ");
              auto& f = n.InfAdic.obsFisco.Add();

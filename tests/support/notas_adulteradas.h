@@ -406,6 +406,10 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
                falta("CFOP", "prod"));
     r << fazer("transporte sem a modalidade do frete", certs.fornecedor.pfx, agora, semCampo("transp", "modFrete"),
                igual, false, falta("modFrete", "transp"));
+    // (from 4.00 on pag holds at least one detPag; a note without payment writes one of its own)
+    if (nota(primeiro, agora).contains("versao=\"4.00\""))
+        r << fazer("pagamento sem nenhum detPag", certs.fornecedor.pfx, agora, semCampo("pag", "detPag"), igual, false,
+                   falta("detPag", "pag"));
     // A name of the layout out of the groups that have it, though no reader takes it there.
     const auto foraDoLugar = [](const char* elemento, const char* grupo, const char* lugares) {
         return QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento <infNFe> assinado: é um "
@@ -431,6 +435,14 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
         r << fazer("valor do item fora do tipo", certs.fornecedor.pfx, agora,
                    inserir("</det>", "<vItem>101.0</vItem>", false), igual, false,
                    campo("vItem", "det", "101.0", decimal13v2));
+        r << fazer("dois modos de tributar o IBS e a CBS", certs.fornecedor.pfx, agora,
+                   inserir("</imposto>", "<IBSCBS><CST>800</CST><cClassTrib>800001</cClassTrib><gTransfCred><vIBS>1.00"
+                                         "</vIBS><vCBS>1.00</vCBS></gTransfCred><gAjusteCompet><competApur>2026-01"
+                                         "</competApur><vIBS>1.00</vIBS><vCBS>1.00</vCBS></gAjusteCompet></IBSCBS>",
+                           false),
+                   igual, false,
+                   QStringLiteral("Erro: O elemento <IBSCBS> traz <gTransfCred> e <gAjusteCompet>, e o leiaute admite "
+                                  "só um deles"));
     }
     // The authority's protocol: its number and the digest it saw, in their forms and places.
     const auto noProtocolo = [](const char* de, const QByteArray& para) {
@@ -494,6 +506,9 @@ inline QList<NotaAdulterada> NotasAdulteradas(const std::function<QByteArray(int
         for (const QByteArray& v : {QByteArray("0125.71"), QByteArray("125.7"), QByteArray("18.0")})
             r << fazer("vNF fora do tipo", certs.fornecedor.pfx, agora, trocarValor("vNF", v), igual, false,
                        erroDecimal("vNF", "ICMSTot", v, decimal(13, "2 casas decimais ou nenhuma")));
+        for (const char* nome : {"vFrete", "vSeg"})
+            r << fazer("frete ou seguro do total fora do tipo", certs.fornecedor.pfx, agora, trocarValor(nome, "10.5"),
+                       igual, false, erroDecimal(nome, "ICMSTot", "10.5", decimal(13, "2 casas decimais ou nenhuma")));
         for (const QByteArray& v : {QByteArray("0.00"), QByteArray("0"), QByteArray("0125.71"), QByteArray("125.7")})
             r << fazer("vDesc do produto fora do tipo", certs.fornecedor.pfx, agora,
                        noProd("vDesc", v, {"vOutro", "indTot"}), igual, false,
