@@ -45,45 +45,140 @@ int CFOPDoItem(const QString& CFOP)
     return v;
 }
 
-DocumentoConhecido LerDocumentoConhecido(const TNFe& NFe, const QString& CNPJCPF, int TipoNF)
+namespace {
+
+// The columns that say what the database knows of a document (stored already, its party and
+// carrier, the header's CFOP), their parameters, and what they read.
+struct ColunasConhecido {
+    QStringList colunas;
+    QVariantList params;
+    QString transportadora;
+    int cfopUltimo = 0;
+};
+
+ColunasConhecido colunasConhecido(const TNFe& NFe, const QString& CNPJCPF, int TipoNF)
 {
-    static const QString sql =
-        QStringLiteral("SELECT ? <> '' AND EXISTS(SELECT 1 FROM NOTA_FISCAL WHERE NFE_CHAVE = ?) AS chave, "
-                       "EXISTS(SELECT 1 FROM NOTA_FISCAL N INNER JOIN PARTICIPANTE P ON N.NFE_PRT_ID = P.PRT_ID "
+    static const QStringList colunas{
+        QStringLiteral("? <> '' AND EXISTS(SELECT 1 FROM NOTA_FISCAL WHERE NFE_CHAVE = ?) AS chave"),
+        QStringLiteral("EXISTS(SELECT 1 FROM NOTA_FISCAL N INNER JOIN PARTICIPANTE P ON N.NFE_PRT_ID = P.PRT_ID "
                        "WHERE TRIM(N.NFE_NNF) <> '' AND N.NFE_NNF REGEXP '^ *[0-9]+ *$' "
                        "AND CAST(TRIM(N.NFE_NNF) AS UNSIGNED) = ? AND N.NFE_MOD = ? AND N.NFE_SERIE = ? "
-                       "AND N.NFE_TPNF = ? AND (%1 = ? OR %2 = ?)) AS numero, "
-                       "(SELECT PRT_ID FROM PARTICIPANTE WHERE PRT_CNPJ = ? OR PRT_CPF = ? LIMIT 1) AS participante, "
-                       "(SELECT codigo FROM transportadoras WHERE cgccpf = ? ORDER BY codigo LIMIT 1) AS transportadora, "
-                       "%3 AS cfop")
-            .arg(digitosSql("P.PRT_CNPJ"), digitosSql("P.PRT_CPF"), QLatin1String(kCorrespondencia));
+                       "AND N.NFE_TPNF = ? AND (%1 = ? OR %2 = ?)) AS numero")
+            .arg(digitosSql("P.PRT_CNPJ"), digitosSql("P.PRT_CPF")),
+        QStringLiteral("(SELECT PRT_ID FROM PARTICIPANTE WHERE PRT_CNPJ = ? OR PRT_CPF = ? LIMIT 1) AS participante"),
+        QStringLiteral("(SELECT codigo FROM transportadoras WHERE cgccpf = ? ORDER BY codigo LIMIT 1) AS transportadora"),
+        QStringLiteral("%1 AS cfop").arg(QLatin1String(kCorrespondencia))};
+    ColunasConhecido c;
+    c.colunas = colunas;
     const QString chave = NFe.infNFe.ID.size() == 47 ? NFe.infNFe.ID.mid(3, 44) : QString();
     const QString digitos = digitosOuNada(CNPJCPF);
     const QString parte = participantes::FormatarCpfCnpj(CNPJCPF).trimmed();
-    const QString transportadora = NFe.Transp.Transporta.CNPJCPF.trimmed();
-    const int cfopUltimo = NFe.Det.Count() > 0 ? CFOPDoItem(NFe.Det[NFe.Det.Count() - 1].Prod.CFOP) : 0;
-    const QVariantMap r = Query::rowPrepared(
-        sql,
-        {chave, chave, NFe.Ide.nNF, QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), TipoNF, digitos,
-         digitos, parte, parte, transportadora.isEmpty() ? QStringLiteral("#") : transportadora, cfopUltimo},
-        Connection::shared());
-    DocumentoConhecido d;
+    c.transportadora = NFe.Transp.Transporta.CNPJCPF.trimmed();
+    c.cfopUltimo = NFe.Det.Count() > 0 ? CFOPDoItem(NFe.Det[NFe.Det.Count() - 1].Prod.CFOP) : 0;
+    c.params = {chave, chave, NFe.Ide.nNF, QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), TipoNF,
+                digitos, digitos, parte, parte,
+                c.transportadora.isEmpty() ? QStringLiteral("#") : c.transportadora, c.cfopUltimo};
+    return c;
+}
+
+void lerConhecido(const QVariantMap& r, const ColunasConhecido& c, DocumentoConhecido& d)
+{
     d.ChaveExiste = r.value(QStringLiteral("chave")).toInt() == 1;
     d.NumeroExiste = r.value(QStringLiteral("numero")).toInt() == 1;
     const QVariant participante = r.value(QStringLiteral("participante"));
     if (!participante.isNull() && participante.isValid())
         d.Participante = participante.toInt();
     const QVariant transp = r.value(QStringLiteral("transportadora"));
-    if (!transportadora.isEmpty() && !transp.isNull() && transp.isValid())
+    if (!c.transportadora.isEmpty() && !transp.isNull() && transp.isValid())
         d.Transportadora = transp.toInt();
     const QVariant proprio = r.value(QStringLiteral("cfop"));
-    d.CFOPCabecalho = !proprio.isNull() && proprio.toInt() > 0 ? proprio.toInt() : cfopUltimo;
+    d.CFOPCabecalho = !proprio.isNull() && proprio.toInt() > 0 ? proprio.toInt() : c.cfopUltimo;
+}
+
+QVariantMap lerLinha(const QStringList& colunas, const QVariantList& params)
+{
+    return Query::rowPrepared(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), params,
+                              Connection::shared());
+}
+
+} // namespace
+
+QString SqlPropostasRelacao(const QString& Participante)
+{
+    return QStringLiteral("SELECT JSON_ARRAYAGG(JSON_ARRAY(k.n - 1, m.id, m.codigo, m.nome, m.uni_medida)) FROM "
+                          "(SELECT j.n, (SELECT PSF_PTR_ID FROM PRODUTO_SERVICO_FORNECEDOR WHERE PSF_PRT_ID = %1 "
+                          "AND PSF_CODIGO_INTERNO_FORNECEDOR = j.codigo ORDER BY PSF_ID LIMIT 1) AS laco, "
+                          "(SELECT id FROM materia_prima WHERE codigo = j.codigo ORDER BY id LIMIT 1) AS proprio "
+                          "FROM JSON_TABLE(?, '$[*]' COLUMNS (n FOR ORDINALITY, codigo VARCHAR(255) PATH '$')) j) k "
+                          "INNER JOIN materia_prima m "
+                          "ON m.id = CASE WHEN k.laco > 0 THEN k.laco WHEN k.proprio > 0 THEN k.proprio END")
+        .arg(Participante);
+}
+
+QHash<int, QJsonArray> PropostasRelacao(const QVariant& Lidas)
+{
+    QHash<int, QJsonArray> produtos;
+    if (Lidas.isValid() && !Lidas.isNull())
+        for (const QJsonValue& l : QJsonDocument::fromJson(Lidas.toString().toUtf8()).array())
+            produtos.insert(l.toArray().at(0).toInt(), l.toArray());
+    return produtos;
+}
+
+QString CodigosDosItens(const TNFe& NFe)
+{
+    QJsonArray codigos;
+    for (int i = 0; i < NFe.Det.Count(); ++i)
+        codigos << NFe.Det[i].Prod.cProd;
+    return QString::fromUtf8(QJsonDocument(codigos).toJson(QJsonDocument::Compact));
+}
+
+PrimeiraLeitura LerPrimeiraLeitura(const TNFe& NFe, const QString& CNPJCPF, int TipoNF, bool Propostas)
+{
+    ColunasConhecido c = colunasConhecido(NFe, CNPJCPF, TipoNF);
+    // Every CFOP the items carry goes as one JSON list, so the text stays the same whatever the
+    // document holds; one that is no number is refused later, by the item's writer.
+    QList<int> cfops;
+    QJsonArray lista;
+    for (int i = 0; i < NFe.Det.Count(); ++i) {
+        bool ok = false;
+        const int cfop = NFe.Det[i].Prod.CFOP.trimmed().toInt(&ok);
+        if (ok && !cfops.contains(cfop)) {
+            cfops << cfop;
+            lista << cfop;
+        }
+    }
+    c.colunas << QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(j.c, (SELECT PCC_CFO_ATE_ID FROM "
+                                "PARAMETRO_CFOP_CORRESPONDENCIA WHERE PCC_CFO_DE_ID = j.c ORDER BY PCC_ID LIMIT 1))) "
+                                "FROM JSON_TABLE(?, '$[*]' COLUMNS (c INT PATH '$')) j) AS correspondencias");
+    c.params << QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact));
+    // The proposals for the party the statement finds: the party's own column, again.
+    c.colunas << QStringLiteral("(") +
+                     SqlPropostasRelacao(QStringLiteral(
+                         "(SELECT PRT_ID FROM PARTICIPANTE WHERE PRT_CNPJ = ? OR PRT_CPF = ? LIMIT 1)")) +
+                     QStringLiteral(") AS propostas");
+    const QString parte = participantes::FormatarCpfCnpj(CNPJCPF).trimmed();
+    c.params << parte << parte << (Propostas ? CodigosDosItens(NFe) : QStringLiteral("[]"));
+    const QVariantMap r = lerLinha(c.colunas, c.params);
+    PrimeiraLeitura d;
+    lerConhecido(r, c, d);
+    for (int cfop : cfops)
+        d.Correspondencias.insert(cfop, -1);
+    const QVariant correspondencias = r.value(QStringLiteral("correspondencias"));
+    if (correspondencias.isValid() && !correspondencias.isNull())
+        for (const QJsonValue& v : QJsonDocument::fromJson(correspondencias.toString().toUtf8()).array()) {
+            const QJsonArray l = v.toArray();
+            if (l.at(1).isDouble())
+                d.Correspondencias.insert(l.at(0).toInt(), l.at(1).toInt());
+        }
+    d.ComPropostas = Propostas && d.Participante > 0;
+    if (d.ComPropostas)
+        d.Propostas = PropostasRelacao(r.value(QStringLiteral("propostas")));
     return d;
 }
 
-CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos)
+void CFOPsDoDocumento::Colunas(const TNFe& NFe, const QList<int>& Produtos, QStringList& colunas, QVariantList& params,
+                               QList<int>& cfops)
 {
-    QList<int> cfops;
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         const int c = CFOPDoItem(NFe.Det[i].Prod.CFOP);
         if (!cfops.contains(c))
@@ -93,14 +188,14 @@ CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos)
     // carries, so few texts are kept prepared. The stock flag is IFNULL'd so that no NF_CFOP row
     // (NULL) and a row without a flag ('') stay apart.
     // The products go as one JSON list, so their number does not change the text.
-    QStringList colunas{QStringLiteral("(SELECT PNF_IMPORTACAO_ITEM FROM PARAMETRO_NOTA_FISCAL LIMIT 1) AS tipo"),
-                        QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(m.id, m.f_movimenta_estoque)) FROM materia_prima m "
-                                       "WHERE m.id IN (SELECT j.id FROM JSON_TABLE(?, '$[*]' COLUMNS (id INT PATH '$')) j)) "
-                                       "AS produtos")};
+    colunas << QStringLiteral("(SELECT PNF_IMPORTACAO_ITEM FROM PARAMETRO_NOTA_FISCAL LIMIT 1) AS tipo")
+            << QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(m.id, m.f_movimenta_estoque)) FROM materia_prima m "
+                              "WHERE m.id IN (SELECT j.id FROM JSON_TABLE(?, '$[*]' COLUMNS (id INT PATH '$')) j)) "
+                              "AS produtos");
     QJsonArray produtos;
     for (int id : Produtos)
         produtos << id;
-    QVariantList params{QString::fromUtf8(QJsonDocument(produtos).toJson(QJsonDocument::Compact))};
+    params << QString::fromUtf8(QJsonDocument(produtos).toJson(QJsonDocument::Compact));
     for (int i = 0; i < cfops.size(); ++i) {
         colunas << QStringLiteral("%1 AS a%2").arg(QLatin1String(kCorrespondencia)).arg(i)
                 << QStringLiteral("(SELECT IFNULL(ATUALIZAR_ESTOQUE, '') FROM NF_CFOP WHERE CODIGO = "
@@ -109,8 +204,10 @@ CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos)
                        .arg(i);
         params << cfops[i] << cfops[i] << cfops[i];
     }
-    const QVariantMap r =
-        Query::rowPrepared(QStringLiteral("SELECT ") + colunas.join(QStringLiteral(", ")), params, Connection::shared());
+}
+
+void CFOPsDoDocumento::Ler(const QVariantMap& r, const QList<int>& cfops)
+{
     const QVariant tipo = r.value(QStringLiteral("tipo"));
     tipoItem_ = tipo.isValid() && !tipo.isNull() ? tipo.toString() : QStringLiteral("00");
     const QVariant lidos = r.value(QStringLiteral("produtos"));
@@ -128,6 +225,27 @@ CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos)
         if (!e.isNull() && e.isValid())
             estoque_.insert(cfops[i], e.toString());
     }
+}
+
+CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos)
+{
+    QStringList colunas;
+    QVariantList params;
+    QList<int> cfops;
+    Colunas(NFe, Produtos, colunas, params, cfops);
+    Ler(lerLinha(colunas, params), cfops);
+}
+
+LeituraNaUnidade LerDocumentoNaUnidade(const TNFe& NFe, const QString& CNPJCPF, int TipoNF, const QList<int>& Produtos)
+{
+    ColunasConhecido c = colunasConhecido(NFe, CNPJCPF, TipoNF);
+    QList<int> cfops;
+    CFOPsDoDocumento::Colunas(NFe, Produtos, c.colunas, c.params, cfops);
+    const QVariantMap r = lerLinha(c.colunas, c.params);
+    LeituraNaUnidade l;
+    lerConhecido(r, c, l.Conhecido);
+    l.CFOPs.Ler(r, cfops);
+    return l;
 }
 
 } // namespace zel::fiscal

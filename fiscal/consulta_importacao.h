@@ -4,9 +4,11 @@
 #include "nfe_model/nfe.h"
 
 #include <QHash>
+#include <QJsonArray>
 #include <QList>
-#include <QVariantMap>
 #include <QString>
+#include <QStringList>
+#include <QVariantMap>
 
 namespace zel::fiscal {
 
@@ -20,9 +22,29 @@ struct DocumentoConhecido {
     int Transportadora = -1;     // the carrier of the document's carrier CNPJ/CPF (-1: none)
     int CFOPCabecalho = 0;       // the last item's CFOP's own code, else its own (0: no items)
 };
-// CNPJCPF: the other party's document (the issuer's of a supplier's note, the recipient's of the
-// company's own); TipoNF: the stored direction (NFE_TPNF).
-DocumentoConhecido LerDocumentoConhecido(const TNFe& NFe, const QString& CNPJCPF, int TipoNF);
+
+// The first look at a document, before any question: what DocumentoConhecido holds, the
+// correspondence of every CFOP its items carry and, when asked, the relation list's proposal for
+// each item (for the party found), in one statement. CNPJCPF: the other party's document (the
+// issuer's of a supplier's note, the recipient's of the company's own); TipoNF: the stored
+// direction (NFE_TPNF).
+struct PrimeiraLeitura : DocumentoConhecido {
+    QHash<int, int> Correspondencias;   // each CFOP of the items -> its own code (-1: none)
+    bool ComPropostas = false;          // Propostas read (asked for, and the party found)
+    QHash<int, QJsonArray> Propostas;   // as PropostasRelacao answers
+};
+PrimeiraLeitura LerPrimeiraLeitura(const TNFe& NFe, const QString& CNPJCPF, int TipoNF, bool Propostas);
+
+// The relation list's proposal for each item code of the document: the supplier's tie of its code
+// (the party bound at "?", or the expression given) when it names a product, else the own product
+// of the same code (the first by id). A column of one JSON list; the codes bound after the party.
+QString SqlPropostasRelacao(const QString& Participante = QStringLiteral("?"));
+// That list as item place (0-based) -> [place, id, codigo, nome, uni_medida].
+QHash<int, QJsonArray> PropostasRelacao(const QVariant& Lidas);
+// The codes of the document's items as the statement binds them.
+QString CodigosDosItens(const TNFe& NFe);
+
+struct LeituraNaUnidade;
 
 // What the items of one document share: the NF parameters' item type, for each CFOP the items
 // carry its own code (the correspondence) and whether the code stored moves stock, and whether each
@@ -44,11 +66,29 @@ public:
     }
 
 private:
+    friend struct LeituraNaUnidade;
+    friend LeituraNaUnidade LerDocumentoNaUnidade(const TNFe&, const QString&, int, const QList<int>&);
+    CFOPsDoDocumento() = default;
+    // The statement's columns for the document (and the CFOPs they name, in order), and what they read.
+    static void Colunas(const TNFe& NFe, const QList<int>& Produtos, QStringList& Colunas, QVariantList& Params,
+                        QList<int>& CFOPs);
+    void Ler(const QVariantMap& Linha, const QList<int>& CFOPs);
+
     QString tipoItem_;
     QHash<int, int> cfop_;
     QHash<int, QString> estoque_;
     QHash<int, QVariantMap> produtos_;
 };
+
+// What the import's unit reads of a document before it writes it, in one statement: the document
+// checked again (another user may have stored it since the first look) with the header's CFOP, and
+// what its items share (CFOPsDoDocumento, for the products chosen).
+struct LeituraNaUnidade {
+    DocumentoConhecido Conhecido;
+    CFOPsDoDocumento CFOPs;
+};
+LeituraNaUnidade LerDocumentoNaUnidade(const TNFe& NFe, const QString& CNPJCPF, int TipoNF,
+                                       const QList<int>& Produtos);
 
 // A CFOP as a document writes it, as a number; raises a DbError naming the field when it is none.
 int CFOPDoItem(const QString& CFOP);

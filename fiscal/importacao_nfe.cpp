@@ -22,6 +22,8 @@
 #include <QSet>
 #include <QSqlRecord>
 
+#include <optional>
+
 using zel::db::Connection;
 using zel::db::DataSet;
 using zel::db::DbError;
@@ -166,6 +168,21 @@ TdcIndicadorPagamento indicadorPagamento(const TNFe& NFe)
     return semPagamento ? ipOutras : ipVista;
 }
 
+// The products chosen in the relation list for the document's items.
+QList<int> ProdutosDaLista(const TNFe& NFe, DataSet& lista)
+{
+    QList<int> ids;
+    if (lista.active())
+        for (int i = 0; i < NFe.Det.Count(); ++i)
+            if (lista.locate(QStringLiteral("Item"), i + 1) && lista.value(QStringLiteral("CodigoProduto")).toInt() > 0)
+                ids << lista.value(QStringLiteral("CodigoProduto")).toInt();
+    return ids;
+}
+
+// The ties "Gravar" leaves to the import's unit while ImportarNFe asks for its last document's
+// relation (see GravarRelacionamento): each party's ties, in the order they were saved.
+QList<QPair<int, QList<QPair<QString, int>>>>* lacosAdiados = nullptr;
+
 } // namespace
 
 // ------------------------------------------------------------------------------ header
@@ -176,7 +193,7 @@ QString ChaveDocumento(const TNFe& NFe)
 }
 
 int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int CodigoTransportadora,
-              TTipoEmissaoNF TipoEmissaoNF)
+              TTipoEmissaoNF TipoEmissaoNF, const CFOPsDoDocumento* CFOPs)
 {
     Connection& c = conexao();
     const int id = sequencia("GEN_NOTA_FISCAL_ID");
@@ -280,7 +297,7 @@ int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int Codig
     if (tr.Vol.Count() > 0)
         for (int i = 0; i < tr.Vol[0].Lacres.Count(); ++i)
             InserirNFLacre(id, tr.Vol[0].Lacres[i].nLacre, false);
-    InserirNFItens(NFe, id, TipoEmissaoNF);
+    InserirNFItens(NFe, id, TipoEmissaoNF, CFOPs);
     InserirProcesso(NFe.InfAdic, id);
     InserirReferenciaNF(NFe, id);
     return id;
@@ -320,21 +337,18 @@ QString GetTipoItem()
     return v.isValid() && !v.isNull() ? v.toString() : QStringLiteral("00");
 }
 
-void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF)
+void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF, const CFOPsDoDocumento* CFOPs)
 {
     Connection& c = conexao();
     TDMManutencaoFiscal& dm = DMManutencaoFiscal();
     DataSet& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
-    // What the items share is read once, in one statement: the item type, every CFOP's own code
-    // and stock flag, and the stock flag of the products chosen in the list. The items' keys are
-    // then taken in one block and their rows written a hundred or ten at a time (their import
-    // declarations, exports and batches after them, when they have them).
-    QList<int> idsProduto;
-    if (lista.active())
-        for (int i = 0; i < NFe.Det.Count(); ++i)
-            if (lista.locate(QStringLiteral("Item"), i + 1) && lista.value(QStringLiteral("CodigoProduto")).toInt() > 0)
-                idsProduto << lista.value(QStringLiteral("CodigoProduto")).toInt();
-    const CFOPsDoDocumento cfops(NFe, idsProduto);
+    // What the items share is read once, in one statement (the caller's, when it read it): the item
+    // type, every CFOP's own code and stock flag, and the stock flag of the products chosen in the
+    // list. The items' keys are then taken in one block and their rows written a hundred or ten at
+    // a time (their import declarations, exports and batches after them, when they have them).
+    const std::optional<CFOPsDoDocumento> lidos =
+        CFOPs ? std::nullopt : std::optional<CFOPsDoDocumento>(std::in_place, NFe, ProdutosDaLista(NFe, lista));
+    const CFOPsDoDocumento& cfops = CFOPs ? *CFOPs : *lidos;
     const QString& tipoItem = cfops.TipoItem();
     const int crt = TUtil::GetToCRT(NFe.Emit.CRT);
     const bool deduzAusente = DeduzDesonAusente(NFe);
@@ -863,31 +877,12 @@ void AtualizarProdutosServicoFornecedor(const QList<QPair<QString, int>>& Lacos,
 
 // ------------------------------------------------------------------------------ relation list
 
-void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, DataSet& Lista)
+namespace {
+
+// Empties the list and appends one record per item, with the product proposed for it.
+void preencherLista(const TNFe& NFe, const QHash<int, QJsonArray>& produtos, DataSet& Lista)
 {
     Lista.createDataSet();   // empties it
-    // Each item's product read in one statement for the document, whatever it holds (the codes go
-    // as one JSON list, so the text stays the same and is kept prepared): the supplier's tie of its
-    // code when it names a product, otherwise the own product of the same code (the first by id).
-    QHash<int, QJsonArray> produtos;
-    if (NFe.Det.Count() > 0) {
-        QJsonArray codigos;
-        for (int i = 0; i < NFe.Det.Count(); ++i)
-            codigos << NFe.Det[i].Prod.cProd;
-        const QVariant r = Query::scalarPrepared(
-            QStringLiteral("SELECT JSON_ARRAYAGG(JSON_ARRAY(k.n - 1, m.id, m.codigo, m.nome, m.uni_medida)) FROM "
-                           "(SELECT j.n, (SELECT PSF_PTR_ID FROM PRODUTO_SERVICO_FORNECEDOR WHERE PSF_PRT_ID = ? "
-                           "AND PSF_CODIGO_INTERNO_FORNECEDOR = j.codigo ORDER BY PSF_ID LIMIT 1) AS laco, "
-                           "(SELECT id FROM materia_prima WHERE codigo = j.codigo ORDER BY id LIMIT 1) AS proprio "
-                           "FROM JSON_TABLE(?, '$[*]' COLUMNS (n FOR ORDINALITY, codigo VARCHAR(255) PATH '$')) j) k "
-                           "INNER JOIN materia_prima m "
-                           "ON m.id = CASE WHEN k.laco > 0 THEN k.laco WHEN k.proprio > 0 THEN k.proprio END"),
-            {CodigoParticipante, QString::fromUtf8(QJsonDocument(codigos).toJson(QJsonDocument::Compact))},
-            conexao());
-        if (!r.isNull())
-            for (const QJsonValue& l : QJsonDocument::fromJson(r.toString().toUtf8()).array())
-                produtos.insert(l.toArray().at(0).toInt(), l.toArray());
-    }
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         const TProd& p = NFe.Det[i].Prod;
         Lista.append();
@@ -912,6 +907,19 @@ void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, DataSet& Li
     Lista.first();
 }
 
+} // namespace
+
+void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, DataSet& Lista)
+{
+    // Each item's product read in one statement for the document, whatever it holds (the codes go
+    // as one JSON list, so the text stays the same and is kept prepared).
+    QHash<int, QJsonArray> produtos;
+    if (NFe.Det.Count() > 0)
+        produtos = PropostasRelacao(
+            Query::scalarPrepared(SqlPropostasRelacao(), {CodigoParticipante, CodigosDosItens(NFe)}, conexao()));
+    preencherLista(NFe, produtos, Lista);
+}
+
 bool GravarRelacionamento(DataSet& Lista, int CodigoParticipante)
 {
     auto erro = [](const QString& texto) {
@@ -933,6 +941,10 @@ bool GravarRelacionamento(DataSet& Lista, int CodigoParticipante)
             return erro(QStringLiteral("A quantidade relacionada da O.C. ficará maior que a quantidade do item: ") +
                         item);
         lacos.append({val("CProd").toString(), val("CodigoProduto").toInt()});
+    }
+    if (lacosAdiados) {
+        lacosAdiados->append({CodigoParticipante, lacos});
+        return true;
     }
     AtualizarProdutosServicoFornecedor(lacos, CodigoParticipante, true);
     return true;
@@ -984,8 +996,10 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
 QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas, const QString& cnpjEmpresa)
 {
     // What the database knows of each document (stored already, its party, carrier and header
-    // CFOP), read once per document before any question.
-    QList<DocumentoConhecido> conhecidos;
+    // CFOP, its CFOPs' correspondences; for the first one the relation list's proposals too), read
+    // once per document before any question.
+    QList<PrimeiraLeitura> conhecidos;
+    QHash<int, int> correspondencias;
     // The other party: the issuer of a supplier's document, the recipient of the company's own.
     auto outraParte = [&](const TNFe& nfe, TTipoEmissaoNF tipo) {
         return tipo == teEntradaProdutos ? nfe.Emit.CNPJCPF : nfe.Dest.CNPJCPF;
@@ -1026,7 +1040,8 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
             }
             numeracoes.insert(numeracao);
             const TTipoEmissaoNF tipo = TipoEmissaoDocumento(nfe, cnpjEmpresa);
-            conhecidos << LerDocumentoConhecido(nfe, outraParte(nfe, tipo), TUtil::GetToTpNF(tipo));
+            conhecidos << LerPrimeiraLeitura(nfe, outraParte(nfe, tipo), TUtil::GetToTpNF(tipo), conhecidos.isEmpty());
+            correspondencias.insert(conhecidos.last().Correspondencias);
             if (conhecidos.last().ChaveExiste) {
                 Dialogs::instance().warning(JaExiste(nfe));
                 return {};
@@ -1040,7 +1055,7 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
         }
     }
 
-    if (!ConferirCorrespondenciasCFOP(Documentos, Telas, cnpjEmpresa))
+    if (!ConferirCorrespondenciasCFOP(Documentos, Telas, cnpjEmpresa, &correspondencias))
         return {};
 
     struct Preparado {
@@ -1050,9 +1065,17 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
     };
     DataSet& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
     QList<Preparado> preparados;
+    // The last document's ties, saved by "Gravar", go in the import's unit with the notes; stored on
+    // their own, as "Gravar" would have, when the run stops or fails after it.
+    QList<QPair<int, QList<QPair<QString, int>>>> adiados;
+    const auto guardarLacos = [&adiados] {
+        const auto lacos = std::exchange(adiados, {});
+        for (const auto& [participante, l] : lacos)
+            AtualizarProdutosServicoFornecedor(l, participante, true);
+    };
     for (int d = 0; d < Documentos.size(); ++d) {
         const TNFe& nfe = *Documentos[d];
-        const DocumentoConhecido& conhecido = conhecidos[d];
+        const PrimeiraLeitura& conhecido = conhecidos[d];
         if (const QString recusa = RecusaNotaDeOutraEmpresa(nfe, cnpjEmpresa); !recusa.isEmpty()) {
             Dialogs::instance().warning(recusa);
             return {};
@@ -1076,10 +1099,25 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
             if (p.transportadora <= 0 && Telas.InserirTransportadora)
                 p.transportadora = Telas.InserirTransportadora(nfe.Transp.Transporta);
         }
-        PreencherItensImportar(nfe, p.participante, lista);
-        if (!Telas.Relacionar || !Telas.Relacionar(lista, p.participante))
+        // The proposals read with the first look serve the party it found (nothing was tied since).
+        if (d == 0 && conhecido.ComPropostas && p.participante == conhecido.Participante)
+            preencherLista(nfe, conhecido.Propostas, lista);
+        else
+            PreencherItensImportar(nfe, p.participante, lista);
+        bool relacionou = false;
+        {
+            struct Adiar {
+                explicit Adiar(decltype(lacosAdiados) a) { lacosAdiados = a; }
+                ~Adiar() { lacosAdiados = nullptr; }
+            } adiar(d == Documentos.size() - 1 ? &adiados : nullptr);
+            relacionou = Telas.Relacionar && Telas.Relacionar(lista, p.participante);
+        }
+        if (!relacionou) {
+            guardarLacos();
             return {};
+        }
         if (conhecido.NumeroExiste || conhecido.ChaveExiste) {
+            guardarLacos();
             Dialogs::instance().warning(JaExiste(nfe));
             return {};
         }
@@ -1095,8 +1133,10 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
         preparados << p;
     }
     if (Dialogs::instance().confirm(QStringLiteral("Todos os cadastros foram importados. Deseja importar a Nota Fiscal?"))
-        != zel::ui::BtnYes)
+        != zel::ui::BtnYes) {
+        guardarLacos();
         return {};
+    }
 
     QStringList numeros;
     QList<int> gravadas;
@@ -1104,6 +1144,8 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
         zel::db::runUnit(conexao(), [&] {
             numeros.clear();
             gravadas.clear();
+            for (const auto& [participante, lacos] : std::as_const(adiados))
+                AtualizarProdutosServicoFornecedor(lacos, participante, false);
             for (int d = 0; d < Documentos.size(); ++d) {
                 const Preparado& p = preparados[d];
                 // Each document's items read their own relation list.
@@ -1115,14 +1157,17 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
                     lista.post();
                 }
                 const TNFe& nfe = *Documentos[d];
-                // Checked again inside the unit: another user may have imported it since.
-                const DocumentoConhecido agora = LerDocumentoConhecido(nfe, outraParte(nfe, p.tipo), TUtil::GetToTpNF(p.tipo));
-                if (agora.ChaveExiste || agora.NumeroExiste)
+                // Checked again inside the unit: another user may have imported it since. What its
+                // items share is read with it.
+                const LeituraNaUnidade agora = LerDocumentoNaUnidade(nfe, outraParte(nfe, p.tipo),
+                                                                     TUtil::GetToTpNF(p.tipo), ProdutosDaLista(nfe, lista));
+                if (agora.Conhecido.ChaveExiste || agora.Conhecido.NumeroExiste)
                     throw DocumentoJaExiste(JaExiste(nfe));
                 try {
                     // The header's CFOP read here, after the CFOP question: a correspondence the clerk
                     // registered there maps it as it maps the items.
-                    gravadas << InserirNF(nfe, agora.CFOPCabecalho, p.participante, p.transportadora, p.tipo);
+                    gravadas << InserirNF(nfe, agora.Conhecido.CFOPCabecalho, p.participante, p.transportadora,
+                                          p.tipo, &agora.CFOPs);
                 } catch (const DbError& e) {
                     if (e.code() == 1062 && QByteArray(e.what()).contains("ux_nota_fiscal_numeracao"))
                         throw DocumentoJaExiste(JaExiste(nfe));
@@ -1132,11 +1177,14 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
             }
         });
     } catch (const zel::ui::SilentAbort&) {
+        guardarLacos();
         throw;
     } catch (const DocumentoJaExiste& e) {
+        guardarLacos();
         Dialogs::instance().warning(QString::fromUtf8(e.what()));
         return {};
     } catch (const std::exception& e) {
+        guardarLacos();
         Dialogs::instance().warning(QStringLiteral("Não foi possível inserir a Nota Fiscal. Motivo: ") +
                                     QString::fromUtf8(e.what()));
         return {};

@@ -9,6 +9,7 @@
 #include "app/util_conversores.h"
 #include "nfe_model/nfe.h"
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -21,16 +22,20 @@ class DataSet;
 
 namespace zel::fiscal {
 
+class CFOPsDoDocumento;
+
 // --- writers ---------------------------------------------------------------------------------
 // The header row (open, imported), then seals, items, processes and references; the new NFE_ID.
 // CodigoTransportadora -1: no carrier.
+// CFOPs: what the items share, when the caller read it already (else read here).
 int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int CodigoTransportadora,
-              TTipoEmissaoNF TipoEmissaoNF);
+              TTipoEmissaoNF TipoEmissaoNF, const CFOPsDoDocumento* CFOPs = nullptr);
 // One seal row. Transacao true: a unit of its own (warning and SilentAbort on failure); false:
 // the caller's, a failure raises "Não foi possível criar um Lacre. Motivo: ...".
 void InserirNFLacre(int CodigoNF, const QString& Lacre, bool Transacao);
 void InserirProcesso(const TInfAdic& InfAdic, int CodigoNF);
-void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF);
+void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF,
+                    const CFOPsDoDocumento* CFOPs = nullptr);
 void InserirDIAdicao(const TProd& Prod, int CodigoItemNF);
 void InserirExportacao(const TProd& Prod, int CodigoItemNF);
 void InserirReferenciaNF(const TNFe& NFe, int CodigoNF);
@@ -69,7 +74,9 @@ void AtualizarProdutosServicoFornecedor(const QList<QPair<QString, int>>& Lacos,
 // or the own product of the same code.
 void PreencherItensImportar(const TNFe& NFe, int CodigoParticipante, zel::db::DataSet& Lista);
 // "Gravar" of the relation dialog: checks each record in turn, the first failing one showing its
-// error and answering false with no tie stored; then stores every record's tie in one unit.
+// error and answering false with no tie stored; then stores every record's tie in one unit. Asked
+// by ImportarNFe for its last document, it leaves the ties to the import's unit (ImportarNFe stores
+// them on their own when it stops or fails, so they are kept as "Gravar" left them).
 bool GravarRelacionamento(zel::db::DataSet& Lista, int CodigoParticipante);
 
 // --- the import run ------------------------------------------------------------------------------
@@ -96,18 +103,22 @@ struct TelasImportacao {
 
 // The exit CFOPs (beginning with 5, 6 or 7) of the supplier's documents' items that have no
 // correspondence, each with the items that carry it ("NF-e 000000123, item 1"), in CFOP order.
-// Only documents from a supplier to the company (CNPJEmpresa) count.
+// Only documents from a supplier to the company (CNPJEmpresa) count. Lidas: correspondences the
+// caller read just before (CFOP -> its own code, -1 for none); a CFOP not there is asked.
 QList<QPair<int, QStringList>> CFOPsSemCorrespondencia(const QList<const TNFe*>& Documentos,
-                                                       const QString& CNPJEmpresa);
+                                                       const QString& CNPJEmpresa,
+                                                       const QHash<int, int>* Lidas = nullptr);
 // Names those CFOPs to the clerk, who registers them (Telas.CadastrarCorrespondenciaCFOP, when
-// given), goes on with the supplier's CFOP on the items, or stops. False: stop.
+// given), goes on with the supplier's CFOP on the items, or stops. False: stop. Lidas as above, for
+// the first look only (after a registration they are read again).
 bool ConferirCorrespondenciasCFOP(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas,
-                                  const QString& CNPJEmpresa);
+                                  const QString& CNPJEmpresa, const QHash<int, int>* Lidas = nullptr);
 
 // Imports the documents: the supplier's CFOPs without a correspondence named to the clerk (who
 // registers them, goes on with the supplier's CFOP or stops), participants, carriers and relations,
-// the duplicate check, the question, then every document in one transaction. Answers the numbers imported; empty when the
-// run stopped (refusals and failures were shown).
+// the duplicate check, the question, then every document (and the last one's ties) in one
+// transaction. Answers the numbers imported; empty when the run stopped (refusals and failures
+// were shown).
 QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas);
 QStringList ImportarNFe(const QList<TNFe>& Documentos, const TelasImportacao& Telas);
 // The same with the company's CNPJ as the caller read it (for the file's check) just before.

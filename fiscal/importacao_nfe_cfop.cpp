@@ -13,7 +13,7 @@ using zel::ui::Dialogs;
 namespace zel::fiscal {
 
 QList<QPair<int, QStringList>> CFOPsSemCorrespondencia(const QList<const TNFe*>& Documentos,
-                                                       const QString& CNPJEmpresa)
+                                                       const QString& CNPJEmpresa, const QHash<int, int>* Lidas)
 {
     QMap<int, QStringList> itens;
     QHash<int, bool> temCorrespondencia;
@@ -29,8 +29,10 @@ QList<QPair<int, QStringList>> CFOPsSemCorrespondencia(const QList<const TNFe*>&
             // Only an exit's CFOP needs the buyer's; a text that is not one is refused later.
             if (!ok || cfop / 1000 < 5 || cfop / 1000 > 7)
                 continue;
-            if (!temCorrespondencia.contains(cfop))
-                temCorrespondencia.insert(cfop, GetCFOPDePara(cfop) > 0);
+            if (!temCorrespondencia.contains(cfop)) {
+                const auto lida = Lidas ? Lidas->constFind(cfop) : QHash<int, int>::const_iterator();
+                temCorrespondencia.insert(cfop, (Lidas && lida != Lidas->cend() ? *lida : GetCFOPDePara(cfop)) > 0);
+            }
             if (!temCorrespondencia.value(cfop))
                 itens[cfop] << QStringLiteral("NF-e %1, item %2").arg(nfe.Ide.nNF, 9, 10, QLatin1Char('0')).arg(i + 1);
         }
@@ -54,13 +56,13 @@ QString listaCFOPsSemCorrespondencia(const QList<QPair<int, QStringList>>& falta
 } // namespace
 
 bool ConferirCorrespondenciasCFOP(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas,
-                                  const QString& CNPJEmpresa)
+                                  const QString& CNPJEmpresa, const QHash<int, int>* Lidas)
 {
     // A run holding a note that is not the company's is refused later, whatever is answered here.
     for (const TNFe* d : Documentos)
         if (!RecusaNotaDeOutraEmpresa(*d, CNPJEmpresa).isEmpty())
             return true;
-    QList<QPair<int, QStringList>> faltam = CFOPsSemCorrespondencia(Documentos, CNPJEmpresa);
+    QList<QPair<int, QStringList>> faltam = CFOPsSemCorrespondencia(Documentos, CNPJEmpresa, Lidas);
     if (faltam.isEmpty())
         return true;
     const QString texto = QStringLiteral("Os CFOPs abaixo não possuem CFOP de correspondência para a entrada; "

@@ -727,6 +727,62 @@ TEST_F(ImportacaoRunTest, AFailureRollsEveryDocumentBackAndSaysWhy)
         EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0) << t;
 }
 
+// Each relation list of a run proposes the ties stored before it: the first one's read with the
+// run's first look, the next one's after the ties the first "Gravar" stored. The last document's
+// ties go with the notes, and are kept as "Gravar" left them when the run is declined or fails.
+TEST_F(ImportacaoRunTest, EachRelationListProposesTheTiesBeforeItAndGravarsTiesAreKept)
+{
+    const struct {
+        const char* nome;
+        int resposta;
+        bool falha;   // the second document cannot be stored
+        int notas;
+    } casos[] = {{"importada", zel::ui::BtnYes, false, 2},
+                 {"recusada na pergunta", zel::ui::BtnNo, false, 0},
+                 {"falha ao gravar", zel::ui::BtnYes, true, 0}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"NOTA_FISCAL_ITEM", "NOTA_FISCAL", "PRODUTO_SERVICO_FORNECEDOR"})
+            exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+        AtualizarProdutoServicoFornecedor(2, "P1", 10, true);   // its own code names product 1
+        TNFe b = documentoFornecedor(1235);
+        b.infNFe.ID = "NFe35260411222333000181550010000012351000012340";
+        if (c.falha)
+            b.Det[1].Prod.EXTIPI = "X1";
+        QList<QList<int>> propostos;
+        TelasImportacao t = telas();
+        t.Relacionar = [&](zel::db::DataSet& lista, int participante) {
+            QList<int> produtos;
+            for (int r = 0; r < lista.recordCount(); ++r)
+                produtos << lista.valueAt(r, "CodigoProduto").toInt();
+            propostos << produtos;
+            // The first document ties FOR-1 to product 2, the second one P1 to product 1.
+            const int item = propostos.size() == 1 ? 1 : 2;
+            if (!lista.locate("Item", item))
+                return false;
+            lista.edit();
+            lista.setValue("CodigoProduto", item == 1 ? 2 : 1);
+            lista.setValue("Unidade", lista.value("UCom"));
+            lista.post();
+            return GravarRelacionamento(lista, participante);
+        };
+        dialogs.clear();
+        dialogs.answer(c.resposta);
+        EXPECT_EQ(ImportarNFe({documentoFornecedor(), b}, t).size(), c.notas);
+        EXPECT_EQ(propostos, (QList<QList<int>>{{0, 2}, {2, 2}}));
+        EXPECT_EQ(scalar("SELECT GROUP_CONCAT(PSF_CODIGO_INTERNO_FORNECEDOR, '>', PSF_PTR_ID ORDER BY "
+                         "PSF_CODIGO_INTERNO_FORNECEDOR) FROM PRODUTO_SERVICO_FORNECEDOR WHERE PSF_PRT_ID = 10")
+                      .toString()
+                      .toStdString(),
+                  "FOR-1>2,P1>1");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), c.notas);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 2 * c.notas);
+        if (c.falha)
+            EXPECT_TRUE(dialogs.lastText().startsWith("Não foi possível inserir a Nota Fiscal. Motivo: "))
+                << dialogs.lastText().toStdString();
+    }
+}
+
 // A text longer than its column is refused before the statement goes, naming the note's field (and
 // its item) and the limit, and nothing of the run is stored; one at the limit, in characters (a
 // character outside the basic plane counts once), is stored whole.

@@ -1174,10 +1174,13 @@ TEST_F(ImportacaoConsoleTest, TheWholeImportCostsAFewRoundTripsPerDocument)
             return custo;
         });
         EXPECT_LE(porItem, 0.25);
-        // What a document costs once, whatever it holds: its lookups read together by statements
-        // of one text, its rows written in the relation's and the import's units.
+        // What a document costs once, whatever it holds: the company's CNPJ; the first look (stored
+        // already, party, carrier, CFOP correspondences, the relation list's proposals) in one
+        // statement; then one unit: the ties read under a lock (and, when new, their keys and rows),
+        // the document checked again with what its items share, the header's and the items' keys and
+        // rows. A new item-row batch size is prepared once more.
         const double porDocumento = custoDe10 - 10 * porItem;
-        EXPECT_LE(porDocumento, c.codigosNovos ? 18.0 : 15.0);
+        EXPECT_LE(porDocumento, c.codigosNovos ? 13.0 : 10.0);
         RecordProperty(c.codigosNovos ? "idas_por_item_codigos_novos" : "idas_por_item_codigos_ligados",
                        QString::number(porItem).toStdString());
         RecordProperty(c.codigosNovos ? "idas_por_documento_codigos_novos" : "idas_por_documento_codigos_ligados",
