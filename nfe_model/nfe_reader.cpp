@@ -630,6 +630,7 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const st
 {
     p.leitura = FLeitura;
     p.listaFixa = nullptr; // (its fields' names checked again below)
+    p.separado = false;
     p.primeiro = campos[0].nome.grafia;
     p.ultimo = campos[n - 1].nome.grafia;
     p.nomes.resize(n);
@@ -760,59 +761,57 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             plano->chaves[i] = 0;
         }
         plano->listaFixa = lugares ? campos : nullptr;
+        if (lugares)
+            SepararAusentes(*plano, campos, lugares, n);
     }
-    // The values in the list's order, as LeitorPlano's calls turn them (an absent field's value is
-    // written only where the model does not hold it already).
-    for (size_t i = 0; i < n; ++i) {
-        const CampoLido& c = campos[i];
-        void* const destino = destinoDe(i);
-        if (!destino)
-            continue;
-        const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
-        if (e < 0) {
-            // An absent field, most of a list's: reset without a text to turn (an absent code's
-            // value is the empty text's, kept below as any other code's).
-            switch (c.forma) {
-            case CampoLido::Texto:
-            case CampoLido::Espacos:
-                if (!static_cast<QString*>(destino)->isNull())
-                    *static_cast<QString*>(destino) = QString();
-                continue;
-            case CampoLido::Inteiro: *static_cast<int*>(destino) = 0; continue;
-            case CampoLido::Double: {
-                double& d = *static_cast<double*>(destino);
-                if (d != 0 || std::signbit(d))
-                    d = 0;
-                continue;
-            }
-            case CampoLido::Moeda: {
-                Currency& d = *static_cast<Currency*>(destino);
-                if (d.Valor().Unidades() != 0)
-                    d = Currency();
-                continue;
-            }
-            default: break;
-            }
+    // An absent field, most of a list's: reset without a text to turn (an absent code's value is
+    // the empty text's, kept below as any other code's). False for a field of a form that is not.
+    const auto zerar = [](CampoLido::Forma forma, void* destino) {
+        switch (forma) {
+        case CampoLido::Texto:
+        case CampoLido::Espacos:
+            if (!static_cast<QString*>(destino)->isNull())
+                *static_cast<QString*>(destino) = QString();
+            return true;
+        case CampoLido::Inteiro: *static_cast<int*>(destino) = 0; return true;
+        case CampoLido::Double: {
+            double& d = *static_cast<double*>(destino);
+            if (d != 0 || std::signbit(d))
+                d = 0;
+            return true;
         }
+        case CampoLido::Moeda: {
+            Currency& d = *static_cast<Currency*>(destino);
+            if (d.Valor().Unidades() != 0)
+                d = Currency();
+            return true;
+        }
+        default: return false;
+        }
+    };
+    // The value of field i, present (or absent of a form zerar does not reset), as LeitorPlano's
+    // calls turn it.
+    const auto ler = [&](size_t i, void* const destino, const qint32 e) {
+        const CampoLido& c = campos[i];
         const QString& tag = c.nome.texto;
         if (e >= 0 && FEl[size_t(e)].literal) {
             // Plain ASCII as read: amounts and texts from the bytes, without widening them first.
             if (c.forma == CampoLido::Moeda) {
                 *static_cast<Currency*>(destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), tag);
-                continue;
+                return;
             }
             if (c.forma == CampoLido::Texto || c.forma == CampoLido::Espacos) {
                 const QLatin1StringView b = ConteudoAscii(FEl[size_t(e)]);
                 QString& d = *static_cast<QString*>(destino);
                 if (!plano) {
                     d = QString::fromLatin1(b);
-                    continue;
+                    return;
                 }
                 QString& ultimo = plano->textos[i];
                 if (ultimo.isNull() || ultimo.size() != b.size() || QLatin1StringView(b) != ultimo)
                     ultimo = QString::fromLatin1(b);
                 d = ultimo;
-                continue;
+                return;
             }
         }
         const QStringView v = e >= 0 ? Conteudo(FEl[size_t(e)], e) : QStringView();
@@ -827,7 +826,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             chave = ChaveDoCodigo(v);
             if (chave != 0 && plano->chaves[i] == chave && plano->conversores[i] == c.conv) {
                 std::memcpy(destino, &plano->valores[i], sizeof(int));
-                continue;
+                return;
             }
         }
         // (the texts, numbers and amounts below are present: an absent one was reset above)
@@ -875,7 +874,51 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             plano->conversores[i] = c.conv;
             std::memcpy(&plano->valores[i], destino, sizeof(int));
         }
+    };
+    if (plano && lugares && plano->listaFixa == campos && achados == plano->achado.data() && plano->separado) {
+        // A list made once, on a group shaped as the one its plan was made on: the fields absent
+        // there reset in one run, then the others read, in the list's order (no two of the list
+        // write one place, so the order between the two runs changes nothing).
+        for (const qint32 i : plano->ausentes)
+            zerar(campos[size_t(i)].forma, base + lugares[i]);
+        for (const qint32 i : plano->outros)
+            ler(size_t(i), base + lugares[i], achados[i] >= 0 ? de + achados[i] : -1);
+        return;
     }
+    // The values in the list's order (an absent field's value is written only where the model
+    // does not hold it already).
+    for (size_t i = 0; i < n; ++i) {
+        void* const destino = destinoDe(i);
+        if (!destino)
+            continue;
+        const qint32 e = achados[i] >= 0 ? de + achados[i] : -1;
+        if (e < 0 && zerar(campos[i].forma, destino))
+            continue;
+        ler(i, destino, e);
+    }
+}
+
+void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n)
+{
+    p.ausentes.clear();
+    p.outros.clear();
+    p.separado = false;
+    for (size_t i = 0; i < n; ++i)
+        for (size_t j = i + 1; lugares[i] >= 0 && j < n; ++j)
+            if (lugares[j] == lugares[i])
+                return; // two fields of one place: read in the list's order
+    for (size_t i = 0; i < n; ++i) {
+        if (lugares[i] < 0)
+            return;
+        const bool ausente = p.achado[i] < 0;
+        const CampoLido::Forma f = campos[i].forma;
+        if (ausente && (f == CampoLido::Texto || f == CampoLido::Espacos || f == CampoLido::Inteiro
+                        || f == CampoLido::Double || f == CampoLido::Moeda))
+            p.ausentes.push_back(qint32(i));
+        else
+            p.outros.push_back(qint32(i));
+    }
+    p.separado = true;
 }
 
 QString IndicePlano::CNPJCPF()

@@ -373,7 +373,15 @@ private:
         // Per text field: the text last made for it, handed again (shared, not copied) to the
         // next item whose field holds the same bytes (units, CFOP, NCM mostly repeat).
         std::vector<QString> textos;
+        // For a list made once (listaFixa): its fields absent from the group that are reset
+        // without a text, and the others, each in the list's order (SepararAusentes); separado is
+        // false when they are not set for the plan's fields.
+        std::vector<qint32> ausentes, outros;
+        bool separado = false;
     };
+    // Sets the plan's ausentes and outros from its achado; leaves them unset when two fields of
+    // the list write one place.
+    static void SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n);
     // A list's plan is found by its first and last names' numbers and its length: from the place
     // they point to, the next few are tried for the list's own or one this document has not used,
     // so that two of an item's lists never take turns at one place (each would walk its group

@@ -1254,8 +1254,20 @@ QList<int> ElementosPlanos(const TDocumentoPlano& d, QByteArrayView nome, QList<
     const auto& els = d.Elementos();
     const char* t = d.Bytes().data();
     const int n = int(els.size());
+    // An element a check numbered has the name of its number: compared by numbers; the others by
+    // their names.
+    const TNomesConhecidos* numeros = d.Numeracao();
+    const int numNome = numeros && !nome.isEmpty() ? numeros->Numero(nome) : -1;
+    const int numEmit = numeros ? numeros->Numero(QByteArrayView("emit")) : -1;
     for (int i = 0; i < n; ++i) {
         const TDocumentoPlano::Elemento& e = els[size_t(i)];
+        if (numeros && e.id >= 0) {
+            if (e.id == numNome)
+                r << i;
+            if (emits && e.id == numEmit)
+                *emits << i;
+            continue;
+        }
         if (e.tamNome == nome.size() && !nome.isEmpty() && t[e.nome] == nome[0]
             && std::memcmp(t + e.nome, nome.data(), size_t(nome.size())) == 0)
             r << i;
