@@ -37,8 +37,18 @@ void recusar(const QString& texto)
     throw zel::ui::SilentAbort();
 }
 
-// The automatic number of a note made from an order, empty when none is taken.
-QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par)
+// The refusal of a parameters' CFOP missing from the CFOP list: the note editor reads the note with
+// its CFOP row, and a code missing there would make a note that cannot be opened.
+void recusarCFOPNaoCadastrado(int cfop)
+{
+    recusar(QStringLiteral("O CFOP %1 dos Parâmetros da Nota Fiscal não está cadastrado. Favor cadastrá-lo em "
+                           "Fiscal > CFOP.\rOperação não realizada.")
+                .arg(cfop));
+}
+
+// The automatic number of a note made from an order, empty when none is taken. numeraModelo: whether
+// a parameters row numbers the parameters' model, already read.
+QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par, bool numeraModelo)
 {
     if (par.isEmpty() || par.value(QStringLiteral("PNF_TPNF")).toInt() == 2)
         return QString();
@@ -47,7 +57,7 @@ QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par)
     const QString modelo = par.value(QStringLiteral("PNF_MOD")).toString();
     const QString serie = par.value(QStringLiteral("PNF_SERIE")).toString();
     if (par.value(QStringLiteral("PNF_TPEMIS")).toInt() != 3) {
-        if (!dm.PossuiCodigoAutomaticamente(texto(par.value(QStringLiteral("PNF_MOD")))))
+        if (!numeraModelo)
             return QString();
         numero = dm.GerarCodigoAutomaticamente(false, modelo, serie);
     } else {
@@ -70,7 +80,7 @@ void executar(bool Transacao, const QString& motivo, const std::function<void()>
 
 namespace zel::fiscal {
 
-void ConferirParametrosNotaPedido(const DataSet& par)
+void ConferirParametrosNotaPedido(const DataSet& par, bool conferirCFOP)
 {
     auto valor = [&](const char* c) { return par.isEmpty() ? QVariant() : par.value(QLatin1String(c)); };
     QStringList faltam;
@@ -87,15 +97,13 @@ void ConferirParametrosNotaPedido(const DataSet& par)
     if (!faltam.isEmpty())
         recusar(QStringLiteral("Os Parâmetros da Nota Fiscal não estão preenchidos (") + faltam.join(QStringLiteral(", ")) +
                 QStringLiteral("). Favor preencher em Fiscal > Parâmetros da NF.\rOperação não realizada."));
-    // The note editor reads the note with its CFOP row: a code missing from the CFOP list would
-    // make a note that cannot be opened.
+    if (!conferirCFOP)
+        return;
     const int cfop = valor("PNF_CFOP").toInt();
     if (Query::scalarPrepared(QStringLiteral("SELECT COUNT(*) FROM CFOP WHERE CFO_ID = ?"), {cfop},
                               zel::db::Connection::shared())
             .toInt() == 0)
-        recusar(QStringLiteral("O CFOP %1 dos Parâmetros da Nota Fiscal não está cadastrado. Favor cadastrá-lo em "
-                               "Fiscal > CFOP.\rOperação não realizada.")
-                    .arg(cfop));
+        recusarCFOPNaoCadastrado(cfop);
 }
 
 } // namespace zel::fiscal
@@ -108,18 +116,29 @@ int TDMManutencaoFiscal::GetNotaFiscalUltimoItem(int CodigoNotaFiscal)
         .toInt();
 }
 
-int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro, bool Transacao)
+int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro, bool Transacao, bool ConferirCFOP)
 {
     int id = -1;
     executar(Transacao, QStringLiteral("Não foi possível inserir a Nota Fiscal. Motivo: "), [&] {
-        // Kept prepared on the session: every note made from an order reads it.
-        const QVariantMap linhaVenda =
-            Query::rowPrepared(QStringLiteral("SELECT * FROM VENDA WHERE VND_ID = ?"), {CodigoVenda}, conexao());
-        if (linhaVenda.isEmpty())
-            throw DbError(QStringLiteral("Pedido de venda %1 não encontrado.").arg(CodigoVenda));
-        const QVariantMap* venda = &linhaVenda;
         const bool temPar = !QryParametro.isEmpty();
         auto par = [&](const char* c) { return temPar ? QryParametro.value(QLatin1String(c)) : nulo(); };
+        // What the header reads, in one reading kept prepared on the session: the order, whether
+        // the parameters' CFOP is registered and their model numbered, and the customer's
+        // destination indicator. The order's columns are VND_*; the rest is named zel_*.
+        const QVariantMap linhaVenda = Query::rowPrepared(
+            QStringLiteral("SELECT z.zel_cfop, z.zel_numera, v.*, "
+                           "(SELECT CASE WHEN P.PRT_EXTERIOR = 'S' THEN 3 WHEN P.PRT_ESTADO <> E.EMP_UF THEN 2 ELSE 1 "
+                           "END FROM PARTICIPANTE P LEFT JOIN V_EMPRESA E ON 1 = 1 WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID "
+                           "LIMIT 1) AS zel_indicador "
+                           "FROM (SELECT (SELECT COUNT(*) FROM CFOP WHERE CFO_ID = ?) AS zel_cfop, "
+                           "(SELECT 1 FROM PARAMETRO_NOTA_FISCAL WHERE PNF_NUMERO_MOD = ? LIMIT 1) AS zel_numera) z "
+                           "LEFT JOIN VENDA v ON v.VND_ID = ?"),
+            {par("PNF_CFOP").toInt(), texto(par("PNF_MOD")), CodigoVenda}, conexao());
+        if (ConferirCFOP && linhaVenda.value(QStringLiteral("zel_cfop")).toInt() == 0)
+            recusarCFOPNaoCadastrado(par("PNF_CFOP").toInt());
+        if (linhaVenda.value(QStringLiteral("VND_ID")).isNull())
+            throw DbError(QStringLiteral("Pedido de venda %1 não encontrado.").arg(CodigoVenda));
+        const QVariantMap* venda = &linhaVenda;
         // Without a parameters row the note is an open exit note of model 55, as the order screens expect.
         const int tpnf = temPar && !par("PNF_TPNF").isNull() ? par("PNF_TPNF").toInt() : 1;
         const int tpemis = par("PNF_TPEMIS").toInt();
@@ -134,9 +153,10 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
             p[QStringLiteral("NFE_") + QLatin1String(c)] = par((QByteArrayLiteral("PNF_") + c).constData());
         p[QStringLiteral("NFE_MOD")] = temPar ? par("PNF_MOD") : QVariant(QStringLiteral("55"));
         p[QStringLiteral("NFE_TPNF")] = tpnf;
-        const int indicador = cliente.isNull() ? -1 : GetParticipanteIndicador(cliente.toInt());
+        const QVariant indicadorLido = linhaVenda.value(QStringLiteral("zel_indicador"));
+        const int indicador = cliente.isNull() || indicadorLido.isNull() ? -1 : indicadorLido.toInt();
         p[QStringLiteral("NFE_IDDEST")] = indicador > 0 ? QVariant(indicador) : par("PNF_IDDEST");
-        p[QStringLiteral("NFE_NNF")] = numeroAutomatico(*this, QryParametro);
+        p[QStringLiteral("NFE_NNF")] = numeroAutomatico(*this, QryParametro, !linhaVenda.value(QStringLiteral("zel_numera")).isNull());
         p[QStringLiteral("NFE_DEMI")] = agora.date();
         p[QStringLiteral("NFE_DATA_REGISTRO")] = agora.date();
         p[QStringLiteral("NFE_DSAIENT")] = agora.date();
@@ -181,11 +201,19 @@ namespace {
 // and its insert, both statements kept prepared on the session.
 class ItensDoPedido {
 public:
-    ItensDoPedido(TDMManutencaoFiscal& dm, zel::db::Connection& c, int nota, int tipoNF, const QList<int>& itensVenda)
+    // reservar: the number after the note's highest item is taken too, with the note's row locked
+    // as TDMManutencaoFiscal::ReservarItemNotaFiscal takes it (see proximoItem).
+    ItensDoPedido(TDMManutencaoFiscal& dm, zel::db::Connection& c, int nota, int tipoNF, const QList<int>& itensVenda,
+                  bool reservar = false)
         : dm_(dm), c_(c), nota_(nota)
     {
         // Kept prepared on the session, as the other lookups every note from an order makes.
         // With the note: the company's state and regime and the tax parameters the items use.
+        const QString reserva =
+            reservar ? QStringLiteral(", (SELECT COALESCE((SELECT I.NFI_NITEM FROM NOTA_FISCAL_ITEM I "
+                                      "WHERE I.NFI_NFE_ID = r.NFE_ID ORDER BY I.NFI_NITEM DESC LIMIT 1 FOR UPDATE), 0) + 1 "
+                                      "FROM NOTA_FISCAL r WHERE r.NFE_ID = n.NFE_ID FOR UPDATE) AS proximo_item")
+                     : QString();
         const QVariantMap n = Query::rowPrepared(
             QStringLiteral("SELECT n.NFE_INDFINAL AS indfinal, n.NFE_IDDEST AS iddest, p.PRT_EXTERIOR AS exterior, "
                            "p.PRT_ESTADO AS estado, p.PRT_INDICADO_IE AS indie, "
@@ -193,11 +221,13 @@ public:
                            "INNER JOIN estados E ON E.id = C.id_estado ORDER BY M.id LIMIT 1) AS empresa_uf, "
                            "(SELECT EMP_CRT FROM V_EMPRESA LIMIT 1) AS crt, "
                            "(SELECT PTT_TIPO_TRIBUTACAO FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS tipo_tributacao, "
-                           "(SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS difal "
-                           "FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID WHERE n.NFE_ID = ?"),
+                           "(SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS difal") +
+                reserva +
+                QStringLiteral(" FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID WHERE n.NFE_ID = ?"),
             {nota}, c_);
         if (n.isEmpty())
             throw DbError(QStringLiteral("Nota Fiscal %1 não encontrada.").arg(nota));
+        proximoItem_ = n.value(QStringLiteral("proximo_item")).toInt();
         const QString exterior = texto(n.value(QStringLiteral("exterior")));
         const QString estado = texto(n.value(QStringLiteral("estado")));
         ctx_.FConsumidorFinal = n.value(QStringLiteral("indfinal")).toInt();
@@ -228,6 +258,9 @@ public:
         const QString calcularDifal = texto(n.value(QStringLiteral("difal")));
         ctx_.FCalcularICMSUFDestino = calcularDifal.isEmpty() ? QStringLiteral("N") : calcularDifal;
     }
+
+    // With reservar: the number the note's next item takes.
+    int proximoItem() const { return proximoItem_; }
 
     void inserir(const TDMManutencaoFiscal::ItemPedidoNF& item, int numero, DataSet* grade)
     {
@@ -360,6 +393,7 @@ private:
     TDMManutencaoFiscal& dm_;
     zel::db::Connection& c_;
     int nota_;
+    int proximoItem_ = 0;
     zel::fiscal::ContextoTributacao ctx_;
     QHash<int, QVariantMap> itensVenda_;
     QHash<int, QVariantMap> produtos_;
@@ -393,8 +427,8 @@ void TDMManutencaoFiscal::InserirNFItensPedido(int CodigoNF, const QList<ItemPed
     executar(Transacao, QStringLiteral("Não foi possível inserir o item da Nota Fiscal. Motivo: "), [&] {
         if (Itens.isEmpty())
             return;
-        ItensDoPedido escrita(*this, conexao(), CodigoNF, TipoNF, idsVenda(Itens));
-        escrita.inserir(Itens, ReservarItemNotaFiscal(CodigoNF, conexao()), Grade);
+        ItensDoPedido escrita(*this, conexao(), CodigoNF, TipoNF, idsVenda(Itens), true);
+        escrita.inserir(Itens, escrita.proximoItem(), Grade);
     });
 }
 
@@ -410,8 +444,8 @@ void InstalarNotasPedido()
         std::shared_ptr<DataSet> par = std::move(parametros);
         if (!par)
             par = DMManutencaoFiscal().GetParametros();
-        ConferirParametrosNotaPedido(*par);
-        return DMManutencaoFiscal().InserirNF(codigoVenda, *par, false);
+        ConferirParametrosNotaPedido(*par, false);
+        return DMManutencaoFiscal().InserirNF(codigoVenda, *par, false, true);
     };
     g.InserirNFItens = [](int nf, const QList<importacao::ItemSelecionado>& itens, int tipo, DataSet& celulas) {
         QList<TDMManutencaoFiscal::ItemPedidoNF> l;
