@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTime>
 #include <memory>
+#include <utility>
 
 using zel::db::DataSet;
 using zel::db::DbError;
@@ -66,6 +67,18 @@ QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par, bool numer
         numero = dm.GerarCodigoAutomaticamenteSCAN(true, modelo, serie);
     }
     return numero < 0 ? QString() : TDMManutencaoFiscal::FormatarNumeroNotaFiscal(numero);
+}
+
+// What the running order import wrote: the note it made (0: none) and whether a product of its
+// items keeps its stock by batch. Set again at each import's start (TipoNFParametros).
+struct ImportacaoAtual {
+    int notaNova = 0;
+    bool itensComLote = false;
+};
+ImportacaoAtual& importacaoAtual()
+{
+    static ImportacaoAtual a;
+    return a;
 }
 
 void executar(bool Transacao, const QString& motivo, const std::function<void()>& corpo)
@@ -247,6 +260,11 @@ public:
         for (const QVariantMap& i : std::as_const(itensVenda_))
             idsProduto << i.value(QStringLiteral("VNI_PTR_ID")).toInt();
         produtos_ = zel::fiscal::LerProdutosTributacao(idsProduto);
+        for (const QVariantMap& produto : std::as_const(produtos_))
+            for (auto c = produto.cbegin(); c != produto.cend(); ++c)
+                if (c.key().compare(QLatin1String("controlar_lote"), Qt::CaseInsensitive) == 0 &&
+                    c.value().toString() == QLatin1String("S"))
+                    comLote_ = true;
         // As the fiscal data module answers them: a company without a regime is Simples Nacional
         // (1), a tax type empty or missing "S".
         const QVariant crt = n.value(QStringLiteral("crt"));
@@ -261,6 +279,8 @@ public:
 
     // With reservar: the number the note's next item takes.
     int proximoItem() const { return proximoItem_; }
+    // Whether a product of the items keeps its stock by batch.
+    bool comLote() const { return comLote_; }
 
     void inserir(const TDMManutencaoFiscal::ItemPedidoNF& item, int numero, DataSet* grade)
     {
@@ -394,6 +414,7 @@ private:
     zel::db::Connection& c_;
     int nota_;
     int proximoItem_ = 0;
+    bool comLote_ = false;
     zel::fiscal::ContextoTributacao ctx_;
     QHash<int, QVariantMap> itensVenda_;
     QHash<int, QVariantMap> produtos_;
@@ -429,6 +450,7 @@ void TDMManutencaoFiscal::InserirNFItensPedido(int CodigoNF, const QList<ItemPed
             return;
         ItensDoPedido escrita(*this, conexao(), CodigoNF, TipoNF, idsVenda(Itens), true);
         escrita.inserir(Itens, escrita.proximoItem(), Grade);
+        importacaoAtual().itensComLote = importacaoAtual().itensComLote || escrita.comLote();
     });
 }
 
@@ -445,7 +467,9 @@ void InstalarNotasPedido()
         if (!par)
             par = DMManutencaoFiscal().GetParametros();
         ConferirParametrosNotaPedido(*par, false);
-        return DMManutencaoFiscal().InserirNF(codigoVenda, *par, false, true);
+        const int nota = DMManutencaoFiscal().InserirNF(codigoVenda, *par, false, true);
+        importacaoAtual().notaNova = nota;
+        return nota;
     };
     g.InserirNFItens = [](int nf, const QList<importacao::ItemSelecionado>& itens, int tipo, DataSet& celulas) {
         QList<TDMManutencaoFiscal::ItemPedidoNF> l;
@@ -454,13 +478,21 @@ void InstalarNotasPedido()
         DMManutencaoFiscal().InserirNFItensPedido(nf, l, tipo, &celulas, false);
     };
     g.TipoNFParametros = [] {
+        importacaoAtual() = ImportacaoAtual();
         parametros = DMManutencaoFiscal().GetParametros();
         const DataSet* par = parametros.get();
         return par->isEmpty() || par->value(QStringLiteral("PNF_TPNF")).isNull()
                    ? 1
                    : par->value(QStringLiteral("PNF_TPNF")).toInt();
     };
-    g.GerarLoteNotaFiscal = [](int nf) { GerarLoteNotaFiscal(nf); };
+    g.GerarLoteNotaFiscal = [](int nf) {
+        // A note the import made holds only its items: with no product kept by batch there is no
+        // batch to allocate.
+        const ImportacaoAtual a = std::exchange(importacaoAtual(), ImportacaoAtual());
+        if (nf > 0 && a.notaNova == nf && !a.itensComLote)
+            return;
+        GerarLoteNotaFiscal(nf);
+    };
     importacao::InstalarGravacaoNota(std::move(g));
 }
 
