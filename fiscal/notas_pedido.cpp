@@ -38,6 +38,21 @@ void recusar(const QString& texto)
     throw zel::ui::SilentAbort();
 }
 
+// The company's state and regime and the tax parameters, as the items of a note read them.
+const char* const kEmpresaETributacao =
+    "(SELECT E.uf FROM empresa M INNER JOIN cidades C ON C.id = M.id_cidade "
+    "INNER JOIN estados E ON E.id = C.id_estado ORDER BY M.id LIMIT 1) AS empresa_uf, "
+    "(SELECT EMP_CRT FROM V_EMPRESA LIMIT 1) AS crt, "
+    "(SELECT PTT_TIPO_TRIBUTACAO FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS tipo_tributacao, "
+    "(SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS difal";
+
+// The header's reading of the note made last on this session, for the import that made it.
+QVariantMap& ultimoCabecalho()
+{
+    static QVariantMap m;
+    return m;
+}
+
 // The refusal of a parameters' CFOP missing from the CFOP list: the note editor reads the note with
 // its CFOP row, and a code missing there would make a note that cannot be opened.
 void recusarCFOPNaoCadastrado(int cfop)
@@ -74,6 +89,11 @@ QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par, bool numer
 struct ImportacaoAtual {
     int notaNova = 0;
     bool itensComLote = false;
+    // What the items of the new note read with the note, as the header read it (the note's
+    // participant, its indicators, the company and the tax parameters), valid in the transaction
+    // that made the note only: a unit run again makes the note anew.
+    QVariantMap contexto;
+    quint64 transacao = 0;
 };
 ImportacaoAtual& importacaoAtual()
 {
@@ -142,10 +162,14 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
             QStringLiteral("SELECT z.zel_cfop, z.zel_numera, v.*, "
                            "(SELECT CASE WHEN P.PRT_EXTERIOR = 'S' THEN 3 WHEN P.PRT_ESTADO <> E.EMP_UF THEN 2 ELSE 1 "
                            "END FROM PARTICIPANTE P LEFT JOIN V_EMPRESA E ON 1 = 1 WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID "
-                           "LIMIT 1) AS zel_indicador "
-                           "FROM (SELECT (SELECT COUNT(*) FROM CFOP WHERE CFO_ID = ?) AS zel_cfop, "
-                           "(SELECT 1 FROM PARAMETRO_NOTA_FISCAL WHERE PNF_NUMERO_MOD = ? LIMIT 1) AS zel_numera) z "
-                           "LEFT JOIN VENDA v ON v.VND_ID = ?"),
+                           "LIMIT 1) AS zel_indicador, "
+                           "(SELECT COUNT(*) FROM PARTICIPANTE P WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID) AS zel_participantes, "
+                           "pp.PRT_EXTERIOR AS exterior, pp.PRT_ESTADO AS estado, pp.PRT_INDICADO_IE AS indie, ") +
+                QLatin1String(kEmpresaETributacao) +
+                QStringLiteral(" FROM (SELECT (SELECT COUNT(*) FROM CFOP WHERE CFO_ID = ?) AS zel_cfop, "
+                               "(SELECT 1 FROM PARAMETRO_NOTA_FISCAL WHERE PNF_NUMERO_MOD = ? LIMIT 1) AS zel_numera) z "
+                               "LEFT JOIN VENDA v ON v.VND_ID = ? "
+                               "LEFT JOIN PARTICIPANTE pp ON pp.PRT_ID = v.VND_PRT_CLIENTE_ID"),
             {par("PNF_CFOP").toInt(), texto(par("PNF_MOD")), CodigoVenda}, conexao());
         if (ConferirCFOP && linhaVenda.value(QStringLiteral("zel_cfop")).toInt() == 0)
             recusarCFOPNaoCadastrado(par("PNF_CFOP").toInt());
@@ -201,6 +225,17 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
         p[QStringLiteral("NFE_ALTERADO_EM")] = agora;
         p[QStringLiteral("NFE_STATUS")] = tpnf == 2 ? QStringLiteral("F") : QStringLiteral("A");
         sqlNotaFiscalInserir(p, conexao());
+        // What the note's items read with the note, already known: kept only when the customer
+        // is one participant row (the items' reading would take the first of several).
+        QVariantMap contexto;
+        if (linhaVenda.value(QStringLiteral("zel_participantes")).toInt() <= 1) {
+            for (const char* c : {"exterior", "estado", "indie", "empresa_uf", "crt", "tipo_tributacao", "difal"})
+                contexto.insert(QLatin1String(c), linhaVenda.value(QLatin1String(c)));
+            contexto.insert(QStringLiteral("indfinal"), p.value(QStringLiteral("NFE_INDFINAL")));
+            contexto.insert(QStringLiteral("iddest"), p.value(QStringLiteral("NFE_IDDEST")));
+            contexto.insert(QStringLiteral("nota"), id);
+        }
+        ultimoCabecalho() = contexto;
     });
     return id;
 }
@@ -227,17 +262,23 @@ public:
                                       "WHERE I.NFI_NFE_ID = r.NFE_ID ORDER BY I.NFI_NITEM DESC LIMIT 1 FOR UPDATE), 0) + 1 "
                                       "FROM NOTA_FISCAL r WHERE r.NFE_ID = n.NFE_ID FOR UPDATE) AS proximo_item")
                      : QString();
-        const QVariantMap n = Query::rowPrepared(
-            QStringLiteral("SELECT n.NFE_INDFINAL AS indfinal, n.NFE_IDDEST AS iddest, p.PRT_EXTERIOR AS exterior, "
-                           "p.PRT_ESTADO AS estado, p.PRT_INDICADO_IE AS indie, "
-                           "(SELECT E.uf FROM empresa M INNER JOIN cidades C ON C.id = M.id_cidade "
-                           "INNER JOIN estados E ON E.id = C.id_estado ORDER BY M.id LIMIT 1) AS empresa_uf, "
-                           "(SELECT EMP_CRT FROM V_EMPRESA LIMIT 1) AS crt, "
-                           "(SELECT PTT_TIPO_TRIBUTACAO FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS tipo_tributacao, "
-                           "(SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS difal") +
-                reserva +
-                QStringLiteral(" FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID WHERE n.NFE_ID = ?"),
-            {nota}, c_);
+        // A note the running import has just made in this transaction: what its header read, and
+        // no item yet (its row is this transaction's, locked since it was written).
+        const ImportacaoAtual& atual = importacaoAtual();
+        const bool daImportacao = atual.notaNova == nota && !atual.contexto.isEmpty() && c_.inTransaction() &&
+                                  atual.transacao == c_.transactionSerial();
+        QVariantMap n;
+        if (daImportacao) {
+            n = atual.contexto;
+            n.insert(QStringLiteral("proximo_item"), 1);
+        } else {
+            n = Query::rowPrepared(
+                QStringLiteral("SELECT n.NFE_INDFINAL AS indfinal, n.NFE_IDDEST AS iddest, p.PRT_EXTERIOR AS exterior, "
+                               "p.PRT_ESTADO AS estado, p.PRT_INDICADO_IE AS indie, ") +
+                    QLatin1String(kEmpresaETributacao) + reserva +
+                    QStringLiteral(" FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID WHERE n.NFE_ID = ?"),
+                {nota}, c_);
+        }
         if (n.isEmpty())
             throw DbError(QStringLiteral("Nota Fiscal %1 não encontrada.").arg(nota));
         proximoItem_ = n.value(QStringLiteral("proximo_item")).toInt();
@@ -468,7 +509,10 @@ void InstalarNotasPedido()
             par = DMManutencaoFiscal().GetParametros();
         ConferirParametrosNotaPedido(*par, false);
         const int nota = DMManutencaoFiscal().InserirNF(codigoVenda, *par, false, true);
-        importacaoAtual().notaNova = nota;
+        ImportacaoAtual& atual = importacaoAtual();
+        atual.notaNova = nota;
+        atual.contexto = ultimoCabecalho().value(QStringLiteral("nota")).toInt() == nota ? ultimoCabecalho() : QVariantMap();
+        atual.transacao = zel::db::Connection::shared().transactionSerial();
         return nota;
     };
     g.InserirNFItens = [](int nf, const QList<importacao::ItemSelecionado>& itens, int tipo, DataSet& celulas) {
