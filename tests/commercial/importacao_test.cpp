@@ -161,9 +161,11 @@ TEST_F(ImportacaoTest, CadaItemAMaisCustaMenosDeUmaIdaEVolta)
     });
     RecordProperty("idas_por_item", QString::number(porItem).toStdString());
     EXPECT_LE(porItem, 0.25);
-    // What the order's note costs once: its header, the shared lookups and the statuses.
+    // What the order's note costs once: its header, the shared lookups and the statuses (14), and
+    // here the first preparation of the texts made for that many items (the order items' and the
+    // products' readings and the items' insert).
     const double porDocumento = custoDe10 - 10 * porItem;
-    EXPECT_LE(porDocumento, 30.0);
+    EXPECT_LE(porDocumento, 17.0);
     RecordProperty("idas_por_documento", QString::number(porDocumento).toStdString());
 }
 
