@@ -876,8 +876,7 @@ void Connection::depoisDaSentenca(const QString& sql)
                                    QStringLiteral("WITH"),   QStringLiteral("SET"),    QStringLiteral("SHOW"),
                                    QStringLiteral("DO"),     QStringLiteral("VALUES"), QStringLiteral("SAVEPOINT"),
                                    QStringLiteral("RELEASE"), QStringLiteral("ROLLBACK"), QStringLiteral("COMMIT"),
-                                   QStringLiteral("START"),  QStringLiteral("BEGIN"),  QStringLiteral("EXPLAIN"),
-                                   QStringLiteral("SAVEPOINT")};
+                                   QStringLiteral("START"),  QStringLiteral("BEGIN"),  QStringLiteral("EXPLAIN")};
     // What a new object (a routine, a table) brings changes no kept statement; replacing or
     // changing one may.
     static const QRegularExpression substitui(QStringLiteral("^\\s*CREATE\\s+OR\\s+REPLACE\\b"),

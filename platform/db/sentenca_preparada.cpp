@@ -134,11 +134,9 @@ MYSQL_TIME tempoDe(const QDate& d, const QTime& t, enum_mysql_timestamp_type tip
 struct SentencaPreparada::Estado {
     MYSQL_STMT* st = nullptr;
     unsigned long nParams = 0;
-    // The columns as the preparation described them (the SQL driver typed each column by these),
-    // with the names and tables they point to kept here.
+    // The columns as the preparation described them: the SQL driver typed each column's values by
+    // these (a column made of a parameter, say, as text), and so does this.
     std::vector<MYSQL_FIELD> preparados;
-    std::vector<QByteArray> nomesPreparados;
-    QSqlRecord registroPreparado;
     // Buffers of the bound values, kept until the execution has sent them.
     std::vector<MYSQL_BIND> binds;
     std::vector<long long> inteiros;
@@ -336,17 +334,10 @@ SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql)
         const unsigned n = mysql_num_fields(meta);
         const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
         e_->preparados.assign(campos, campos + n);
-        e_->nomesPreparados.reserve(2 * n);
-        for (unsigned i = 0; i < n; ++i) {
-            e_->registroPreparado.append(campoDoDriver(campos[i]));
-            e_->nomesPreparados.emplace_back(campos[i].name, qsizetype(campos[i].name_length));
-            e_->nomesPreparados.emplace_back(campos[i].table ? campos[i].table : "");
-        }
-        for (unsigned i = 0; i < n; ++i) {
-            e_->preparados[i].name = e_->nomesPreparados[2 * i].data();
-            e_->preparados[i].table = e_->nomesPreparados[2 * i + 1].data();
-            e_->preparados[i].org_name = e_->preparados[i].org_table = e_->preparados[i].db = e_->preparados[i].catalog =
-                e_->preparados[i].def = nullptr;
+        // Only each column's kind, flags and width are read later; its texts go with the metadata.
+        for (MYSQL_FIELD& f : e_->preparados) {
+            f.name = f.org_name = f.table = f.org_table = f.db = f.catalog = f.def = nullptr;
+            f.extension = nullptr;
         }
         mysql_free_result(meta);
     }
