@@ -235,8 +235,9 @@ public:
     // They open no unit of their own with Transacao false: the order import runs the header, the
     // items and the order statuses in one unit. Transacao true runs each in a unit of its own.
     // The header of a note for order CodigoVenda with the defaults of the NF parameters row held
-    // by QryParametro (empty: no defaults); answers the new NFE_ID.
-    int InserirNF(int CodigoVenda, const zel::db::DataSet& QryParametro, bool Transacao);
+    // by QryParametro (empty: no defaults); answers the new NFE_ID. ConferirCFOP: first refuses,
+    // as ConferirParametrosNotaPedido does, a parameters' CFOP that is not registered.
+    int InserirNF(int CodigoVenda, const zel::db::DataSet& QryParametro, bool Transacao, bool ConferirCFOP = false);
     // One item for order item CodigoVendaItem (Quantidade units, number NumeroItem of note
     // CodigoNF, TipoNF the note type), with the product's tax settings and amounts; a grid product
     // (UtilizarGrade "S") gets its cells from Grade (CodigoItem, Linha, Coluna, Quantidade).

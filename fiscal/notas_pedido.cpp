@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTime>
 #include <memory>
+#include <utility>
 
 using zel::db::DataSet;
 using zel::db::DbError;
@@ -37,8 +38,33 @@ void recusar(const QString& texto)
     throw zel::ui::SilentAbort();
 }
 
-// The automatic number of a note made from an order, empty when none is taken.
-QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par)
+// The company's state and regime and the tax parameters, as the items of a note read them.
+const char* const kEmpresaETributacao =
+    "(SELECT E.uf FROM empresa M INNER JOIN cidades C ON C.id = M.id_cidade "
+    "INNER JOIN estados E ON E.id = C.id_estado ORDER BY M.id LIMIT 1) AS empresa_uf, "
+    "(SELECT EMP_CRT FROM V_EMPRESA LIMIT 1) AS crt, "
+    "(SELECT PTT_TIPO_TRIBUTACAO FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS tipo_tributacao, "
+    "(SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS difal";
+
+// The header's reading of the note made last on this session, for the import that made it.
+QVariantMap& ultimoCabecalho()
+{
+    static QVariantMap m;
+    return m;
+}
+
+// The refusal of a parameters' CFOP missing from the CFOP list: the note editor reads the note with
+// its CFOP row, and a code missing there would make a note that cannot be opened.
+void recusarCFOPNaoCadastrado(int cfop)
+{
+    recusar(QStringLiteral("O CFOP %1 dos Parâmetros da Nota Fiscal não está cadastrado. Favor cadastrá-lo em "
+                           "Fiscal > CFOP.\rOperação não realizada.")
+                .arg(cfop));
+}
+
+// The automatic number of a note made from an order, empty when none is taken. numeraModelo: whether
+// a parameters row numbers the parameters' model, already read.
+QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par, bool numeraModelo)
 {
     if (par.isEmpty() || par.value(QStringLiteral("PNF_TPNF")).toInt() == 2)
         return QString();
@@ -47,7 +73,7 @@ QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par)
     const QString modelo = par.value(QStringLiteral("PNF_MOD")).toString();
     const QString serie = par.value(QStringLiteral("PNF_SERIE")).toString();
     if (par.value(QStringLiteral("PNF_TPEMIS")).toInt() != 3) {
-        if (!dm.PossuiCodigoAutomaticamente(texto(par.value(QStringLiteral("PNF_MOD")))))
+        if (!numeraModelo)
             return QString();
         numero = dm.GerarCodigoAutomaticamente(false, modelo, serie);
     } else {
@@ -56,6 +82,23 @@ QString numeroAutomatico(TDMManutencaoFiscal& dm, const DataSet& par)
         numero = dm.GerarCodigoAutomaticamenteSCAN(true, modelo, serie);
     }
     return numero < 0 ? QString() : TDMManutencaoFiscal::FormatarNumeroNotaFiscal(numero);
+}
+
+// What the running order import wrote: the note it made (0: none) and whether a product of its
+// items keeps its stock by batch. Set again at each import's start (TipoNFParametros).
+struct ImportacaoAtual {
+    int notaNova = 0;
+    bool itensComLote = false;
+    // What the items of the new note read with the note, as the header read it (the note's
+    // participant, its indicators, the company and the tax parameters), valid in the transaction
+    // that made the note only: a unit run again makes the note anew.
+    QVariantMap contexto;
+    quint64 transacao = 0;
+};
+ImportacaoAtual& importacaoAtual()
+{
+    static ImportacaoAtual a;
+    return a;
 }
 
 void executar(bool Transacao, const QString& motivo, const std::function<void()>& corpo)
@@ -70,7 +113,7 @@ void executar(bool Transacao, const QString& motivo, const std::function<void()>
 
 namespace zel::fiscal {
 
-void ConferirParametrosNotaPedido(const DataSet& par)
+void ConferirParametrosNotaPedido(const DataSet& par, bool conferirCFOP)
 {
     auto valor = [&](const char* c) { return par.isEmpty() ? QVariant() : par.value(QLatin1String(c)); };
     QStringList faltam;
@@ -87,15 +130,13 @@ void ConferirParametrosNotaPedido(const DataSet& par)
     if (!faltam.isEmpty())
         recusar(QStringLiteral("Os Parâmetros da Nota Fiscal não estão preenchidos (") + faltam.join(QStringLiteral(", ")) +
                 QStringLiteral("). Favor preencher em Fiscal > Parâmetros da NF.\rOperação não realizada."));
-    // The note editor reads the note with its CFOP row: a code missing from the CFOP list would
-    // make a note that cannot be opened.
+    if (!conferirCFOP)
+        return;
     const int cfop = valor("PNF_CFOP").toInt();
     if (Query::scalarPrepared(QStringLiteral("SELECT COUNT(*) FROM CFOP WHERE CFO_ID = ?"), {cfop},
                               zel::db::Connection::shared())
             .toInt() == 0)
-        recusar(QStringLiteral("O CFOP %1 dos Parâmetros da Nota Fiscal não está cadastrado. Favor cadastrá-lo em "
-                               "Fiscal > CFOP.\rOperação não realizada.")
-                    .arg(cfop));
+        recusarCFOPNaoCadastrado(cfop);
 }
 
 } // namespace zel::fiscal
@@ -108,18 +149,33 @@ int TDMManutencaoFiscal::GetNotaFiscalUltimoItem(int CodigoNotaFiscal)
         .toInt();
 }
 
-int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro, bool Transacao)
+int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro, bool Transacao, bool ConferirCFOP)
 {
     int id = -1;
     executar(Transacao, QStringLiteral("Não foi possível inserir a Nota Fiscal. Motivo: "), [&] {
-        // Kept prepared on the session: every note made from an order reads it.
-        const QVariantMap linhaVenda =
-            Query::rowPrepared(QStringLiteral("SELECT * FROM VENDA WHERE VND_ID = ?"), {CodigoVenda}, conexao());
-        if (linhaVenda.isEmpty())
-            throw DbError(QStringLiteral("Pedido de venda %1 não encontrado.").arg(CodigoVenda));
-        const QVariantMap* venda = &linhaVenda;
         const bool temPar = !QryParametro.isEmpty();
         auto par = [&](const char* c) { return temPar ? QryParametro.value(QLatin1String(c)) : nulo(); };
+        // What the header reads, in one reading kept prepared on the session: the order, whether
+        // the parameters' CFOP is registered and their model numbered, and the customer's
+        // destination indicator. The order's columns are VND_*; the rest is named zel_*.
+        const QVariantMap linhaVenda = Query::rowPrepared(
+            QStringLiteral("SELECT z.zel_cfop, z.zel_numera, v.*, "
+                           "(SELECT CASE WHEN P.PRT_EXTERIOR = 'S' THEN 3 WHEN P.PRT_ESTADO <> E.EMP_UF THEN 2 ELSE 1 "
+                           "END FROM PARTICIPANTE P LEFT JOIN V_EMPRESA E ON 1 = 1 WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID "
+                           "LIMIT 1) AS zel_indicador, "
+                           "(SELECT COUNT(*) FROM PARTICIPANTE P WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID) AS zel_participantes, "
+                           "pp.PRT_EXTERIOR AS exterior, pp.PRT_ESTADO AS estado, pp.PRT_INDICADO_IE AS indie, ") +
+                QLatin1String(kEmpresaETributacao) +
+                QStringLiteral(" FROM (SELECT (SELECT COUNT(*) FROM CFOP WHERE CFO_ID = ?) AS zel_cfop, "
+                               "(SELECT 1 FROM PARAMETRO_NOTA_FISCAL WHERE PNF_NUMERO_MOD = ? LIMIT 1) AS zel_numera) z "
+                               "LEFT JOIN VENDA v ON v.VND_ID = ? "
+                               "LEFT JOIN PARTICIPANTE pp ON pp.PRT_ID = v.VND_PRT_CLIENTE_ID"),
+            {par("PNF_CFOP").toInt(), texto(par("PNF_MOD")), CodigoVenda}, conexao());
+        if (ConferirCFOP && linhaVenda.value(QStringLiteral("zel_cfop")).toInt() == 0)
+            recusarCFOPNaoCadastrado(par("PNF_CFOP").toInt());
+        if (linhaVenda.value(QStringLiteral("VND_ID")).isNull())
+            throw DbError(QStringLiteral("Pedido de venda %1 não encontrado.").arg(CodigoVenda));
+        const QVariantMap* venda = &linhaVenda;
         // Without a parameters row the note is an open exit note of model 55, as the order screens expect.
         const int tpnf = temPar && !par("PNF_TPNF").isNull() ? par("PNF_TPNF").toInt() : 1;
         const int tpemis = par("PNF_TPEMIS").toInt();
@@ -134,9 +190,10 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
             p[QStringLiteral("NFE_") + QLatin1String(c)] = par((QByteArrayLiteral("PNF_") + c).constData());
         p[QStringLiteral("NFE_MOD")] = temPar ? par("PNF_MOD") : QVariant(QStringLiteral("55"));
         p[QStringLiteral("NFE_TPNF")] = tpnf;
-        const int indicador = cliente.isNull() ? -1 : GetParticipanteIndicador(cliente.toInt());
+        const QVariant indicadorLido = linhaVenda.value(QStringLiteral("zel_indicador"));
+        const int indicador = cliente.isNull() || indicadorLido.isNull() ? -1 : indicadorLido.toInt();
         p[QStringLiteral("NFE_IDDEST")] = indicador > 0 ? QVariant(indicador) : par("PNF_IDDEST");
-        p[QStringLiteral("NFE_NNF")] = numeroAutomatico(*this, QryParametro);
+        p[QStringLiteral("NFE_NNF")] = numeroAutomatico(*this, QryParametro, !linhaVenda.value(QStringLiteral("zel_numera")).isNull());
         p[QStringLiteral("NFE_DEMI")] = agora.date();
         p[QStringLiteral("NFE_DATA_REGISTRO")] = agora.date();
         p[QStringLiteral("NFE_DSAIENT")] = agora.date();
@@ -168,6 +225,17 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
         p[QStringLiteral("NFE_ALTERADO_EM")] = agora;
         p[QStringLiteral("NFE_STATUS")] = tpnf == 2 ? QStringLiteral("F") : QStringLiteral("A");
         sqlNotaFiscalInserir(p, conexao());
+        // What the note's items read with the note, already known: kept only when the customer
+        // is one participant row (the items' reading would take the first of several).
+        QVariantMap contexto;
+        if (linhaVenda.value(QStringLiteral("zel_participantes")).toInt() <= 1) {
+            for (const char* c : {"exterior", "estado", "indie", "empresa_uf", "crt", "tipo_tributacao", "difal"})
+                contexto.insert(QLatin1String(c), linhaVenda.value(QLatin1String(c)));
+            contexto.insert(QStringLiteral("indfinal"), p.value(QStringLiteral("NFE_INDFINAL")));
+            contexto.insert(QStringLiteral("iddest"), p.value(QStringLiteral("NFE_IDDEST")));
+            contexto.insert(QStringLiteral("nota"), id);
+        }
+        ultimoCabecalho() = contexto;
     });
     return id;
 }
@@ -181,23 +249,39 @@ namespace {
 // and its insert, both statements kept prepared on the session.
 class ItensDoPedido {
 public:
-    ItensDoPedido(TDMManutencaoFiscal& dm, zel::db::Connection& c, int nota, int tipoNF, const QList<int>& itensVenda)
+    // reservar: the number after the note's highest item is taken too, with the note's row locked
+    // as TDMManutencaoFiscal::ReservarItemNotaFiscal takes it (see proximoItem).
+    ItensDoPedido(TDMManutencaoFiscal& dm, zel::db::Connection& c, int nota, int tipoNF, const QList<int>& itensVenda,
+                  bool reservar = false)
         : dm_(dm), c_(c), nota_(nota)
     {
         // Kept prepared on the session, as the other lookups every note from an order makes.
         // With the note: the company's state and regime and the tax parameters the items use.
-        const QVariantMap n = Query::rowPrepared(
-            QStringLiteral("SELECT n.NFE_INDFINAL AS indfinal, n.NFE_IDDEST AS iddest, p.PRT_EXTERIOR AS exterior, "
-                           "p.PRT_ESTADO AS estado, p.PRT_INDICADO_IE AS indie, "
-                           "(SELECT E.uf FROM empresa M INNER JOIN cidades C ON C.id = M.id_cidade "
-                           "INNER JOIN estados E ON E.id = C.id_estado ORDER BY M.id LIMIT 1) AS empresa_uf, "
-                           "(SELECT EMP_CRT FROM V_EMPRESA LIMIT 1) AS crt, "
-                           "(SELECT PTT_TIPO_TRIBUTACAO FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS tipo_tributacao, "
-                           "(SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS difal "
-                           "FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID WHERE n.NFE_ID = ?"),
-            {nota}, c_);
+        const QString reserva =
+            reservar ? QStringLiteral(", (SELECT COALESCE((SELECT I.NFI_NITEM FROM NOTA_FISCAL_ITEM I "
+                                      "WHERE I.NFI_NFE_ID = r.NFE_ID ORDER BY I.NFI_NITEM DESC LIMIT 1 FOR UPDATE), 0) + 1 "
+                                      "FROM NOTA_FISCAL r WHERE r.NFE_ID = n.NFE_ID FOR UPDATE) AS proximo_item")
+                     : QString();
+        // A note the running import has just made in this transaction: what its header read, and
+        // no item yet (its row is this transaction's, locked since it was written).
+        const ImportacaoAtual& atual = importacaoAtual();
+        const bool daImportacao = atual.notaNova == nota && !atual.contexto.isEmpty() && c_.inTransaction() &&
+                                  atual.transacao == c_.transactionSerial();
+        QVariantMap n;
+        if (daImportacao) {
+            n = atual.contexto;
+            n.insert(QStringLiteral("proximo_item"), 1);
+        } else {
+            n = Query::rowPrepared(
+                QStringLiteral("SELECT n.NFE_INDFINAL AS indfinal, n.NFE_IDDEST AS iddest, p.PRT_EXTERIOR AS exterior, "
+                               "p.PRT_ESTADO AS estado, p.PRT_INDICADO_IE AS indie, ") +
+                    QLatin1String(kEmpresaETributacao) + reserva +
+                    QStringLiteral(" FROM NOTA_FISCAL n LEFT JOIN PARTICIPANTE p ON p.PRT_ID = n.NFE_PRT_ID WHERE n.NFE_ID = ?"),
+                {nota}, c_);
+        }
         if (n.isEmpty())
             throw DbError(QStringLiteral("Nota Fiscal %1 não encontrada.").arg(nota));
+        proximoItem_ = n.value(QStringLiteral("proximo_item")).toInt();
         const QString exterior = texto(n.value(QStringLiteral("exterior")));
         const QString estado = texto(n.value(QStringLiteral("estado")));
         ctx_.FConsumidorFinal = n.value(QStringLiteral("indfinal")).toInt();
@@ -217,6 +301,11 @@ public:
         for (const QVariantMap& i : std::as_const(itensVenda_))
             idsProduto << i.value(QStringLiteral("VNI_PTR_ID")).toInt();
         produtos_ = zel::fiscal::LerProdutosTributacao(idsProduto);
+        for (const QVariantMap& produto : std::as_const(produtos_))
+            for (auto c = produto.cbegin(); c != produto.cend(); ++c)
+                if (c.key().compare(QLatin1String("controlar_lote"), Qt::CaseInsensitive) == 0 &&
+                    c.value().toString() == QLatin1String("S"))
+                    comLote_ = true;
         // As the fiscal data module answers them: a company without a regime is Simples Nacional
         // (1), a tax type empty or missing "S".
         const QVariant crt = n.value(QStringLiteral("crt"));
@@ -228,6 +317,11 @@ public:
         const QString calcularDifal = texto(n.value(QStringLiteral("difal")));
         ctx_.FCalcularICMSUFDestino = calcularDifal.isEmpty() ? QStringLiteral("N") : calcularDifal;
     }
+
+    // With reservar: the number the note's next item takes.
+    int proximoItem() const { return proximoItem_; }
+    // Whether a product of the items keeps its stock by batch.
+    bool comLote() const { return comLote_; }
 
     void inserir(const TDMManutencaoFiscal::ItemPedidoNF& item, int numero, DataSet* grade)
     {
@@ -360,6 +454,8 @@ private:
     TDMManutencaoFiscal& dm_;
     zel::db::Connection& c_;
     int nota_;
+    int proximoItem_ = 0;
+    bool comLote_ = false;
     zel::fiscal::ContextoTributacao ctx_;
     QHash<int, QVariantMap> itensVenda_;
     QHash<int, QVariantMap> produtos_;
@@ -393,8 +489,9 @@ void TDMManutencaoFiscal::InserirNFItensPedido(int CodigoNF, const QList<ItemPed
     executar(Transacao, QStringLiteral("Não foi possível inserir o item da Nota Fiscal. Motivo: "), [&] {
         if (Itens.isEmpty())
             return;
-        ItensDoPedido escrita(*this, conexao(), CodigoNF, TipoNF, idsVenda(Itens));
-        escrita.inserir(Itens, ReservarItemNotaFiscal(CodigoNF, conexao()), Grade);
+        ItensDoPedido escrita(*this, conexao(), CodigoNF, TipoNF, idsVenda(Itens), true);
+        escrita.inserir(Itens, escrita.proximoItem(), Grade);
+        importacaoAtual().itensComLote = importacaoAtual().itensComLote || escrita.comLote();
     });
 }
 
@@ -410,8 +507,13 @@ void InstalarNotasPedido()
         std::shared_ptr<DataSet> par = std::move(parametros);
         if (!par)
             par = DMManutencaoFiscal().GetParametros();
-        ConferirParametrosNotaPedido(*par);
-        return DMManutencaoFiscal().InserirNF(codigoVenda, *par, false);
+        ConferirParametrosNotaPedido(*par, false);
+        const int nota = DMManutencaoFiscal().InserirNF(codigoVenda, *par, false, true);
+        ImportacaoAtual& atual = importacaoAtual();
+        atual.notaNova = nota;
+        atual.contexto = ultimoCabecalho().value(QStringLiteral("nota")).toInt() == nota ? ultimoCabecalho() : QVariantMap();
+        atual.transacao = zel::db::Connection::shared().transactionSerial();
+        return nota;
     };
     g.InserirNFItens = [](int nf, const QList<importacao::ItemSelecionado>& itens, int tipo, DataSet& celulas) {
         QList<TDMManutencaoFiscal::ItemPedidoNF> l;
@@ -420,13 +522,21 @@ void InstalarNotasPedido()
         DMManutencaoFiscal().InserirNFItensPedido(nf, l, tipo, &celulas, false);
     };
     g.TipoNFParametros = [] {
+        importacaoAtual() = ImportacaoAtual();
         parametros = DMManutencaoFiscal().GetParametros();
         const DataSet* par = parametros.get();
         return par->isEmpty() || par->value(QStringLiteral("PNF_TPNF")).isNull()
                    ? 1
                    : par->value(QStringLiteral("PNF_TPNF")).toInt();
     };
-    g.GerarLoteNotaFiscal = [](int nf) { GerarLoteNotaFiscal(nf); };
+    g.GerarLoteNotaFiscal = [](int nf) {
+        // A note the import made holds only its items: with no product kept by batch there is no
+        // batch to allocate.
+        const ImportacaoAtual a = std::exchange(importacaoAtual(), ImportacaoAtual());
+        if (nf > 0 && a.notaNova == nf && !a.itensComLote)
+            return;
+        GerarLoteNotaFiscal(nf);
+    };
     importacao::InstalarGravacaoNota(std::move(g));
 }
 

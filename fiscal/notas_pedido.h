@@ -11,8 +11,9 @@ namespace zel::fiscal {
 
 // Refuses (a warning, then a silent abort) to make a note from an order while the NF parameters
 // lack what the note's header takes from them: model, series, CFOP (registered), operation type
-// and emission type.
-void ConferirParametrosNotaPedido(const zel::db::DataSet& par);
+// and emission type; and, with conferirCFOP, a CFOP that is not registered (InserirNF can ask it
+// with its own reading instead).
+void ConferirParametrosNotaPedido(const zel::db::DataSet& par, bool conferirCFOP = true);
 
 // Makes the commercial order import write its notes through the fiscal data module. Called by the
 // fiscal area's registration at start-up.

@@ -148,8 +148,7 @@ bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoClient
                     nota = g.InserirNF(codigoVenda);
                 g.InserirNFItens(nota, itens, tpnf, gradeImportar);
             }
-            DMManutencaoComercial().AtualizarStatusVendaPorVenda(codigoVenda, false);
-            DMManutencaoComercial().AtualizarStatusVendaItemPorVenda(codigoVenda, false);
+            DMManutencaoComercial().AtualizarStatusVendaEItensPorVenda(codigoVenda, false);
         });
     } catch (const zel::ui::SilentAbort&) {
         throw;

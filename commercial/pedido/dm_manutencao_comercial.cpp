@@ -32,20 +32,21 @@ QString faturadoItem(const QString& idItem)
         .arg(QLatin1String(kQtdConvertida), idItem);
 }
 
-QString sqlStatusItens(const QString& condicao)
+// What the status rule sets on an order item, and on an order.
+QString statusItens()
 {
     const QString fat = faturadoItem(QStringLiteral("VENDA_ITEM.VNI_ID"));
     return QStringLiteral(
-               "UPDATE VENDA_ITEM SET VNI_TIPO = CASE "
+               "VNI_TIPO = CASE "
                "WHEN VNI_TIPO = 'C' AND EXISTS (SELECT 1 FROM VENDA v WHERE v.VND_ID = VENDA_ITEM.VNI_VND_ID "
                "AND v.VND_TIPO = 'C') THEN 'C' "
                "WHEN ROUND(%1, 6) = 0 THEN 'A' "
                "WHEN ROUND(COALESCE(VNI_QUANTIDADE, 0), 6) > ROUND(%1, 6) THEN 'P' ELSE 'F' END, "
-               "VNI_QUANTIDADE_FATURADA = %1 WHERE %2")
-        .arg(fat, condicao);
+               "VNI_QUANTIDADE_FATURADA = %1")
+        .arg(fat);
 }
 
-QString sqlStatusVenda(const QString& condicao)
+QString statusVenda()
 {
     const QString q = QStringLiteral(
         "(SELECT COALESCE(SUM(vi.VNI_QUANTIDADE), 0) FROM VENDA_ITEM vi WHERE vi.VNI_VND_ID = VENDA.VND_ID)");
@@ -53,10 +54,31 @@ QString sqlStatusVenda(const QString& condicao)
                                      "INNER JOIN VENDA_ITEM vi ON vi.VNI_ID = n.NFI_VNI_ID "
                                      "WHERE vi.VNI_VND_ID = VENDA.VND_ID)")
                           .arg(QLatin1String(kQtdConvertida));
-    return QStringLiteral("UPDATE VENDA SET VND_TIPO = CASE WHEN VND_TIPO = 'C' THEN 'C' "
+    return QStringLiteral("VND_TIPO = CASE WHEN VND_TIPO = 'C' THEN 'C' "
                           "WHEN ROUND(%2, 6) = 0 THEN 'A' WHEN ROUND(%1, 6) > ROUND(%2, 6) THEN 'P' "
-                          "ELSE 'F' END WHERE %3")
-        .arg(q, i, condicao);
+                          "ELSE 'F' END")
+        .arg(q, i);
+}
+
+QString sqlStatusItens(const QString& condicao)
+{
+    return QStringLiteral("UPDATE VENDA_ITEM SET %1 WHERE %2").arg(statusItens(), condicao);
+}
+
+QString sqlStatusVenda(const QString& condicao)
+{
+    return QStringLiteral("UPDATE VENDA SET %1 WHERE %2").arg(statusVenda(), condicao);
+}
+
+// The order and its items in one statement. Neither side reads what the other sets (an order's
+// status counts the items' quantities and the notes' items; an item reads only whether the order
+// is cancelled, which the order keeps), so both are what the two statements above make. An order
+// without items still gets its own.
+QString sqlStatusVendaEItens()
+{
+    return QStringLiteral("UPDATE VENDA LEFT JOIN VENDA_ITEM ON VENDA_ITEM.VNI_VND_ID = VENDA.VND_ID SET %1, %2 "
+                          "WHERE VENDA.VND_ID = ?")
+        .arg(statusVenda(), statusItens());
 }
 
 // A status update of one order or item: kept prepared on the session (every import and note save
@@ -297,6 +319,12 @@ bool TDMManutencaoComercial::AtualizarStatusVendaPorVenda(int CodigoVenda, bool 
     return rodarStatus(
         [&] { executarStatus(sqlStatusVenda(QStringLiteral("VND_ID = ?")), CodigoVenda); },
         Transacao, QStringLiteral("Não foi possível atualizar o status da venda. Motivo: "));
+}
+
+bool TDMManutencaoComercial::AtualizarStatusVendaEItensPorVenda(int CodigoVenda, bool Transacao)
+{
+    return rodarStatus([&] { executarStatus(sqlStatusVendaEItens(), CodigoVenda); }, Transacao,
+                       QStringLiteral("Não foi possível atualizar o status da venda. Motivo: "));
 }
 
 bool TDMManutencaoComercial::AtualizarStatusVendaPorVendaItem(int CodigoVendaItem, bool Transacao)

@@ -42,6 +42,8 @@ public:
     bool AtualizarStatusVendaItemPorVendaItem(int CodigoVendaItem, bool Transacao);
     bool AtualizarStatusVendaPorVenda(int CodigoVenda, bool Transacao);
     bool AtualizarStatusVendaPorVendaItem(int CodigoVendaItem, bool Transacao);
+    // Both of the order's, in one statement.
+    bool AtualizarStatusVendaEItensPorVenda(int CodigoVenda, bool Transacao);
     // Order and every item to 'C', in one unit of work.
     bool CancelarPedido(int Codigo);
 

@@ -632,15 +632,32 @@ void Transaction::rollback()
     c_.rollback();
 }
 
-Query::Query(Connection& c) : c_(&c), q_(c.database()) {}
-Query::Query(const QString& sql, Connection& c) : c_(&c), q_(c.database()) { prepare(sql); }
+namespace {
+// The first word of a statement, past blanks and comments, in capitals.
+QString primeiraPalavra(const QString& sql)
+{
+    static const QRegularExpression primeira(
+        QStringLiteral("^(?:\\s+|/\\*.*?\\*/|(?:--|#)[^\\n]*\\n)*(\\w+)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return primeira.match(sql).captured(1).toUpper();
+}
+
+bool soLeitura(const QString& sql)
+{
+    const QString p = primeiraPalavra(sql);
+    return p == QLatin1String("SELECT") || p == QLatin1String("WITH") || p == QLatin1String("SHOW") ||
+           p == QLatin1String("VALUES");
+}
+} // namespace
+
+Query::Query(Connection& c) : c_(&c) {}
+Query::Query(const QString& sql, Connection& c) : c_(&c) { prepare(sql); }
 
 void Query::prepare(const QString& sql)
 {
     colunas_.clear();
     sql_ = sql;
     params_.clear();
-    prepared_ = false;
 }
 
 Query& Query::bind(const QString& name, const QVariant& value)
@@ -659,21 +676,49 @@ Query& Query::bindAll(const QVariantMap& params)
 void Query::exec()
 {
     colunas_.clear();
+    linhas_.clear();
+    registro_ = QSqlRecord();
+    atual_ = -1;
+    afetadas_ = 0;
+    idInserido_ = QVariant();
     c_->ensureSession();
     // After the server rolled the transaction back a statement would run on its own, outside it.
     if (c_->txAborted_)
         throw DbError(QString::fromLatin1(textoConflito), 1213);
+    // Each placeholder takes the value bound under its name (a name written twice, at both places);
+    // one never bound is NULL.
+    QStringList nomes;
+    SentencaPreparada::Posicional(sql_, &nomes);
+    QVariantList valores;
+    valores.reserve(nomes.size());
+    for (const QString& n : std::as_const(nomes))
+        valores << params_.value(n);
     for (int tentativa = 0;; ++tentativa) {
-        if (!q_.driver() || !q_.driver()->isOpen())
+        if (!c_->isOpen())
             throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
-        bool preparado = q_.prepare(sql_);
-        if (preparado) {
-            for (auto it = params_.begin(); it != params_.end(); ++it)
-                q_.bindValue(QLatin1Char(':') + it.key(), it.value());
-            if (q_.exec())
+        DbError e(QString(), 0);
+        bool preparado = false;
+        try {
+            SentencaPreparada& s = c_->preparedStatement(sql_);
+            preparado = true;
+            if (s.executar(valores, e, SentencaPreparada::Leitura::TodasComoODriver)) {
+                linhas_ = s.linhas();
+                registro_ = s.registro();
+                afetadas_ = s.linhasAfetadas();
+                idInserido_ = s.idInserido();
+                c_->depoisDaSentenca(sql_);
                 return;
+            }
+        } catch (const DbError& falha) {
+            e = falha;
         }
-        const DbError e = errorOf(q_.lastError());
+        if (e.code() == SentencaPreparada::kColunasMudaram) {
+            c_->prepared_.remove(sql_);
+            // Only a reading runs again: a routine's writes would be done twice.
+            if (tentativa == 0 && soLeitura(sql_))
+                continue;
+            throw e;
+        }
         if (ehConflitoRepetivel(e.code()))
             c_->markAborted();
         if (c_->repetirDepoisDeReler(e, tentativa))
@@ -686,23 +731,45 @@ void Query::exec()
         if (tentativa > 0 || c_->inTransaction() || (preparado && !naoExecutado(e.code())))
             throw e;
         c_->reconnect();
-        q_ = QSqlQuery(c_->database());
     }
 }
 
-bool Query::next() { return q_.next(); }
+bool Query::next()
+{
+    if (atual_ + 1 >= linhas_.size()) {
+        atual_ = int(linhas_.size());
+        return false;
+    }
+    ++atual_;
+    return true;
+}
+
 QVariant Query::value(const QString& field) const
 {
     auto it = colunas_.constFind(field);
     if (it == colunas_.cend())
-        it = colunas_.insert(field, int(q_.record().indexOf(field)));
-    // A name no column has is the driver's to report, as before.
-    return *it < 0 ? q_.value(field) : q_.value(*it);
+        it = colunas_.insert(field, int(registro_.indexOf(field)));
+    return *it < 0 ? QVariant() : value(*it);
 }
-QVariant Query::value(int i) const { return q_.value(i); }
-QSqlRecord Query::record() const { return q_.record(); }
-int Query::numRowsAffected() const { return q_.numRowsAffected(); }
-QVariant Query::lastInsertId() const { return q_.lastInsertId(); }
+
+QVariant Query::value(int i) const
+{
+    if (atual_ < 0 || atual_ >= linhas_.size() || i < 0 || i >= linhas_[atual_].size())
+        return QVariant();
+    return linhas_[atual_][i];
+}
+
+QSqlRecord Query::record() const
+{
+    QSqlRecord r = registro_;
+    if (atual_ >= 0 && atual_ < linhas_.size())
+        for (int i = 0; i < r.count(); ++i)
+            r.setValue(i, linhas_[atual_].value(i));
+    return r;
+}
+
+int Query::numRowsAffected() const { return int(afetadas_); }
+QVariant Query::lastInsertId() const { return idInserido_; }
 
 int Query::execute(const QString& sql, const QVariantMap& params, Connection& c)
 {
@@ -756,6 +823,12 @@ SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& pa
         DbError e(QString(), 0);
         if (q.executar(params, e))
             return q;
+        if (e.code() == SentencaPreparada::kColunasMudaram) {
+            c.prepared_.remove(sql);
+            if (tentativa == 0 && soLeitura(sql))
+                continue;
+            throw e;
+        }
         if (ehConflitoRepetivel(e.code()))
             c.markAborted();
         if (c.repetirDepoisDeReler(e, tentativa))
@@ -774,15 +847,42 @@ SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& pa
 SentencaPreparada& Connection::preparedStatement(const QString& sql)
 {
     auto it = prepared_.find(sql);
-    if (it != prepared_.end())
-        return **it;
+    if (it != prepared_.end()) {
+        it->uso = ++usoPreparadas_;
+        return *it->sentenca;
+    }
+    if (prepared_.size() >= kPreparedKept) {
+        auto velha = prepared_.begin();
+        for (auto p = prepared_.begin(); p != prepared_.end(); ++p)
+            if (p->uso < velha->uso)
+                velha = p;
+        prepared_.erase(velha);
+    }
     try {
-        return *prepared_.insert(sql, std::make_shared<SentencaPreparada>(database(), sql)).value();
+        Preparada p{std::make_shared<SentencaPreparada>(database(), sql), ++usoPreparadas_};
+        return *prepared_.insert(sql, std::move(p))->sentenca;
     } catch (const DbError& e) {
         if (ehConexaoPerdida(e.code()))
             markLost();
         throw;
     }
+}
+
+void Connection::depoisDaSentenca(const QString& sql)
+{
+    const QString palavra = primeiraPalavra(sql);
+    static const QSet<QString> dml{QStringLiteral("SELECT"), QStringLiteral("INSERT"), QStringLiteral("UPDATE"),
+                                   QStringLiteral("DELETE"), QStringLiteral("REPLACE"), QStringLiteral("CALL"),
+                                   QStringLiteral("WITH"),   QStringLiteral("SET"),    QStringLiteral("SHOW"),
+                                   QStringLiteral("DO"),     QStringLiteral("VALUES"), QStringLiteral("SAVEPOINT"),
+                                   QStringLiteral("RELEASE"), QStringLiteral("ROLLBACK"), QStringLiteral("COMMIT"),
+                                   QStringLiteral("START"),  QStringLiteral("BEGIN"),  QStringLiteral("EXPLAIN")};
+    // What a new object (a routine, a table) brings changes no kept statement; replacing or
+    // changing one may.
+    static const QRegularExpression substitui(QStringLiteral("^\\s*CREATE\\s+OR\\s+REPLACE\\b"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (!dml.contains(palavra) && (palavra != QLatin1String("CREATE") || substitui.match(sql).hasMatch()))
+        prepared_.clear();
 }
 
 void Connection::markAborted()

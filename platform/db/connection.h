@@ -136,7 +136,10 @@ public:
     // The counter must be moved past the table's highest id at its next use (asked once).
     bool takeCounterResync(const QString& counter);
     // The same statement text prepared once per session, so a frequent statement is one round trip.
+    // The session keeps the last kPreparedKept texts used; a statement that changes the schema
+    // (ALTER, CREATE, DROP, ...) drops them all, as their columns may have changed.
     SentencaPreparada& preparedStatement(const QString& sql);
+    static constexpr int kPreparedKept = 200;
 
 private:
     friend class Query;
@@ -184,7 +187,15 @@ private:
     std::vector<std::function<void()>> unitRestores_;
     QHash<QString, QSet<qlonglong>> allocated_;
     QSet<QString> resync_;
-    QHash<QString, std::shared_ptr<SentencaPreparada>> prepared_;
+    // Each kept statement with the serial of its last use (the least recently used goes first).
+    struct Preparada {
+        std::shared_ptr<SentencaPreparada> sentenca;
+        quint64 uso = 0;
+    };
+    QHash<QString, Preparada> prepared_;
+    quint64 usoPreparadas_ = 0;
+    // After a statement of sql ran: the kept statements dropped when it changed the schema.
+    void depoisDaSentenca(const QString& sql);
     bool renovarPendente_ = false;
     QString gatilhoARenovar_;   // empty: the server could not read the trigger's name
 };
@@ -247,6 +258,7 @@ public:
     // once per result: reading many rows by name searches the columns only at the first.
     QVariant value(const QString& field) const;
     QVariant value(int i) const;
+    // The columns of the result, with the current row's values when on a row.
     QSqlRecord record() const;
     int numRowsAffected() const;
     QVariant lastInsertId() const;
@@ -254,7 +266,9 @@ public:
     QSqlQuery& raw()
     {
         colunas_.clear();
-        return q_;
+        if (!q_)
+            q_ = std::make_unique<QSqlQuery>(c_->database());
+        return *q_;
     }
 
     // Runs one statement; returns the rows affected.
@@ -282,9 +296,15 @@ private:
 
     Connection* c_;
     QString sql_;
-    QSqlQuery q_;
+    std::unique_ptr<QSqlQuery> q_;
     QVariantMap params_;
-    bool prepared_ = false;
+    // What the execution answered: it runs on a statement the connection keeps prepared, and every
+    // row comes with the execution, in its one round trip.
+    QList<QVariantList> linhas_;
+    QSqlRecord registro_;
+    int atual_ = -1;
+    qint64 afetadas_ = 0;
+    QVariant idInserido_;
     // The place of each name value() was asked for in the current result (-1: no such column).
     mutable QHash<QString, int> colunas_;
 };

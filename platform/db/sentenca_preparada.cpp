@@ -4,7 +4,9 @@
 #include <QDate>
 #include <QDateTime>
 #include <QSqlDriver>
+#include <QSqlField>
 #include <QTime>
+#include <algorithm>
 #include <vector>
 
 namespace zel::db {
@@ -40,7 +42,7 @@ bool ehNulo(const QVariant& v)
 
 // The server knows only "?": a ":name" outside quoted text becomes one, the values being bound in
 // the order the names appear (each name once, as the callers write them).
-QByteArray posicional(const QString& sql)
+QByteArray posicional(const QString& sql, QStringList* nomes)
 {
     QString r;
     r.reserve(sql.size());
@@ -57,13 +59,56 @@ QByteArray posicional(const QString& sql)
         } else if (ch == u':' && i + 1 < sql.size() && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == u'_') &&
                    (i == 0 || sql[i - 1] != u':')) {
             r += u'?';
+            const qsizetype inicio = i + 1;
             while (i + 1 < sql.size() && (sql[i + 1].isLetterOrNumber() || sql[i + 1] == u'_'))
                 ++i;
+            if (nomes)
+                nomes->append(sql.mid(inicio, i + 1 - inicio));
         } else {
             r += ch;
         }
     }
     return r.toUtf8();
+}
+
+// The type the SQL driver gives a column of this kind.
+QMetaType tipoDoDriver(const MYSQL_FIELD& f)
+{
+    const bool semSinal = f.flags & UNSIGNED_FLAG;
+    switch (f.type) {
+    case MYSQL_TYPE_TINY: return QMetaType(semSinal ? QMetaType::UChar : QMetaType::Char);
+    case MYSQL_TYPE_SHORT: return QMetaType(semSinal ? QMetaType::UShort : QMetaType::Short);
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24: return QMetaType(semSinal ? QMetaType::UInt : QMetaType::Int);
+    case MYSQL_TYPE_YEAR: return QMetaType(QMetaType::Int);
+    case MYSQL_TYPE_LONGLONG: return QMetaType(semSinal ? QMetaType::ULongLong : QMetaType::LongLong);
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL: return QMetaType(QMetaType::Double);
+    case MYSQL_TYPE_DATE: return QMetaType(QMetaType::QDate);
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP: return QMetaType(QMetaType::QDateTime);
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_GEOMETRY:
+    case MYSQL_TYPE_JSON: return QMetaType((f.flags & BINARY_FLAG) ? QMetaType::QByteArray : QMetaType::QString);
+    default: return QMetaType(QMetaType::QString);   // TIME too: its range is wider than a day's
+    }
+}
+
+QSqlField campoDoDriver(const MYSQL_FIELD& f)
+{
+    QSqlField c(QString::fromUtf8(f.name), tipoDoDriver(f), QString::fromUtf8(f.table));
+    c.setRequired(f.flags & NOT_NULL_FLAG);
+    c.setLength(int(f.length));
+    c.setPrecision(int(f.decimals));
+    c.setAutoValue(f.flags & AUTO_INCREMENT_FLAG);
+    return c;
 }
 
 MYSQL_TIME tempoDe(const QDate& d, const QTime& t, enum_mysql_timestamp_type tipo)
@@ -89,6 +134,9 @@ MYSQL_TIME tempoDe(const QDate& d, const QTime& t, enum_mysql_timestamp_type tip
 struct SentencaPreparada::Estado {
     MYSQL_STMT* st = nullptr;
     unsigned long nParams = 0;
+    // The columns as the preparation described them: the SQL driver typed each column's values by
+    // these (a column made of a parameter, say, as text), and so does this.
+    std::vector<MYSQL_FIELD> preparados;
     // Buffers of the bound values, kept until the execution has sent them.
     std::vector<MYSQL_BIND> binds;
     std::vector<long long> inteiros;
@@ -197,6 +245,73 @@ struct SentencaPreparada::Estado {
         }
         }
     }
+
+    // A column of the current row as the SQL driver gives it: integers at their own width, dates
+    // and date-times from the binary value, everything else from the client library's text of it.
+    QVariant colunaComoODriver(const MYSQL_FIELD& f, unsigned i, bool nulo, unsigned long tamanho)
+    {
+        const QMetaType tipo = tipoDoDriver(f);
+        if (nulo)
+            return QVariant(tipo);
+        MYSQL_BIND b{};
+        my_bool ehNulo = 0;
+        unsigned long lido = 0;
+        b.is_null = &ehNulo;
+        b.length = &lido;
+        const int id = tipo.id();
+        const bool inteiro = id == QMetaType::Char || id == QMetaType::UChar || id == QMetaType::Short ||
+                             id == QMetaType::UShort || id == QMetaType::Int || id == QMetaType::UInt ||
+                             id == QMetaType::LongLong || id == QMetaType::ULongLong;
+        if (inteiro) {
+            long long v = 0;
+            b.buffer_type = MYSQL_TYPE_LONGLONG;
+            b.buffer = &v;
+            b.is_unsigned = (f.flags & UNSIGNED_FLAG) ? 1 : 0;
+            if (mysql_stmt_fetch_column(st, &b, i, 0))
+                return QVariant(tipo);
+            switch (id) {
+            case QMetaType::Char: return int(static_cast<signed char>(v));
+            case QMetaType::UChar: return uint(static_cast<unsigned char>(v));
+            case QMetaType::Short: return QVariant::fromValue(short(v));
+            case QMetaType::UShort: return QVariant::fromValue(ushort(v));
+            case QMetaType::Int: return int(v);
+            case QMetaType::UInt: return uint(v);
+            case QMetaType::ULongLong: return qulonglong(v);
+            default: return qlonglong(v);
+            }
+        }
+        if (f.type == MYSQL_TYPE_DATE || f.type == MYSQL_TYPE_DATETIME || f.type == MYSQL_TYPE_TIMESTAMP) {
+            MYSQL_TIME t{};
+            b.buffer_type = f.type;
+            b.buffer = &t;
+            b.buffer_length = sizeof t;
+            if (mysql_stmt_fetch_column(st, &b, i, 0))
+                return QVariant(tipo);
+            const QDate d(int(t.year), int(t.month), int(t.day));
+            if (id == QMetaType::QDate)
+                return d;
+            return QDateTime(d, QTime(int(t.hour), int(t.minute), int(t.second), int(t.second_part / 1000)));
+        }
+        // The client library tells the text's size of a column read as text, but not of a
+        // floating-point one: that one gets the room of the column's width, as the driver gave it.
+        const unsigned long espaco = std::max<unsigned long>(tamanho, f.length + 1);
+        QByteArray v(qsizetype(espaco), Qt::Uninitialized);
+        b.buffer_type = MYSQL_TYPE_STRING;
+        b.buffer = v.data();
+        b.buffer_length = espaco;
+        if (espaco > 0 && mysql_stmt_fetch_column(st, &b, i, 0))
+            return QVariant(tipo);
+        v.truncate(qsizetype(std::min(lido, espaco)));
+        switch (id) {
+        case QMetaType::Double: {
+            bool ok = false;
+            const double d = QString::fromUtf8(v).toDouble(&ok);
+            return ok ? QVariant(d) : QVariant();
+        }
+        case QMetaType::QByteArray: return v;
+        default: return QString::fromUtf8(v);
+        }
+    }
 };
 
 SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql) : e_(std::make_unique<Estado>())
@@ -207,7 +322,7 @@ SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql)
     e_->st = mysql_stmt_init(m);
     if (!e_->st)
         throw DbError(QString::fromUtf8(mysql_error(m)), int(mysql_errno(m)));
-    const QByteArray texto = posicional(sql);
+    const QByteArray texto = posicional(sql, nullptr);
     if (mysql_stmt_prepare(e_->st, texto.constData(), texto.size())) {
         const DbError erro = e_->erro();
         mysql_stmt_close(e_->st);
@@ -215,6 +330,17 @@ SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql)
         throw erro;
     }
     e_->nParams = mysql_stmt_param_count(e_->st);
+    if (MYSQL_RES* meta = mysql_stmt_result_metadata(e_->st)) {
+        const unsigned n = mysql_num_fields(meta);
+        const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
+        e_->preparados.assign(campos, campos + n);
+        // Only each column's kind, flags and width are read later; its texts go with the metadata.
+        for (MYSQL_FIELD& f : e_->preparados) {
+            f.name = f.org_name = f.table = f.org_table = f.db = f.catalog = f.def = nullptr;
+            f.extension = nullptr;
+        }
+        mysql_free_result(meta);
+    }
 }
 
 SentencaPreparada::~SentencaPreparada()
@@ -223,13 +349,18 @@ SentencaPreparada::~SentencaPreparada()
         mysql_stmt_close(e_->st);
 }
 
-bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
+QByteArray SentencaPreparada::Posicional(const QString& sql, QStringList* nomes) { return posicional(sql, nomes); }
+
+bool SentencaPreparada::executar(const QVariantList& params, DbError& erro, Leitura leitura)
 {
     Estado& s = *e_;
+    const bool todas = leitura == Leitura::TodasComoODriver;
     linhas_ = 0;
     id_ = QVariant();
     linha_.clear();
     colunas_.clear();
+    todas_.clear();
+    registro_ = QSqlRecord();
     if (qsizetype(s.nParams) != params.size()) {
         erro = DbError(QStringLiteral("Parâmetros da instrução: %1 esperados, %2 dados").arg(s.nParams).arg(params.size()),
                        2031);
@@ -247,14 +378,49 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
         MYSQL_BIND& b = s.binds[i];
         if (ehNulo(v)) {
             b.buffer_type = MYSQL_TYPE_NULL;
+            if (todas) {
+                // A null sent as the SQL driver sends it: a value of its type marked null.
+                static my_bool nuloMarcado = 1;
+                switch (v.typeId()) {
+                case QMetaType::Int:
+                case QMetaType::UInt: b.buffer_type = MYSQL_TYPE_LONG; break;
+                case QMetaType::Bool: b.buffer_type = MYSQL_TYPE_TINY; break;
+                case QMetaType::Double: b.buffer_type = MYSQL_TYPE_DOUBLE; break;
+                case QMetaType::LongLong:
+                case QMetaType::ULongLong: b.buffer_type = MYSQL_TYPE_LONGLONG; break;
+                case QMetaType::QByteArray: b.buffer_type = MYSQL_TYPE_BLOB; break;
+                case QMetaType::QDate: b.buffer_type = MYSQL_TYPE_DATE; break;
+                case QMetaType::QTime: b.buffer_type = MYSQL_TYPE_TIME; break;
+                case QMetaType::QDateTime: b.buffer_type = MYSQL_TYPE_DATETIME; break;
+                default: b.buffer_type = MYSQL_TYPE_STRING; break;
+                }
+                b.is_null = &nuloMarcado;
+            }
             continue;
         }
         switch (v.typeId()) {
         case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+            if (todas) {
+                // As the SQL driver binds them (a column made of the value is described so).
+                s.inteiros[i] = v.typeId() == QMetaType::UInt ? qint64(v.toUInt()) : v.toLongLong();
+                b.buffer_type = v.typeId() == QMetaType::Bool ? MYSQL_TYPE_TINY : MYSQL_TYPE_LONG;
+                b.buffer = &s.inteiros[i];
+                b.is_unsigned = v.typeId() == QMetaType::UInt;
+                break;
+            }
+            if (v.typeId() == QMetaType::UInt) {
+                s.inteiros[i] = static_cast<long long>(v.toULongLong());
+                b.buffer_type = MYSQL_TYPE_LONGLONG;
+                b.buffer = &s.inteiros[i];
+                b.is_unsigned = 1;
+                break;
+            }
+            [[fallthrough]];
         case QMetaType::Char:
         case QMetaType::SChar:
         case QMetaType::Short:
-        case QMetaType::Int:
         case QMetaType::Long:
         case QMetaType::LongLong:
             s.inteiros[i] = v.toLongLong();
@@ -263,7 +429,6 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
             break;
         case QMetaType::UChar:
         case QMetaType::UShort:
-        case QMetaType::UInt:
         case QMetaType::ULong:
         case QMetaType::ULongLong:
             s.inteiros[i] = static_cast<long long>(v.toULongLong());
@@ -316,6 +481,9 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
     }
     if (mysql_stmt_execute(s.st)) {
         erro = s.falha();
+        // The rows bound at the last execution no longer fit: the table changed on another session.
+        if (erro.code() == 2057 /* new metadata */)
+            erro = DbError(QStringLiteral("As colunas da instrução mudaram desde a sua preparação"), kColunasMudaram);
         return false;
     }
     linhas_ = qint64(mysql_stmt_affected_rows(s.st));
@@ -323,6 +491,14 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
         id_ = QVariant(qulonglong(id));
     if (MYSQL_RES* meta = mysql_stmt_result_metadata(s.st)) {
         const unsigned colunas = mysql_num_fields(meta);
+        if (colunas != mysql_stmt_field_count(s.st) || (todas && s.preparados.size() != colunas)) {
+            // The table changed under the statement since it was prepared (on another session):
+            // the caller prepares it again.
+            mysql_free_result(meta);
+            mysql_stmt_reset(s.st);
+            erro = DbError(QStringLiteral("As colunas da instrução mudaram desde a sua preparação"), kColunasMudaram);
+            return false;
+        }
         const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
         colunas_.reserve(colunas);
         for (unsigned i = 0; i < colunas; ++i)
@@ -337,8 +513,26 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
             saida[i].is_null = &nulos[i];
             saida[i].length = &tamanhos[i];
         }
+        // The server sends every row right after the execution (no cursor is opened): storing
+        // them costs no round trip of its own.
         bool ok = !mysql_stmt_bind_result(s.st, saida.data()) && !mysql_stmt_store_result(s.st);
-        if (ok) {
+        if (ok && todas) {
+            for (unsigned i = 0; i < colunas; ++i)
+                registro_.append(campoDoDriver(campos[i]));
+            todas_.reserve(qsizetype(mysql_stmt_num_rows(s.st)));
+            for (;;) {
+                const int r = mysql_stmt_fetch(s.st);
+                if (r != 0 && r != MYSQL_DATA_TRUNCATED) {
+                    ok = r == MYSQL_NO_DATA;
+                    break;
+                }
+                QVariantList l;
+                l.reserve(colunas);
+                for (unsigned i = 0; i < colunas; ++i)
+                    l << s.colunaComoODriver(s.preparados[i], i, nulos[i], tamanhos[i]);
+                todas_ << std::move(l);
+            }
+        } else if (ok) {
             const int r = mysql_stmt_fetch(s.st);
             if (r == 0 || r == MYSQL_DATA_TRUNCATED) {
                 linha_.reserve(colunas);
@@ -351,6 +545,8 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro)
         mysql_free_result(meta);
         if (!ok) {
             linha_.clear();
+            todas_.clear();
+            registro_ = QSqlRecord();
             erro = s.falha();
             return false;
         }

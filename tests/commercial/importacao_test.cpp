@@ -161,10 +161,33 @@ TEST_F(ImportacaoTest, CadaItemAMaisCustaMenosDeUmaIdaEVolta)
     });
     RecordProperty("idas_por_item", QString::number(porItem).toStdString());
     EXPECT_LE(porItem, 0.25);
-    // What the order's note costs once: its header, the shared lookups and the statuses.
+    // What the order's note costs once: its header, the shared lookups and the statuses (14), and
+    // here the first preparation of the texts made for that many items (the order items' and the
+    // products' readings and the items' insert).
     const double porDocumento = custoDe10 - 10 * porItem;
-    EXPECT_LE(porDocumento, 30.0);
+    EXPECT_LE(porDocumento, 17.0);
     RecordProperty("idas_por_documento", QString::number(porDocumento).toStdString());
+}
+
+// The batches of a product kept by batch are allocated once the new note is stored; a note of
+// products without batches has none to allocate.
+TEST_F(ImportacaoTest, LotesAlocadosSoParaProdutosControladosPorLote)
+{
+    exec("INSERT INTO estoque_movimento (id, id_produto, lote, entrada_fisico) VALUES (1, 100, 'L1', 50)");
+    for (const bool porLote : {true, false}) {
+        SCOPED_TRACE(porLote ? "por lote" : "sem lote");
+        exec("UPDATE materia_prima SET controlar_lote = :l WHERE id = 100", {{"l", porLote ? "S" : "N"}});
+        const int venda = porLote ? 1 : 2;
+        pedido(venda, {6});
+        Importacao imp;
+        ASSERT_TRUE(importacao::ImportarItens(imp, venda, "SP", itensAbertos(venda), grade));
+        EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(L.NFL_LOTE, '=', ROUND(L.NFL_QUANTIDADE)) ORDER BY L.NFL_LOTE) "
+                         "FROM NOTA_FISCAL_LOTE L INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_ID = L.NFL_NFI_ID "
+                         "WHERE I.NFI_NFE_ID = :n",
+                         {{"n", imp.FCodigoNotaFiscal}})
+                      .toString(),
+                  porLote ? "L1=6" : "");
+    }
 }
 
 // Refusals before anything is written, and a failure part-way that leaves nothing behind.

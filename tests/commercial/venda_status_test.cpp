@@ -29,20 +29,33 @@ TEST_F(VendaStatusTest, StatusDaVendaEDosItensPelasQuantidadesFaturadas)
         {"item faturado acima do pedido", {12, 5}, "A", "F", "F", "F"},
         {"so o segundo item", {0, 5}, "A", "P", "A", "F"},
     };
+    // The order and its items by two statements, or by one.
     int id = 1;
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        pedido(id, {10, 5}, QString::fromLatin1(c.tipoAntes));
-        for (int i = 0; i < 2; ++i)
-            if (c.notas[i] > 0)
-                notaItem(id * 10 + i, id * 100 + i + 1, c.notas[i]);
-        EXPECT_TRUE(dm().AtualizarStatusVendaPorVenda(id, true));
-        EXPECT_TRUE(dm().AtualizarStatusVendaItemPorVenda(id, true));
-        EXPECT_EQ(tipoVenda(id), QLatin1String(c.venda));
-        EXPECT_EQ(tipoItem(id * 100 + 1), QLatin1String(c.item1));
-        EXPECT_EQ(tipoItem(id * 100 + 2), QLatin1String(c.item2));
-        EXPECT_DOUBLE_EQ(faturado(id * 100 + 1), c.notas[0]);
-        EXPECT_DOUBLE_EQ(faturado(id * 100 + 2), c.notas[1]);
+    for (const bool juntos : {false, true})
+        for (const auto& c : casos) {
+            SCOPED_TRACE(std::string(c.nome) + (juntos ? " (uma instrução)" : " (duas instruções)"));
+            pedido(id, {10, 5}, QString::fromLatin1(c.tipoAntes));
+            for (int i = 0; i < 2; ++i)
+                if (c.notas[i] > 0)
+                    notaItem(id * 10 + i, id * 100 + i + 1, c.notas[i]);
+            if (juntos) {
+                EXPECT_TRUE(dm().AtualizarStatusVendaEItensPorVenda(id, true));
+            } else {
+                EXPECT_TRUE(dm().AtualizarStatusVendaPorVenda(id, true));
+                EXPECT_TRUE(dm().AtualizarStatusVendaItemPorVenda(id, true));
+            }
+            EXPECT_EQ(tipoVenda(id), QLatin1String(c.venda));
+            EXPECT_EQ(tipoItem(id * 100 + 1), QLatin1String(c.item1));
+            EXPECT_EQ(tipoItem(id * 100 + 2), QLatin1String(c.item2));
+            EXPECT_DOUBLE_EQ(faturado(id * 100 + 1), c.notas[0]);
+            EXPECT_DOUBLE_EQ(faturado(id * 100 + 2), c.notas[1]);
+            ++id;
+        }
+    // An order without items is open; cancelled, it stays so.
+    for (const char* antes : {"F", "C"}) {
+        pedido(id, QList<double>(), QString::fromLatin1(antes));
+        EXPECT_TRUE(dm().AtualizarStatusVendaEItensPorVenda(id, false));
+        EXPECT_EQ(tipoVenda(id), QLatin1String(antes) == QLatin1String("C") ? "C" : "A");
         ++id;
     }
     // The per-item routines reach the same result for one item and its order.

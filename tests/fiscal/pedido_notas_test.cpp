@@ -2,8 +2,13 @@
 // the order's values, and the refusals that leave nothing written.
 #include "nota_fixture.h"
 
+#include "commercial/importacao/importacao_venda.h"
 #include "commercial/pedido/dm_manutencao_comercial.h"
+#include "fiscal/notas_pedido.h"
 #include "platform/dialogs/dialogs.h"
+
+#include <QSqlField>
+#include <QSqlRecord>
 
 #include <cmath>
 
@@ -176,6 +181,90 @@ TEST_F(PedidoNotaTest, RecusasNaoGravamNada)
         }
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 0);
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), 0);
+        ++venda;
+    }
+}
+
+// "Imp. Pedido" writes a new note's items from what the note's header read (party, indicators,
+// company, tax parameters) instead of reading the note again: its items are those the road that
+// reads the note writes, for a party in the state, in another state and abroad; and its refusals
+// are the same.
+TEST_F(PedidoNotaTest, ImportacaoEscreveOsItensDoCaminhoQueLeANota)
+{
+    parametros();
+    exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (5102, 'Venda') ON DUPLICATE KEY UPDATE CFO_ID = CFO_ID");
+    exec("UPDATE materia_prima SET PTR_NCM = '61091000', PTR_TIPO_ITEM = '00', PTR_TIPO_TRIBUTACAO = 0, "
+         "PTR_CFOP_SAIDA = 5102, PTR_S_ICMS_ORIG = 0, PTR_S_ICMS_CST = '00', PTR_S_ICMS_MODBC = 3, "
+         "PTR_S_ICMS_PICMS = 18, PTR_S_PIS_CST = '01', PTR_S_COFINS_CST = '01', PTR_UTILIZAR_GRADE = 'N' WHERE id = 1");
+    zel::fiscal::InstalarNotasPedido();
+    zel::db::DataSet grade;
+    grade.addField("CodigoItem", zel::db::FieldType::Integer);
+    grade.addField("Linha", zel::db::FieldType::Integer);
+    grade.addField("Coluna", zel::db::FieldType::Integer);
+    grade.addField("Quantidade", zel::db::FieldType::Float);
+    grade.createDataSet();
+    auto importar = [&](int venda) {
+        importacao::ItemSelecionado i;
+        i.VNI_ID = venda * 100 + 1;
+        i.VNI_ITEM = 1;
+        i.PTR_UTILIZAR_GRADE = "N";
+        i.VNI_QUANTIDADE = 3;
+        importacao::Importacao imp;
+        importacao::ImportarItens(imp, venda, "SP", {i}, grade);
+        return imp.FCodigoNotaFiscal;
+    };
+    auto itens = [&](int nota) {
+        zel::db::Query q("SELECT * FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n ORDER BY NFI_NITEM");
+        q.bind("n", nota);
+        q.exec();
+        QStringList linhas;
+        while (q.next()) {
+            const QSqlRecord r = q.record();
+            QStringList l;
+            for (int c = 0; c < r.count(); ++c)
+                if (!QStringList{"NFI_ID", "NFI_NFE_ID", "NFI_VNI_ID", "NFI_CRIADO_EM", "NFI_ALTERADO_EM"}.contains(
+                        r.fieldName(c), Qt::CaseInsensitive))
+                    l << r.fieldName(c) + '=' + r.value(c).toString();
+            linhas << l.join(' ');
+        }
+        return linhas;
+    };
+    int venda = 1;
+    for (const int cliente : {10, 11, 12}) {
+        SCOPED_TRACE(cliente);
+        pedido(venda, cliente, 3, 10, 0);
+        const int importada = importar(venda);
+        ASSERT_GT(importada, 0) << dialogs.lastText().toStdString();
+        pedido(venda + 1, cliente, 3, 10, 0);
+        auto par = DMManutencaoFiscal().GetParametros();
+        int lida = 0;
+        zel::db::runUnit(zel::db::Connection::shared(), [&] {
+            lida = DMManutencaoFiscal().InserirNF(venda + 1, *par, false);
+            DMManutencaoFiscal().InserirNFItensPedido(lida, {{(venda + 1) * 100 + 1, 3, "N"}}, 1, nullptr, false);
+        });
+        const QStringList a = itens(importada), b = itens(lida);
+        ASSERT_EQ(a.size(), 1);
+        EXPECT_EQ(a, b);
+        venda += 2;
+    }
+    exec("UPDATE clientes_fornecedores_colaboradores SET PRT_INDICADO_IE = NULL WHERE id = 11");
+    const struct {
+        int cliente;
+        const char* texto;
+    } recusas[] = {
+        {14, "O Participante(Cliente/Fornecedor) está sem o estado cadastrado. Favor verificar pois influencia na "
+             "tributação.\rOperação não realizada."},
+        {11, "O Participante(Cliente/Fornecedor) está sem o Indicador de IE configurado. Favor verificar pois "
+             "influencia na tributação.\rOperação não realizada."},
+    };
+    const int notas = scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt();
+    for (const auto& r : recusas) {
+        SCOPED_TRACE(r.cliente);
+        pedido(venda, r.cliente, 1, 10, 0);
+        dialogs.clear();
+        EXPECT_THROW(importar(venda), SilentAbort);
+        EXPECT_EQ(dialogs.lastText(), QString::fromUtf8(r.texto));
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), notas);
         ++venda;
     }
 }

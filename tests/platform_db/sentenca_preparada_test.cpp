@@ -6,6 +6,9 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <atomic>
 #include <functional>
@@ -260,4 +263,98 @@ TEST_F(SentencaPreparadaTest, AStatementThatFailedHalfWayThroughItsRowsRunsAgain
         }
         EXPECT_FALSE(vigia.disparou()) << "the statement waited for an answer that never came";
     }
+}
+
+// A plain query runs on a statement kept on the session and reads all its rows with its one
+// execution, and gives every column as the SQL driver gave it: the same values of the same types,
+// the same description of the columns, a NULL as the column's null.
+TEST_F(SentencaPreparadaTest, APlainQueryReadsWhatTheDriverReadInOneRoundTrip)
+{
+    Query::execute("CREATE TABLE k (id INT PRIMARY KEY, ti TINYINT, tu TINYINT UNSIGNED, sm SMALLINT, "
+                   "iu INT UNSIGNED NOT NULL DEFAULT 0, bi BIGINT, bu BIGINT UNSIGNED, fl FLOAT, db DOUBLE, "
+                   "m DECIMAL(15,4), s VARCHAR(40), sb VARCHAR(10) COLLATE utf8mb4_bin, ch CHAR(3), tx TEXT, "
+                   "vb VARBINARY(8), bl BLOB, dt DATE, dh DATETIME(3), ts TIMESTAMP NULL, h TIME, a YEAR, "
+                   "e ENUM('x','y'), bt BIT(10))",
+                   {}, c);
+    Query::execute("INSERT INTO k VALUES (1, -5, 250, -300, 4000000000, -9007199254740993, 18446744073709551615, "
+                   "0.1, 0.1 + 0.2, 1234.5678, 'não é', 'Ab', 'xy', REPEAT('ç', 300), 0x00FF01, 0x0102, '2026-02-28', "
+                   "'2026-12-31 23:59:58.125', '2026-01-02 03:04:05', '-838:59:59', 2026, 'y', b'1000000001'), "
+                   "(2, NULL, NULL, NULL, 0, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+                   "NULL, NULL, NULL, NULL, NULL, NULL)",
+                   {}, c);
+    const QString sql = "SELECT k.*, k.m * :f AS conta, :f AS de_novo, :nada AS solto FROM k WHERE id >= :id ORDER BY id";
+    QSqlQuery driver(c.database());
+    ASSERT_TRUE(driver.prepare(sql));
+    driver.bindValue(":f", 2);
+    driver.bindValue(":id", 1);
+    ASSERT_TRUE(driver.exec()) << driver.lastError().text().toStdString();
+    Query q(sql, c);
+    q.bind("f", 2).bind("id", 1);
+    q.exec();
+    const QSqlRecord rd = driver.record(), rq = q.record();
+    ASSERT_EQ(rq.count(), rd.count());
+    for (int i = 0; i < rd.count(); ++i) {
+        SCOPED_TRACE(rd.fieldName(i).toStdString());
+        EXPECT_EQ(rq.field(i), rd.field(i));
+        EXPECT_EQ(rq.field(i).length(), rd.field(i).length());
+        EXPECT_EQ(rq.field(i).precision(), rd.field(i).precision());
+        EXPECT_EQ(rq.field(i).requiredStatus(), rd.field(i).requiredStatus());
+        EXPECT_EQ(rq.field(i).tableName(), rd.field(i).tableName());
+    }
+    int linhas = 0;
+    while (driver.next()) {
+        ASSERT_TRUE(q.next());
+        ++linhas;
+        for (int i = 0; i < rd.count(); ++i) {
+            SCOPED_TRACE(rd.fieldName(i).toStdString() + " da linha " + std::to_string(linhas));
+            const QVariant a = driver.value(i), b = q.value(i);
+            EXPECT_EQ(b.typeId(), a.typeId());
+            EXPECT_EQ(b.isNull(), a.isNull());
+            EXPECT_EQ(b, a);
+            EXPECT_EQ(q.value(rd.fieldName(i)), a);
+            EXPECT_EQ(q.record().value(i), a);
+        }
+    }
+    EXPECT_EQ(linhas, 2);
+    EXPECT_FALSE(q.next());
+    EXPECT_FALSE(q.value(0).isValid());
+
+    // Rows, writes and their answers at one round trip each once the text was prepared.
+    const auto ler = [&] {
+        Query l("SELECT id, nome FROM t WHERE id > :id ORDER BY id", c);
+        l.bind("id", 0);
+        l.exec();
+        QStringList nomes;
+        while (l.next())
+            nomes << l.value("nome").toString();
+        return nomes;
+    };
+    for (int i = 0; i < 50; ++i)
+        Query::execute("INSERT INTO t (nome) VALUES (:n)", {{"n", QString::number(i)}}, c);
+    ler();
+    QStringList lidos;
+    EXPECT_EQ(zeltest::idasEVoltasDe(c, [&] { lidos = ler(); }), 1);
+    EXPECT_EQ(lidos.size(), 50);
+    EXPECT_EQ(lidos.last(), "49");
+    Query w("UPDATE t SET nome = :n WHERE id = LAST_INSERT_ID(:id)", c);
+    w.bind("n", "novo").bind("id", Query::scalar("SELECT MIN(id) FROM t", {}, c));
+    EXPECT_EQ(zeltest::idasEVoltasDe(c, [&] { w.exec(); }), 2);   // prepared on its first run
+    EXPECT_EQ(w.numRowsAffected(), 1);
+    EXPECT_EQ(w.lastInsertId(), Query::scalar("SELECT MIN(id) FROM t", {}, c));
+    EXPECT_EQ(zeltest::idasEVoltasDe(c, [&] { w.exec(); }), 1);
+
+    // A table changed behind the kept statement: its columns are read as they are now, whether the
+    // change went through this session or another.
+    EXPECT_EQ(ler().size(), 50);
+    const auto colunas = [&] {
+        Query l("SELECT * FROM t ORDER BY id LIMIT 1", c);
+        l.exec();
+        EXPECT_TRUE(l.next());
+        return l.record().count();
+    };
+    EXPECT_EQ(colunas(), 2);
+    Query::execute("ALTER TABLE t ADD COLUMN extra INT DEFAULT 7", {}, outra);
+    EXPECT_EQ(colunas(), 3);
+    Query::execute("ALTER TABLE t ADD COLUMN mais INT DEFAULT 8", {}, c);
+    EXPECT_EQ(colunas(), 4);
 }

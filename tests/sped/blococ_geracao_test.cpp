@@ -403,6 +403,7 @@ TEST_F(BlocoCGeracao, LotesLidosForaDaSessaoDoPrograma)
         p.DocumentosPorLote = lote;
         return zeltest::idasEVoltasDe(zel::db::Connection::shared(), [&] { GerarBlocoC(s, p); });
     };
+    idasEVoltas(1);   // the session's statements are prepared once, at the first run
     const int seisPartes = idasEVoltas(1);
     EXPECT_EQ(idasEVoltas(3), seisPartes);   // two parts
     EXPECT_EQ(idasEVoltas(2), seisPartes);   // three parts
