@@ -479,7 +479,8 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
         v[QStringLiteral("NFI_IPI_CSELO")] = seTexto(ipi.cSelo);
         v[QStringLiteral("NFI_IPI_CENQ")] = seTexto(ipi.cEnq);
         v[QStringLiteral("NFI_IPI_QSELO")] = seMaior(ipi.qSelo);
-        const QString cstIpi = TUtil::GetToCSTIPI(ipi.CST);
+        // An item without the IPI group (whose cEnq the layout requires) has no IPI situation.
+        const QString cstIpi = ipi.cEnq.isEmpty() ? QString() : TUtil::GetToCSTIPI(ipi.CST);
         if (!cstIpi.isEmpty()) {
             v[QStringLiteral("NFI_IPI_CST")] = cstIpi;
             v[QStringLiteral("NFI_IPI_TIPO_CALCULO")] = ipi.qUnid > 0 ? 1 : 0;
