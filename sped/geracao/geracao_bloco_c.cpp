@@ -106,7 +106,9 @@ private:
     std::unordered_map<int, std::pair<int, int>> faixas_;
 };
 
-void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& itens)
+// The items of a third party's note, an entry: its IPI situation the buyer's (CstIpiEntrada), and
+// only for a company that is an IPI taxpayer; the amounts as the note writes them.
+void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& itens, bool contribuinteIPI)
 {
     itens.ParaCada(idNota, [&](const DataSet& q) {
         TRegistroC170& r = C.RegistroC170New();
@@ -130,8 +132,10 @@ void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& 
             r.VL_ICMS_ST = icmsST(q);
         }
         r.IND_APUR = iaMensal;
-        r.CST_IPI = texto(q, "NFI_IPI_CST");
-        r.COD_ENQ = aparado(q, "NFI_IPI_CENQ");
+        if (contribuinteIPI) {
+            r.CST_IPI = TUtil::CstIpiEntrada(texto(q, "NFI_IPI_CST"));
+            r.COD_ENQ = aparado(q, "NFI_IPI_CENQ");
+        }
         r.VL_BC_IPI = moeda(q, "NFI_IPI_VBC");
         r.ALIQ_IPI = moeda(q, "NFI_IPI_PIPI");
         r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
@@ -157,8 +161,11 @@ void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& 
     });
 }
 
-void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais)
+// The note's summaries; `residuo` (what the note's written total differs from the sum of its items)
+// goes to the one of the largest value of operation, so that their sum is C100's VL_DOC.
+void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais, TMoedaEFD residuo)
 {
+    TRegistroC190* maior = nullptr;
     totais.ParaCada(idNota, [&](const DataSet& q) {
         TRegistroC190& r = C.RegistroC190New();
         r.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(q, "CST"));
@@ -172,14 +179,20 @@ void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais)
         r.VL_RED_BC = moeda(q, "REDUCAO");
         r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
         r.COD_OBS.clear();
+        if (!maior || r.VL_OPR > maior->VL_OPR)
+            maior = &r;
     });
+    if (maior)
+        maior->VL_OPR = maior->VL_OPR + residuo;
 }
 
 // Items only of a third party's note (a purchase), and only in the profiles that list them.
 bool listaItens(const QString& Perfil) { return Perfil == QLatin1String("A") || Perfil == QLatin1String("B"); }
 
-void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil, LinhasPorNota& itens, LinhasPorNota& totais)
+void preencherC100(TBloco_C& C, const DataSet& q, const TParametrosGeracao& P, LinhasPorNota& itens,
+                   LinhasPorNota& totais)
 {
+    const QString& Perfil = P.Perfil;
     const bool autorizada = texto(q, "NFE_STATUS") == QLatin1String("F");
     const bool complementar = inteiro(q, "NFE_FINNFE") == 2;
     const int tipo = inteiro(q, "NFE_TPNF");
@@ -221,9 +234,15 @@ void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil, LinhasP
     }
     const int id = inteiro(q, "NFE_ID");
     if (autorizada && !complementar && tipo == 2 && listaItens(Perfil))
-        preencherC170(C, q, id, itens);
-    if (autorizada)
-        preencherC190(C, id, totais);
+        preencherC170(C, q, id, itens, P.ContribuinteIPI);
+    if (autorizada) {
+        // A note booked at its written total (a supplier's) may differ from its items' sum by the
+        // cents the authority tolerates: the guide asks the summaries' VL_OPR to add up to VL_DOC.
+        TMoedaEFD residuo;
+        if (!complementar && !q.field(QStringLiteral("NFE_TOT_VNF")).isNull())
+            residuo = r.VL_DOC - moeda(q, "VL_DOC_ITENS");
+        preencherC190(C, id, totais, residuo);
+    }
 }
 
 void preencherC300(TBloco_C& C, const TParametrosGeracao& P, DataSet& q)
@@ -594,7 +613,7 @@ void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
     const bool comItens = listaItens(P.Perfil);
     qint64 feitas = 0;
     auto documento = [&](const DataSet& nota, LinhasPorNota& itens, LinhasPorNota& totais) {
-        preencherC100(C, nota, P.Perfil, itens, totais);
+        preencherC100(C, nota, P, itens, totais);
         ++feitas;
         if (P.AposDocumentoC100)
             P.AposDocumentoC100(feitas);

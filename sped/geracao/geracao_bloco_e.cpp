@@ -4,8 +4,11 @@
 #include "sped/efd/efd_bloco_0.h"
 #include "sped/efd/efd_bloco_e.h"
 #include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/util_sped_c.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 using zel::db::DataSet;
 using zel::texto::Moeda;
@@ -261,15 +264,31 @@ void preencherE500(TBloco_E& E, const TParametrosGeracao& P)
     e500->DT_INI = di;
     e500->DT_FIN = df;
 
+    // An entry's items (CFOP 1, 2 or 3...) under the buyer's IPI situation, as C170 writes them: a
+    // supplier's exit code and its entry twin make one line.
     dm.GetSpedE510(di, df);
     DataSet& e510 = *dm.cdsE510;
+    struct Soma {
+        Moeda cont, bc, ipi;
+    };
+    std::map<std::pair<QString, QString>, Soma> linhas;
     for (e510.first(); !e510.eof(); e510.next()) {
+        const QString cfop = texto(e510, "CFOP");
+        QString cst = texto(e510, "CST_IPI");
+        if (QStringLiteral("123").contains(cfop.left(1)) && !cfop.isEmpty())
+            cst = TUtil::CstIpiEntrada(cst);
+        Soma& l = linhas[{cfop, cst}];
+        l.cont = l.cont + moeda(e510, "VL_CONT_IPI");
+        l.bc = l.bc + moeda(e510, "VL_BC_IPI");
+        l.ipi = l.ipi + moeda(e510, "VL_IPI");
+    }
+    for (const auto& [chave, l] : linhas) {
         TRegistroE510* r = E.RegistroE510New();
-        r->CFOP = texto(e510, "CFOP");
-        r->CST_IPI = texto(e510, "CST_IPI");
-        r->VL_CONT_IPI = moeda(e510, "VL_CONT_IPI");
-        r->VL_BC_IPI = moeda(e510, "VL_BC_IPI");
-        r->VL_IPI = moeda(e510, "VL_IPI");
+        r->CFOP = chave.first;
+        r->CST_IPI = chave.second;
+        r->VL_CONT_IPI = l.cont;
+        r->VL_BC_IPI = l.bc;
+        r->VL_IPI = l.ipi;
     }
 
     TRegistroE520& r = *E.RegistroE520New();

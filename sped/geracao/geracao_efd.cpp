@@ -44,6 +44,7 @@ TParametrosGeracao TGeracaoEFD::Parametros() const
     p.DataInicial = dataInicial_.date();
     p.DataFinal = dataFinal_.date();
     p.Perfil = FPerfil;
+    p.ContribuinteIPI = TUtil::GetIndicadorAtividade(Opcoes.Atividade) == atIndustrial;
     return p;
 }
 

@@ -27,6 +27,16 @@ TVorqIndOper GetIndicadorOperacao(int TipoNF)
     return (TipoNF == 0 || TipoNF == 2) ? tpEntradaAquisicao : tpSaidaPrestacao;
 }
 
+QString CstIpiEntrada(const QString& Cst)
+{
+    const QString c = Cst.trimmed();
+    if (c == QLatin1String("99"))
+        return QStringLiteral("49");
+    if (c.size() == 2 && c[0] == QLatin1Char('5') && c[1] >= QLatin1Char('0') && c[1] <= QLatin1Char('5'))
+        return QStringLiteral("0") + c[1];
+    return Cst;
+}
+
 TVorqIndPgto GetIndPagamento(int IndPag)
 {
     switch (IndPag) {

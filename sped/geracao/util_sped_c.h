@@ -15,6 +15,11 @@ TVorqCodSit GetSituacao(const QString& Status, const QString& Extemporanea, int 
 TVorqIndEmit GetIndicadorEmitente(int TipoNF);
 // 0 and 2 entry, anything else exit.
 TVorqIndOper GetIndicadorOperacao(int TipoNF);
+// The IPI situation of an entry as the buyer books it: the EFD takes on entries the entry codes
+// (00 to 49) alone, and a supplier's note carries the supplier's exit code, which becomes its
+// entry twin (50 taxed -> 00, 51 -> 01, ... 55 -> 05, 99 other exits -> 49). An entry code, an
+// empty one or any other text is kept.
+QString CstIpiEntrada(const QString& Cst);
 // 0 cash, 1 instalments, anything else other.
 TVorqIndPgto GetIndPagamento(int IndPag);
 // "S" the document moves goods (mfSim); anything else mfNao.
