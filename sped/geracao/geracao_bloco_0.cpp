@@ -113,7 +113,7 @@ void GerarBloco0(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros, co
         r0100.NUM = texto(c, "PRT_NUMERO");
         r0100.COMPL = texto(c, "PRT_COMPLEMENTO");
         r0100.BAIRRO = texto(c, "PRT_BAIRRO");
-        r0100.FONE = texto(c, "PRT_TELEFONE_1");
+        r0100.FONE = digitos(c, "PRT_TELEFONE_1");
         r0100.EMAIL = texto(c, "PRT_EMAIL");
         r0100.COD_MUN = inteiro(c, "PRT_MNC_CODIGO");
     }

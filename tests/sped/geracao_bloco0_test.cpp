@@ -69,7 +69,7 @@ TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
     EXPECT_EQ(c.CRC, "1SP123456");
     EXPECT_EQ(c.CEP, "13025000");
     EXPECT_EQ(c.ENDERECO, "Rua do Contador");
-    EXPECT_EQ(c.FONE, "193333-4444");
+    EXPECT_EQ(c.FONE, "1933334444");   // DDD and number, digits only, as 0005's (a marked mobile would pass 11)
     EXPECT_TRUE(c.FAX.isEmpty());
     EXPECT_EQ(c.EMAIL, "ana@contab.com.br");
     EXPECT_EQ(c.COD_MUN, 3509502);
