@@ -15,6 +15,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <utility>
 
 namespace conferencia_efd {
 
@@ -170,11 +171,32 @@ private:
         }
     }
 
+    // The guide's sizes (C and N fields of a stated size) of the fields this check reads.
+    void tamanhos(int i, const QStringList& f)
+    {
+        static const QHash<QString, QList<std::pair<int, int>>> maximos = {
+            {"0000", {{6, 100}, {10, 14}, {12, 60}}},
+            {"0005", {{2, 60}, {3, 8}, {4, 60}, {5, 10}, {6, 60}, {7, 60}, {8, 11}, {9, 11}}},
+            {"0100", {{2, 100}, {3, 11}, {4, 15}, {5, 14}, {6, 8}, {7, 60}, {8, 10}, {9, 60}, {10, 60}, {11, 11}, {12, 11}}},
+            {"0150", {{2, 60}, {3, 100}, {4, 5}, {5, 14}, {6, 11}, {7, 14}, {8, 7}, {9, 9}, {10, 60}, {11, 10}, {12, 60}, {13, 60}}},
+            {"0190", {{2, 6}}},
+            {"0200", {{2, 60}, {4, 60}, {6, 6}, {7, 2}, {8, 8}, {9, 3}, {10, 2}}},
+            {"C100", {{4, 60}, {5, 2}, {6, 2}, {7, 3}, {8, 9}, {9, 44}}},
+            {"C170", {{2, 3}, {3, 60}, {6, 6}, {10, 3}, {11, 4}, {20, 2}, {21, 3}, {25, 2}, {31, 2}}},
+            {"C190", {{2, 3}, {3, 4}}},
+            {"E510", {{2, 4}, {3, 2}}}};
+        for (const auto& [campo, maximo] : maximos.value(f.value(1)))
+            if (f.value(campo).size() > maximo)
+                falta(i, QStringLiteral("campo %1 passa de %2 caracteres").arg(campo).arg(maximo));
+    }
+
     void registros()
     {
+        static const QRegularExpression quantidade("^[0-9]+,[0-9]{5}$"), aliquota("^([0-9]+,[0-9]{2})?$");
         for (int i = 0; i < linhas_.size(); ++i) {
             const QStringList f = c(i);
             const QString reg = f.value(1);
+            tamanhos(i, f);
             if (reg == QLatin1String("0000")) {
                 ini_ = QDate::fromString(f.value(4), QStringLiteral("ddMMyyyy"));
                 fim_ = QDate::fromString(f.value(5), QStringLiteral("ddMMyyyy"));
@@ -238,6 +260,9 @@ private:
                     falta(i, QStringLiteral("saída emitida por terceiros"));
             } else if (reg == QLatin1String("C170")) {
                 docs_.last().itens << i;
+                if (!quantidade.match(f.value(5)).hasMatch() || !aliquota.match(f.value(14)).hasMatch() ||
+                    !aliquota.match(f.value(23)).hasMatch())
+                    falta(i, QStringLiteral("QTD com cinco casas, ALIQ_ICMS e ALIQ_IPI com duas"));
                 if (!itens_.contains(f.value(3)))
                     falta(i, QStringLiteral("COD_ITEM sem 0200"));
                 usadas_ << qMakePair(i, f.value(6));
