@@ -23,4 +23,11 @@ struct TParametrosGeracao {
     // The company is an IPI taxpayer (0000's IND_ATIV 0, industrial or treated as one): only then
     // do the entries' items carry their IPI situation (C170's CST_IPI).
     bool ContribuinteIPI = true;
+    // Entries are written from the company's view: the base, rate and tax of a tax whose credit it
+    // does not take are left out of them. Under the Simples Nacional (CRT 1) it takes no credit of
+    // the ICMS, the IPI, the PIS or the COFINS; otherwise it takes the ICMS's, and the IPI's as an
+    // IPI taxpayer.
+    bool CreditoICMS = true;
+    bool CreditoIPI = true;
+    bool CreditoPISCOFINS = true;
 };

@@ -622,26 +622,33 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n" << efdLinhas.join('\n').toStdString();
     // The supplier's note: an entry by a third party at its written total, its summaries adding up
     // to it (the cent its rounded items leave goes to the larger one), its items under the buyer's
-    // CFOPs and the entry twins of the supplier's IPI situations, the company being an IPI taxpayer.
+    // CFOPs, written from the demo company's view: a Simples Nacional industry, an IPI taxpayer
+    // that takes no credit of the ICMS, the IPI, the PIS or the COFINS, so its items have no base,
+    // rate nor tax of them, the supplier's IPI 50 and 53 are its other entries (49) and entry not
+    // taxed (03), the PIS and COFINS 01 and 07 its acquisitions without credit (70) and exempt (71).
     const QStringList compraC100 = efdLinhas.filter("|" + compra.chave + "|");
     ASSERT_EQ(compraC100.size(), 1) << passo.toStdString();
-    EXPECT_TRUE(compraC100[0].startsWith("|C100|0|1|")) << compraC100[0].toStdString();
-    EXPECT_EQ(compraC100[0].split('|').value(12), "155,01") << compraC100[0].toStdString();
+    EXPECT_EQ(compraC100[0], "|C100|0|1|5|55|00|1|000004471|" + compra.chave + "|" + hoje.toString("ddMMyyyy") + "|" +
+                                 hoje.toString("ddMMyyyy") +
+                                 "|155,01|0|0,00|0,00|150,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||");
     const qsizetype c = efdLinhas.indexOf(compraC100[0]);
     const QStringList depois = efdLinhas.mid(c + 1, 6);
-    ASSERT_EQ(depois.filter(QRegularExpression("^\\|C170\\|")).size(), 4) << depois.join('\n').toStdString();
     for (int i = 0; i < 3; ++i)
-        EXPECT_TRUE(depois[i].contains(QRegularExpression("^\\|C170\\|[1-3]\\|2\\|.*\\|000\\|1102\\|.*\\|0\\|00\\|999\\|33,33\\|5,00\\|1,67\\|")))
-            << depois[i].toStdString();
-    EXPECT_TRUE(depois[3].contains(QRegularExpression("^\\|C170\\|4\\|2\\|.*\\|060\\|1403\\|.*\\|0\\|03\\|999\\|")))
-        << depois[3].toStdString();
-    EXPECT_EQ(depois.value(4), "|C190|000|1102|18,00|105,01|99,99|18,00|0,00|0,00|0,00|5,01||");
+        EXPECT_EQ(depois.value(i), QStringLiteral("|C170|%1|2||3,00000|UN|33,33|0,00|0|000|1102||0,00|0,00|0,00|0,00|0,00|"
+                                                  "0,00|0|49|999|0,00|0,00|0,00|70||||||70|||||||")
+                                       .arg(i + 1));
+    EXPECT_EQ(depois.value(3), "|C170|4|2||2,00000|UN|50,00|0,00|0|060|1403||0,00|0,00|0,00|0,00|0,00|0,00|0|03|999|"
+                               "0,00|0,00|0,00|71||||||71|||||||");
+    EXPECT_EQ(depois.value(4), "|C190|000|1102|0,00|105,01|0,00|0,00|0,00|0,00|0,00|0,00||");
     EXPECT_EQ(depois.value(5), "|C190|060|1403|0,00|50,00|0,00|0,00|0,00|0,00|0,00|0,00||");
+    EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|E110\\|")),
+              QStringList{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
+    EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|E5[12]0\\|")),
+              (QStringList{"|E510|1102|49|105,00|0,00|0,00|", "|E510|1403|03|50,00|0,00|0,00|",
+                           "|E510|5102|53|700,00|0,00|0,00|", "|E520|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}));
     EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|0100\\|")),
               QStringList{"|0100|Helena Duarte Ribeiro|39053344705|1SP234567/O-8||01014000|Rua Boa Vista|254||Centro|"
                           "1131012000||contabilidade@zelmora.com.br|3550308|"});
-    EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|E510\\|[123]")),
-              (QStringList{"|E510|1102|00|105,00|99,99|5,01|", "|E510|1403|03|50,00|0,00|0,00|"}));
 }
 
 // A fuel distributor's note to the demo company under the monophase ICMS charged before (ICMS 61),
