@@ -169,6 +169,8 @@ void GerarBloco0(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros, co
         if (r.COD_NCM.size() == 8)
             r.COD_GEN = r.COD_NCM.left(2);
         r.ALIQ_ICMS = p.field(QStringLiteral("PTR_S_ICMS_PICMS")).asFloat();
+        // The product's CEST (kept with its marks where typed so): its seven digits.
+        r.CEST = digitos(p, "cod_cest");
         auto fatores = sped::GetSpedProdutoFatorConversao(p.field(QStringLiteral("PTR_ID")).asInteger(), perfil, ini, fim);
         for (fatores->first(); !fatores->eof(); fatores->next()) {
             TRegistro0220& f = *bloco.Registro0220New();

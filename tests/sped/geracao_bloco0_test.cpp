@@ -106,6 +106,7 @@ TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
     EXPECT_EQ(parafuso.TIPO_ITEM, tiMercadoriaRevenda);
     EXPECT_EQ(parafuso.COD_NCM, "73181500");
     EXPECT_EQ(parafuso.COD_GEN, "73"); // the NCM's chapter
+    EXPECT_EQ(parafuso.CEST, "1006000");   // its seven digits, however typed
     ASSERT_TRUE(parafuso.ALIQ_ICMS.has_value());
     EXPECT_DOUBLE_EQ(*parafuso.ALIQ_ICMS, 18.0);
     ASSERT_EQ(parafuso.Registro0220().Count(), 1);
@@ -118,6 +119,7 @@ TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
     ASSERT_TRUE(remedio.ALIQ_ICMS.has_value());
     EXPECT_DOUBLE_EQ(*remedio.ALIQ_ICMS, 0.0);
     EXPECT_EQ(remedio.Registro0220().Count(), 0);
+    EXPECT_TRUE(remedio.CEST.isEmpty());
 }
 
 // A supplier opened since July 2026 is listed with its CNPJ as written, letters kept.

@@ -180,7 +180,7 @@ TEST_F(TelaSpedTest, Bloco0EGerarTXTEscrevemOArquivoEscolhido)
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_TRUE(arquivo.startsWith("|0000|011|0|01032026|31032026|Zelmora Ind. Ltda|11111111000191||SP|"));
     EXPECT_TRUE(arquivo.endsWith("\r\n"));
-    EXPECT_TRUE(arquivo.contains("|0200|1|Parafuso|7891234567895||UN|00|73181500||73||18,00||\r\n"));
+    EXPECT_TRUE(arquivo.contains("|0200|1|Parafuso|7891234567895||UN|00|73181500||73||18,00|1006000|\r\n"));
     EXPECT_TRUE(arquivo.contains("|0220|CX|12,000000|\r\n"));
     EXPECT_TRUE(arquivo.contains("|9999|"));
     EXPECT_EQ(f->edtFile->text(), "efd_marco.txt");
