@@ -583,8 +583,11 @@ QString sqlC100(const QString& condicao)
         "N.NFE_SERIE, N.NFE_DEMI, N.NFE_DSAIENT, N.NFE_DATA_REGISTRO, N.NFE_PRT_ID, N.NFE_INDPAG, N.NFE_TRANSP_MODFRETE");
     // The note's totals as its NF-e writes them (a supplier's note kept at its written ones); VL_MERC
     // the value of its items, goods and services, that make up its total (indTot 1).
+    // VL_DOC_ITENS the sum of its items by the rule, and NFE_TOT_VNF the total it keeps as written
+    // (NULL on the program's own notes), for the cents between them the summaries take up.
     const QString totais = zel::fiscal::SqlTotaisICMS(QStringLiteral("I"), QStringLiteral("N")) +
-                           QStringLiteral(", %1 AS VL_MERC").arg(zel::fiscal::SqlMercadoriasNota());
+                           QStringLiteral(", %1 AS VL_MERC, SUM(%2) AS VL_DOC_ITENS, MAX(N.NFE_TOT_VNF) AS NFE_TOT_VNF")
+                               .arg(zel::fiscal::SqlMercadoriasNota(), zel::fiscal::SqlValorNota());
     return QStringLiteral("SELECT %1, %2 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                           "WHERE %3 GROUP BY %1 ORDER BY %4")
         .arg(colunas, totais, condicaoC100(condicao), QLatin1String(kOrdemC100));

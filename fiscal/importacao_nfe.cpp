@@ -493,7 +493,11 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
         v[QStringLiteral("NFI_IPI_CSELO")] = seTexto(ipi.cSelo);
         v[QStringLiteral("NFI_IPI_CENQ")] = seTexto(ipi.cEnq);
         v[QStringLiteral("NFI_IPI_QSELO")] = seMaior(ipi.qSelo);
-        const QString cstIpi = TUtil::GetToCSTIPI(ipi.CST);
+        // An item without the IPI group (no cEnq, which the layout requires there, and no amount)
+        // has no IPI situation.
+        const bool semIpi = ipi.cEnq.isEmpty() && ipi.vBC == 0 && ipi.pIPI == 0 && ipi.qUnid == 0 &&
+                            ipi.vUnid == 0 && ipi.vIPI == 0;
+        const QString cstIpi = semIpi ? QString() : TUtil::GetToCSTIPI(ipi.CST);
         if (!cstIpi.isEmpty()) {
             v[QStringLiteral("NFI_IPI_CST")] = cstIpi;
             v[QStringLiteral("NFI_IPI_TIPO_CALCULO")] = ipi.qUnid > 0 ? 1 : 0;

@@ -174,6 +174,7 @@ QString DivergenciaTotais(const TNFe& NFe)
 QVariantMap TotaisEscritos(const TNFe& NFe)
 {
     const TICMSTot& e = NFe.Total.ICMSTot;
+    const TISSQNtot& s = NFe.Total.ISSQNtot;
     TotaisNF escritos;
     const std::pair<Moeda TotaisNF::*, Currency> pares[] = {
         {&TotaisNF::vBC, e.vBC},         {&TotaisNF::vICMS, e.vICMS},   {&TotaisNF::vICMSDeson, e.vICMSDeson},
@@ -182,12 +183,21 @@ QVariantMap TotaisEscritos(const TNFe& NFe)
         {&TotaisNF::vFrete, e.vFrete},   {&TotaisNF::vSeg, e.vSeg},     {&TotaisNF::vDesc, e.vDesc},
         {&TotaisNF::vII, e.vII},         {&TotaisNF::vIPI, e.vIPI},     {&TotaisNF::vIPIDevol, e.vIPIDevol},
         {&TotaisNF::vPIS, e.vPIS},       {&TotaisNF::vCOFINS, e.vCOFINS}, {&TotaisNF::vOutro, e.vOutro},
-        {&TotaisNF::vNF, e.vNF}};
+        {&TotaisNF::vNF, e.vNF},
+        {&TotaisNF::qBCMono, e.qBCMono}, {&TotaisNF::vICMSMono, e.vICMSMono},
+        {&TotaisNF::qBCMonoReten, e.qBCMonoReten}, {&TotaisNF::vICMSMonoReten, e.vICMSMonoReten},
+        {&TotaisNF::qBCMonoRet, e.qBCMonoRet}, {&TotaisNF::vICMSMonoRet, e.vICMSMonoRet},
+        {&TotaisNF::vServ, s.vServ},     {&TotaisNF::vBCISS, s.vBC},    {&TotaisNF::vISS, s.vISS},
+        {&TotaisNF::vPISServ, s.vPIS},   {&TotaisNF::vCOFINSServ, s.vCOFINS}, {&TotaisNF::vDeducao, s.vDeducao},
+        {&TotaisNF::vOutroISS, s.vOutro}, {&TotaisNF::vDescIncond, s.vDescIncond},
+        {&TotaisNF::vDescCond, s.vDescCond}, {&TotaisNF::vISSRet, s.vISSRet}};
     for (const auto& [membro, valor] : pares)
-        escritos.*membro = Centavos(valor.Valor());
+        escritos.*membro = valor.Valor();
     QVariantMap colunas;
-    for (int i = 0; i < kQuantosTotaisEscritos; ++i)
-        colunas.insert(QLatin1String(kTotaisEscritos[i].coluna), (escritos.*kTotaisEscritos[i].total).ParaDouble());
+    for (int i = 0; i < kQuantosTotaisEscritos; ++i) {
+        const TotalEscrito& t = kTotaisEscritos[i];
+        colunas.insert(QLatin1String(t.coluna), (escritos.*t.total).Arredondada(t.casas).ParaDouble());
+    }
     return colunas;
 }
 

@@ -235,6 +235,23 @@ const TotalEscrito kTotaisEscritos[] = {
     {"NFE_TOT_VCOFINS", &T::vCOFINS, "NFI_COFINS_VCOFINS"},
     {"NFE_TOT_VOUTRO", &T::vOutro, "NFI_VOUTRO"},
     {"NFE_TOT_VNF", &T::vNF, "NFI_TOTAL_ICMS"},
+    {"NFE_TOT_QBCMONO", &T::qBCMono, "NFI_ICMS_QBCMONO", 4},
+    {"NFE_TOT_VICMSMONO", &T::vICMSMono, "NFI_ICMS_VICMSMONO"},
+    {"NFE_TOT_QBCMONORETEN", &T::qBCMonoReten, "NFI_ICMS_QBCMONORETEN", 4},
+    {"NFE_TOT_VICMSMONORETEN", &T::vICMSMonoReten, "NFI_ICMS_VICMSMONORETEN"},
+    {"NFE_TOT_QBCMONORET", &T::qBCMonoRet, "NFI_ICMS_QBCMONORET", 4},
+    {"NFE_TOT_VICMSMONORET", &T::vICMSMonoRet, "NFI_ICMS_VICMSMONORET"},
+    // ISSQNtot: the services' totals, apart from ICMSTot's.
+    {"NFE_TOT_VSERV", &T::vServ, "ISSQN_VSERV"},
+    {"NFE_TOT_VBCISS", &T::vBCISS, "NFI_ISSQN_VBC"},
+    {"NFE_TOT_VISS", &T::vISS, "NFI_ISSQN_VISSQN"},
+    {"NFE_TOT_VPISSERV", &T::vPISServ, "ISSQN_VPIS"},
+    {"NFE_TOT_VCOFINSSERV", &T::vCOFINSServ, "ISSQN_VCOFINS"},
+    {"NFE_TOT_VDEDUCAO", &T::vDeducao, "NFI_ISSQN_VDEDUCAO"},
+    {"NFE_TOT_VOUTROISS", &T::vOutroISS, "NFI_ISSQN_VOUTRO"},
+    {"NFE_TOT_VDESCINCOND", &T::vDescIncond, "NFI_ISSQN_VDESCINCOND"},
+    {"NFE_TOT_VDESCCOND", &T::vDescCond, "NFI_ISSQN_VDESCCOND"},
+    {"NFE_TOT_VISSRET", &T::vISSRet, "NFI_ISSQN_VISSRET"},
 };
 const int kQuantosTotaisEscritos = int(std::size(kTotaisEscritos));
 
@@ -266,7 +283,7 @@ void TotaisNF::Escritos(const zel::db::DataSet& nota)
         return;
     for (const TotalEscrito& t : kTotaisEscritos)
         if (const zel::db::Field* f = nota.findField(QLatin1String(t.coluna)); f && !f->isNull())
-            this->*t.total = Centavos(Moeda::DeDouble(f->asFloat()));
+            this->*t.total = Moeda::DeDouble(f->asFloat()).Arredondada(t.casas);
 }
 
 void TotaisNF::Somar(const ValoresItemNF& item)
@@ -333,8 +350,10 @@ QString SqlTotalNota(const QString& alias, const QString& nota)
 
 QString SqlMercadoriasNota(const QString& alias, const QString& nota)
 {
-    return QStringLiteral("(SUM(%1) - SUM(%2) + COALESCE(MAX(%3.NFE_TOT_VPROD), SUM(%2)))")
-        .arg(SqlValorMercadorias(alias), SqlValorProdutos(alias), nota);
+    const QString servicos = Sql(ColunaDe(&I::vProd), Alcance::Servicos, alias, Quando::SeTotal);
+    return QStringLiteral("(SUM(%1) - SUM(%2) - SUM(%4) + COALESCE(MAX(%3.NFE_TOT_VPROD), SUM(%2)) "
+                          "+ COALESCE(MAX(%3.NFE_TOT_VSERV), SUM(%4)))")
+        .arg(SqlValorMercadorias(alias), SqlValorProdutos(alias), nota, servicos);
 }
 
 QString SqlTotaisICMS(const QString& alias, const QString& nota)

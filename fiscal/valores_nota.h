@@ -92,7 +92,8 @@ struct TotaisNF {
 struct TotalEscrito {
     const char* coluna;   // NOTA_FISCAL's
     Moeda TotaisNF::*total;
-    const char* soma;     // SqlTotaisICMS's name
+    const char* soma;     // SqlTotaisICMS's name (or SqlSomaNota's, for ISSQNtot's)
+    int casas = 2;        // places written: the monophase quantities keep four
 };
 extern const TotalEscrito kTotaisEscritos[];
 extern const int kQuantosTotaisEscritos;
@@ -126,7 +127,8 @@ QString SqlSomaNota(const QString& valor, const QString& nome, const QString& no
 // a note keeps, the sum of its items' SqlValorNota otherwise.
 QString SqlTotalNota(const QString& alias = QStringLiteral("I"), const QString& nota = QStringLiteral("N"));
 // The value of the goods and services that make up the total (SqlValorMercadorias) of the items a
-// statement groups by note, the goods at the written vProd a note keeps.
+// statement groups by note, the goods at the written vProd and the services at the written vServ a
+// note keeps.
 QString SqlMercadoriasNota(const QString& alias = QStringLiteral("I"), const QString& nota = QStringLiteral("N"));
 
 } // namespace zel::fiscal

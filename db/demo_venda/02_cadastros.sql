@@ -1,30 +1,35 @@
 -- What an office that has just started holds before its first sale: CFOPs of ordinary sales and
--- purchases (in the fiscal area's table and in the older one), CSTs and CSOSNs, document and
--- account types, the Itaú account with its slip portfolio, a salesperson, a customer, the NF
--- parameters, a tax rule by state, the purchase CFOPs that correspond to its sale CFOPs, and two
--- products with NCM and stock.
+-- purchases and of goods under tax substitution (in the fiscal area's table and in the older one),
+-- CSTs and CSOSNs, document and account types, the Itaú account with its slip portfolio, a
+-- salesperson, a customer, the company's accountant, the NF parameters, a tax rule by state, the
+-- purchase CFOPs that correspond to its suppliers' sale CFOPs, and two products with NCM and stock.
 
 INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES
   (1101, 'Compra para industrialização ou produção rural'),
   (1102, 'Compra para comercialização'),
   (1201, 'Devolução de venda de produção do estabelecimento'),
   (1202, 'Devolução de venda de mercadoria adquirida ou recebida de terceiros'),
+  (1403, 'Compra para comercialização em operação com mercadoria sujeita ao regime de substituição tributária'),
   (1556, 'Compra de material para uso ou consumo'),
   (2101, 'Compra para industrialização ou produção rural'),
   (2102, 'Compra para comercialização'),
   (2201, 'Devolução de venda de produção do estabelecimento'),
   (2202, 'Devolução de venda de mercadoria adquirida ou recebida de terceiros'),
+  (2403, 'Compra para comercialização em operação com mercadoria sujeita ao regime de substituição tributária'),
   (2556, 'Compra de material para uso ou consumo'),
   (5101, 'Venda de produção do estabelecimento'),
   (5102, 'Venda de mercadoria adquirida ou recebida de terceiros'),
   (5201, 'Devolução de compra para industrialização ou produção rural'),
   (5202, 'Devolução de compra para comercialização'),
+  (5403, 'Venda de mercadoria adquirida ou recebida de terceiros em operação com mercadoria sujeita ao regime de substituição tributária, na condição de contribuinte substituto'),
+  (5405, 'Venda de mercadoria adquirida ou recebida de terceiros em operação com mercadoria sujeita ao regime de substituição tributária, na condição de contribuinte substituído'),
   (5910, 'Remessa em bonificação, doação ou brinde'),
   (5949, 'Outra saída de mercadoria ou prestação de serviço não especificado'),
   (6101, 'Venda de produção do estabelecimento'),
   (6102, 'Venda de mercadoria adquirida ou recebida de terceiros'),
   (6201, 'Devolução de compra para industrialização ou produção rural'),
   (6202, 'Devolução de compra para comercialização'),
+  (6403, 'Venda de mercadoria adquirida ou recebida de terceiros em operação com mercadoria sujeita ao regime de substituição tributária, na condição de contribuinte substituto'),
   (6910, 'Remessa em bonificação, doação ou brinde'),
   (6949, 'Outra saída de mercadoria ou prestação de serviço não especificado');
 -- Copied through a temporary table: NF_CFOP's triggers write CFOP, which the copy cannot read
@@ -116,7 +121,13 @@ INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa,
    '11.222.333/0001-81', '110042490114',
    'Rua das Indústrias', '100', 'Centro', '01001-000', 1, 1, 'Endereço 1', '11', '3333-4444',
    'fiscal@zelmora.com.br', 'fiscal@zelmora.com.br',
-   'Não', 'Sim', 'Sim', 1, NULL, NULL, NULL, '2026-01-02', 'Ativo');
+   'Não', 'Sim', 'Sim', 1, NULL, NULL, NULL, '2026-01-02', 'Ativo'),
+  -- The company's accountant (a person, with CPF and CRC): the EFD's record 0100.
+  (4, 'fornecedor', 'Física', 'Helena Duarte Ribeiro', NULL, '390.533.447-05', NULL,
+   'Rua Boa Vista', '254', 'Centro', '01014-000', 1, 1, 'Endereço 1', '11', '3101-2000',
+   'contabilidade@zelmora.com.br', 'contabilidade@zelmora.com.br',
+   'Não', 'Não', 'Não', 9, NULL, NULL, NULL, '2026-01-02', 'Ativo');
+UPDATE clientes_fornecedores_colaboradores SET PRT_CRC = '1SP234567/O-8' WHERE id = 4;
 
 INSERT INTO CONDICAO_PAGAMENTO (CDP_ID, CDP_DESCRICAO) VALUES (1, '30/60 dias'), (2, 'À vista');
 INSERT INTO PARAMETRO_VENDA (PVN_ID, PVN_GERAR_DIAS_VALIDADE, PVN_GERAR_DIAS_ENTREGA, PVN_GERAR_FUN_VENDEDOR, PVN_GERAR_CDP_ID,
@@ -150,9 +161,11 @@ INSERT INTO TRIBUTACAO_ICMS_UF (TIC_ID, TIC_TRT_ID, TIC_UF, TIC_CFO_ID, TIC_ICMS
   VALUES (1, 1, 'SP', 5102, 0, '102', 3, 18, 12),
          (2, 1, 'RJ', 6102, 0, '102', 3, 20, 12);
 
--- A supplier's note carries its sale CFOP (5102 inside the state, 6102 from another): the import
--- books it under the matching purchase (1102, 2102), as the EFD asks of an entry.
-INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102), (2, 6102, 2102);
+-- A supplier's note carries its sale CFOP (5102 inside the state, 6102 from another; under tax
+-- substitution 5405 from a substituted reseller, 5403 or 6403 from the substitute): the import books
+-- it under the matching purchase (1102, 2102; 1403, 2403), as the EFD asks of an entry.
+INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102), (2, 6102, 2102),
+  (3, 5405, 1403), (4, 5403, 1403), (5, 6403, 2403);
 
 INSERT INTO nf_ncm (id, codigo, descricao, NCM_TRT_ID_SAIDA) VALUES
   (1, '94017100', 'Assentos com armação de metal, estofados', 1),
@@ -187,9 +200,10 @@ UPDATE IDENTIFICADOR SET VALOR = 2 WHERE ID = 'gen_tributacao_icms_uf_id';
 UPDATE IDENTIFICADOR SET VALOR = 2 WHERE ID = 'GEN_CONDICAO_PAGAMENTO_ID';
 UPDATE IDENTIFICADOR SET VALOR = 1 WHERE ID = 'GEN_PARAMETRO_VENDA_ID';
 UPDATE IDENTIFICADOR SET VALOR = 2 WHERE ID = 'GEN_CODIGO_PRODUTO';
-UPDATE IDENTIFICADOR SET VALOR = 2 WHERE ID = 'gen_parametro_cfop_corresponden';
-INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES ('GEN_PARTICIPANTE_ID', 3) ON DUPLICATE KEY UPDATE VALOR = GREATEST(COALESCE(VALOR, 0), 3);
+UPDATE IDENTIFICADOR SET VALOR = 5 WHERE ID = 'gen_parametro_cfop_corresponden';
+INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES ('GEN_PARTICIPANTE_ID', 4) ON DUPLICATE KEY UPDATE VALOR = GREATEST(COALESCE(VALOR, 0), 4);
 
 -- The company's own contact and activity, printed on its notes and slips.
-UPDATE empresa SET email = 'fiscal@zelmora.com.br', cnae = '3101200', inscricao_municipal = '12345678'
+UPDATE empresa SET email = 'fiscal@zelmora.com.br', cnae = '3101200', inscricao_municipal = '12345678',
+  EMP_PRT_CONTADOR_ID = 4
   WHERE id = 1;

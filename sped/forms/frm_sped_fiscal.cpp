@@ -360,10 +360,31 @@ bool TfrmSPEDFiscal::executar(const std::function<void()>& acao)
         acao();
         return true;
     } catch (const zel::ui::SilentAbort&) {
+    } catch (const std::invalid_argument& e) {
+        // The file's own refusals (an entry with an exit CFOP, a layout it does not write, the
+        // company's CNPJ with letters): said as they are, not as a failure to save.
+        Dialogs::instance().warning(QString::fromUtf8(e.what()));
     } catch (const std::exception& e) {
         if (auto& f = zel::ui::Aplicacao::TratarFalha())
             f(e);
     }
+    return false;
+}
+
+void TfrmSPEDFiscal::recomecar()
+{
+    executar([this] { geracao_->CancelaGeracao(); });
+    for (QPushButton* b : {btnB_C, btnB_D, btnB_E, btnB_G, btnB_H, btnB_K, btnB_1, btnB_9})
+        b->setEnabled(false);
+    btnB_0->setEnabled(true);
+    cbConcomitante->setEnabled(true);
+}
+
+bool TfrmSPEDFiscal::bloco(const std::function<void()>& acao)
+{
+    if (executar(acao))
+        return true;
+    recomecar();
     return false;
 }
 
@@ -432,7 +453,7 @@ void TfrmSPEDFiscal::btnB_0Click()
     cbConcomitante->setEnabled(false);
     btnB_0->setEnabled(false);
     btnB_C->setEnabled(true);
-    ok_ = executar([this] { geracao_->Bloco0(); });
+    ok_ = bloco([this] { geracao_->Bloco0(); });
     if (cbConcomitante->isChecked())
         MostraArquivoGerado();
 }
@@ -485,6 +506,8 @@ void TfrmSPEDFiscal::btnB_CClick()
         }
         MostraArquivoGerado();
     }
+    if (!ok_)
+        recomecar();
     pbNotas->setVisible(false);
     ok_ = ok_ && concluido;
 }
@@ -506,7 +529,7 @@ void TfrmSPEDFiscal::btnB_EClick()
 {
     btnB_E->setEnabled(false);
     btnB_G->setEnabled(true);
-    ok_ = executar([this] { geracao_->BlocoE(); });
+    ok_ = bloco([this] { geracao_->BlocoE(); });
     if (cbConcomitante->isChecked())
         MostraArquivoGerado();
 }
@@ -515,7 +538,7 @@ void TfrmSPEDFiscal::btnB_GClick()
 {
     btnB_G->setEnabled(false);
     btnB_H->setEnabled(true);
-    ok_ = executar([this] { geracao_->BlocoG(); });
+    ok_ = bloco([this] { geracao_->BlocoG(); });
     if (cbConcomitante->isChecked())
         MostraArquivoGerado();
 }
@@ -524,7 +547,7 @@ void TfrmSPEDFiscal::btnB_HClick()
 {
     btnB_H->setEnabled(false);
     btnB_K->setEnabled(true);
-    ok_ = executar([this] { geracao_->BlocoH(); });
+    ok_ = bloco([this] { geracao_->BlocoH(); });
     if (cbConcomitante->isChecked())
         MostraArquivoGerado();
 }
@@ -534,14 +557,14 @@ void TfrmSPEDFiscal::btnB_KClick()
     // Block K is written with block 1.
     btnB_K->setEnabled(false);
     btnB_1->setEnabled(true);
-    ok_ = executar([this] { geracao_->BlocoK(); });
+    ok_ = bloco([this] { geracao_->BlocoK(); });
 }
 
 void TfrmSPEDFiscal::btnB_1Click()
 {
     btnB_1->setEnabled(false);
     btnB_9->setEnabled(cbConcomitante->isChecked());
-    ok_ = executar([this] { geracao_->Bloco1(); });
+    ok_ = bloco([this] { geracao_->Bloco1(); });
     if (cbConcomitante->isChecked())
         MostraArquivoGerado();
 }

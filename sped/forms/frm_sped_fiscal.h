@@ -96,6 +96,11 @@ protected:
 private:
     // Runs one button's work; a failure is shown as the program shows any failure.
     bool executar(const std::function<void()>& acao);
+    // A block that failed or was refused closes the generation (what was filled is dropped) and puts
+    // the window back at "Bloco 0": no file is ever written from a run that lost a block.
+    void recomecar();
+    // The block's work run by executar; false (and the window back at "Bloco 0") when it failed.
+    bool bloco(const std::function<void()>& acao);
     void VorqSPEDFiscalError(const QString& MsnError);
     // The file to write, from the save dialog: false when the user cancelled it or refused to
     // replace an existing file. On true the writer's folder and file name are set.

@@ -113,7 +113,7 @@ void GerarBloco0(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros, co
         r0100.NUM = texto(c, "PRT_NUMERO");
         r0100.COMPL = texto(c, "PRT_COMPLEMENTO");
         r0100.BAIRRO = texto(c, "PRT_BAIRRO");
-        r0100.FONE = texto(c, "PRT_TELEFONE_1");
+        r0100.FONE = digitos(c, "PRT_TELEFONE_1");
         r0100.EMAIL = texto(c, "PRT_EMAIL");
         r0100.COD_MUN = inteiro(c, "PRT_MNC_CODIGO");
     }
@@ -169,6 +169,8 @@ void GerarBloco0(TVorqSPEDFiscal& Sped, const TParametrosGeracao& Parametros, co
         if (r.COD_NCM.size() == 8)
             r.COD_GEN = r.COD_NCM.left(2);
         r.ALIQ_ICMS = p.field(QStringLiteral("PTR_S_ICMS_PICMS")).asFloat();
+        // The product's CEST (kept with its marks where typed so): its seven digits.
+        r.CEST = digitos(p, "cod_cest");
         auto fatores = sped::GetSpedProdutoFatorConversao(p.field(QStringLiteral("PTR_ID")).asInteger(), perfil, ini, fim);
         for (fatores->first(); !fatores->eof(); fatores->next()) {
             TRegistro0220& f = *bloco.Registro0220New();

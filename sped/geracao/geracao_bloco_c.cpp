@@ -106,7 +106,11 @@ private:
     std::unordered_map<int, std::pair<int, int>> faixas_;
 };
 
-void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& itens)
+// The items of a third party's note, an entry, from the company's view: its IPI situation the
+// buyer's (CstIpiEntrada), and only for a company that is an IPI taxpayer; the base, rate and tax of
+// each tax whose credit the company takes as the note writes them, of the others none; the PIS and
+// COFINS situations of a company without their credit its acquisitions without credit.
+void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& itens, const TParametrosGeracao& P)
 {
     itens.ParaCada(idNota, [&](const DataSet& q) {
         TRegistroC170& r = C.RegistroC170New();
@@ -121,68 +125,99 @@ void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& 
         r.CST_ICMS = situacaoItem(q);
         r.CFOP = texto(q, "NFI_CFOP");
         r.COD_NAT.clear();
-        r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
-        r.ALIQ_ICMS = moeda(q, "NFI_ICMS_PICMS");
-        r.VL_ICMS = icms(q);
+        if (P.CreditoICMS) {
+            r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
+            r.ALIQ_ICMS = moeda(q, "NFI_ICMS_PICMS");
+            r.VL_ICMS = icms(q);
+        }
         if (icmsST(q) > TMoedaEFD()) {
             r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
             r.ALIQ_ST = moeda(q, "NFI_ICMS_PICMSST");
             r.VL_ICMS_ST = icmsST(q);
         }
         r.IND_APUR = iaMensal;
-        r.CST_IPI = texto(q, "NFI_IPI_CST");
-        r.COD_ENQ = aparado(q, "NFI_IPI_CENQ");
-        r.VL_BC_IPI = moeda(q, "NFI_IPI_VBC");
-        r.ALIQ_IPI = moeda(q, "NFI_IPI_PIPI");
-        r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
-        r.CST_PIS = texto(q, "NFI_PIS_CST");
-        if (inteiro(q, "NFI_PIS_TIPO_CALCULO") == 0) {
-            r.VL_BC_PIS = moeda(q, "NFI_PIS_VBC");
-            r.ALIQ_PIS_PERC = moeda(q, "NFI_PIS_PPIS");
-        } else {
-            r.QUANT_BC_PIS = real(q, "NFI_PIS_QBCPROD");
-            r.ALIQ_PIS_R = real(q, "NFI_PIS_VALIQPROD");
+        if (P.ContribuinteIPI) {
+            r.CST_IPI = TUtil::CstIpiEntrada(texto(q, "NFI_IPI_CST"), P.CreditoIPI);
+            r.COD_ENQ = aparado(q, "NFI_IPI_CENQ");
         }
-        r.VL_PIS = moeda(q, "NFI_PIS_VPIS");
-        r.CST_COFINS = texto(q, "NFI_COFINS_CST");
-        if (inteiro(q, "NFI_COFINS_TIPO_CALCULO") == 0) {
-            r.VL_BC_COFINS = moeda(q, "NFI_COFINS_VBC");
-            r.ALIQ_COFINS_PERC = moeda(q, "NFI_COFINS_PCOFINS");
-        } else {
-            r.QUANT_BC_COFINS = real(q, "NFI_COFINS_QBCPROD");
-            r.ALIQ_COFINS_R = real(q, "NFI_COFINS_VALIQPROD");
+        if (P.CreditoIPI) {
+            r.VL_BC_IPI = moeda(q, "NFI_IPI_VBC");
+            r.ALIQ_IPI = moeda(q, "NFI_IPI_PIPI");
+            r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
         }
-        r.VL_COFINS = moeda(q, "NFI_COFINS_VCOFINS");
+        if (!P.CreditoPISCOFINS) {
+            r.CST_PIS = TUtil::CstPisCofinsEntradaSemCredito(texto(q, "NFI_PIS_CST"));
+            r.CST_COFINS = TUtil::CstPisCofinsEntradaSemCredito(texto(q, "NFI_COFINS_CST"));
+        } else {
+            r.CST_PIS = texto(q, "NFI_PIS_CST");
+            if (inteiro(q, "NFI_PIS_TIPO_CALCULO") == 0) {
+                r.VL_BC_PIS = moeda(q, "NFI_PIS_VBC");
+                r.ALIQ_PIS_PERC = moeda(q, "NFI_PIS_PPIS");
+            } else {
+                r.QUANT_BC_PIS = real(q, "NFI_PIS_QBCPROD");
+                r.ALIQ_PIS_R = real(q, "NFI_PIS_VALIQPROD");
+            }
+            r.VL_PIS = moeda(q, "NFI_PIS_VPIS");
+            r.CST_COFINS = texto(q, "NFI_COFINS_CST");
+            if (inteiro(q, "NFI_COFINS_TIPO_CALCULO") == 0) {
+                r.VL_BC_COFINS = moeda(q, "NFI_COFINS_VBC");
+                r.ALIQ_COFINS_PERC = moeda(q, "NFI_COFINS_PCOFINS");
+            } else {
+                r.QUANT_BC_COFINS = real(q, "NFI_COFINS_QBCPROD");
+                r.ALIQ_COFINS_R = real(q, "NFI_COFINS_VALIQPROD");
+            }
+            r.VL_COFINS = moeda(q, "NFI_COFINS_VCOFINS");
+        }
         r.COD_CTA.clear();
     });
 }
 
-void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais)
+// The note's summaries; `residuo` (what the note's written total differs from the sum of its items)
+// goes to the one of the largest value of operation, so that their sum is C100's VL_DOC. An entry
+// of a company without the ICMS credit has neither ICMS base, rate nor tax (its summaries of one
+// situation and CFOP make one), one without the IPI credit no IPI.
+void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais, TMoedaEFD residuo, bool semICMS, bool semIPI)
 {
+    TRegistroC190* maior = nullptr;
+    TRegistroC190* ultimo = nullptr;
     totais.ParaCada(idNota, [&](const DataSet& q) {
-        TRegistroC190& r = C.RegistroC190New();
-        r.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(q, "CST"));
-        r.CFOP = texto(q, "NFI_CFOP");
-        r.ALIQ_ICMS = moeda(q, "ALIQUOTA");
-        r.VL_OPR = moeda(q, "VL_OPR");
-        r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
-        r.VL_ICMS = icms(q);
-        r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
-        r.VL_ICMS_ST = icmsST(q);
-        r.VL_RED_BC = moeda(q, "REDUCAO");
-        r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
+        const QString cst = TUtil::GetCSTICMSFormatado(texto(q, "CST"));
+        const QString cfop = texto(q, "NFI_CFOP");
+        const bool junta = semICMS && ultimo && ultimo->CST_ICMS == cst && ultimo->CFOP == cfop;
+        TRegistroC190& r = junta ? *ultimo : C.RegistroC190New();
+        r.CST_ICMS = cst;
+        r.CFOP = cfop;
+        r.VL_OPR = r.VL_OPR + moeda(q, "VL_OPR");
+        if (!semICMS) {
+            r.ALIQ_ICMS = moeda(q, "ALIQUOTA");
+            r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
+            r.VL_ICMS = icms(q);
+        }
+        r.VL_BC_ICMS_ST = r.VL_BC_ICMS_ST + moeda(q, "NFI_ICMS_VBCST");
+        r.VL_ICMS_ST = r.VL_ICMS_ST + icmsST(q);
+        r.VL_RED_BC = r.VL_RED_BC + moeda(q, "REDUCAO");
+        if (!semIPI)
+            r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
         r.COD_OBS.clear();
+        ultimo = &r;
+        if (!maior || r.VL_OPR > maior->VL_OPR)
+            maior = &r;
     });
+    if (maior)
+        maior->VL_OPR = maior->VL_OPR + residuo;
 }
 
 // Items only of a third party's note (a purchase), and only in the profiles that list them.
 bool listaItens(const QString& Perfil) { return Perfil == QLatin1String("A") || Perfil == QLatin1String("B"); }
 
-void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil, LinhasPorNota& itens, LinhasPorNota& totais)
+void preencherC100(TBloco_C& C, const DataSet& q, const TParametrosGeracao& P, LinhasPorNota& itens,
+                   LinhasPorNota& totais)
 {
+    const QString& Perfil = P.Perfil;
     const bool autorizada = texto(q, "NFE_STATUS") == QLatin1String("F");
     const bool complementar = inteiro(q, "NFE_FINNFE") == 2;
     const int tipo = inteiro(q, "NFE_TPNF");
+    const bool entrada = TUtil::GetIndicadorOperacao(tipo) == tpEntradaAquisicao;
     TRegistroC100& r = C.RegistroC100New();
     r.COD_SIT = TUtil::GetSituacao(texto(q, "NFE_STATUS"), texto(q, "NFE_EXTEPORANEA"), inteiro(q, "NFE_FINNFE"),
                                    r.COD_SIT);
@@ -218,12 +253,25 @@ void preencherC100(TBloco_C& C, const DataSet& q, const QString& Perfil, LinhasP
         r.VL_COFINS = moeda(q, "NFI_COFINS_VCOFINS");
         r.VL_PIS_ST = moeda(q, "NFI_PISST_VPIS");
         r.VL_COFINS_ST = moeda(q, "NFI_COFINSST_VCOFINS");
+        // An entry from the company's view: no base nor tax of what it takes no credit of.
+        if (entrada && !P.CreditoICMS)
+            r.VL_BC_ICMS = r.VL_ICMS = TMoedaEFD();
+        if (entrada && !P.CreditoIPI)
+            r.VL_IPI = TMoedaEFD();
+        if (entrada && !P.CreditoPISCOFINS)
+            r.VL_PIS = r.VL_COFINS = TMoedaEFD();
     }
     const int id = inteiro(q, "NFE_ID");
     if (autorizada && !complementar && tipo == 2 && listaItens(Perfil))
-        preencherC170(C, q, id, itens);
-    if (autorizada)
-        preencherC190(C, id, totais);
+        preencherC170(C, q, id, itens, P);
+    if (autorizada) {
+        // A note booked at its written total (a supplier's) may differ from its items' sum by the
+        // cents the authority tolerates: the guide asks the summaries' VL_OPR to add up to VL_DOC.
+        TMoedaEFD residuo;
+        if (!complementar && !q.field(QStringLiteral("NFE_TOT_VNF")).isNull())
+            residuo = r.VL_DOC - moeda(q, "VL_DOC_ITENS");
+        preencherC190(C, id, totais, residuo, entrada && !P.CreditoICMS, entrada && !P.CreditoIPI);
+    }
 }
 
 void preencherC300(TBloco_C& C, const TParametrosGeracao& P, DataSet& q)
@@ -594,7 +642,7 @@ void GerarBlocoC(TVorqSPEDFiscal& Sped, const TParametrosGeracao& P)
     const bool comItens = listaItens(P.Perfil);
     qint64 feitas = 0;
     auto documento = [&](const DataSet& nota, LinhasPorNota& itens, LinhasPorNota& totais) {
-        preencherC100(C, nota, P.Perfil, itens, totais);
+        preencherC100(C, nota, P, itens, totais);
         ++feitas;
         if (P.AposDocumentoC100)
             P.AposDocumentoC100(feitas);

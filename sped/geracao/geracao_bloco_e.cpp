@@ -4,8 +4,11 @@
 #include "sped/efd/efd_bloco_0.h"
 #include "sped/efd/efd_bloco_e.h"
 #include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/util_sped_c.h"
 
+#include <map>
 #include <memory>
+#include <utility>
 
 using zel::db::DataSet;
 using zel::texto::Moeda;
@@ -112,7 +115,8 @@ void preencherE110(TBloco_E& E, const TParametrosGeracao& P)
     r.VL_TOT_DEBITOS = moeda(dm.GetSpedE110VL_TOT_DEBITOS(di, df));
     r.VL_TOT_AJ_DEBITOS = moeda(dm.GetSpedE110VL_TOT_AJ_DEBITOS(di, df));
     r.VL_ESTORNOS_CRED = moeda(dm.GetSpedE110VL_ESTORNOS_CRED(di, df));
-    r.VL_TOT_CREDITOS = moeda(dm.GetSpedE110VL_TOT_CREDITOS(di, df));
+    // The entries' ICMS is the company's credit only when it takes it (not under the Simples Nacional).
+    r.VL_TOT_CREDITOS = P.CreditoICMS ? moeda(dm.GetSpedE110VL_TOT_CREDITOS(di, df)) : Moeda();
     r.VL_TOT_AJ_CREDITOS = moeda(dm.GetSpedE110VL_TOT_AJ_CREDITOS(di, df));
     r.VL_ESTORNOS_DEB = moeda(dm.GetSpedE110VL_ESTORNOS_DEB(di, df));
     r.VL_SLD_CREDOR_ANT = moeda(dm.GetSped110VL_SLD_CREDOR_ANT(di, df));
@@ -261,21 +265,41 @@ void preencherE500(TBloco_E& E, const TParametrosGeracao& P)
     e500->DT_INI = di;
     e500->DT_FIN = df;
 
+    // An entry's items (CFOP 1, 2 or 3...) under the buyer's IPI situation, as C170 writes them (a
+    // supplier's exit code and its entry twin make one line), their base and tax only where the
+    // company takes the IPI credit.
     dm.GetSpedE510(di, df);
     DataSet& e510 = *dm.cdsE510;
+    struct Soma {
+        Moeda cont, bc, ipi;
+    };
+    std::map<std::pair<QString, QString>, Soma> linhas;
     for (e510.first(); !e510.eof(); e510.next()) {
+        const QString cfop = texto(e510, "CFOP");
+        QString cst = texto(e510, "CST_IPI");
+        const bool entrada = QStringLiteral("123").contains(cfop.left(1)) && !cfop.isEmpty();
+        if (entrada)
+            cst = TUtil::CstIpiEntrada(cst, P.CreditoIPI);
+        Soma& l = linhas[{cfop, cst}];
+        l.cont = l.cont + moeda(e510, "VL_CONT_IPI");
+        if (!entrada || P.CreditoIPI) {
+            l.bc = l.bc + moeda(e510, "VL_BC_IPI");
+            l.ipi = l.ipi + moeda(e510, "VL_IPI");
+        }
+    }
+    for (const auto& [chave, l] : linhas) {
         TRegistroE510* r = E.RegistroE510New();
-        r->CFOP = texto(e510, "CFOP");
-        r->CST_IPI = texto(e510, "CST_IPI");
-        r->VL_CONT_IPI = moeda(e510, "VL_CONT_IPI");
-        r->VL_BC_IPI = moeda(e510, "VL_BC_IPI");
-        r->VL_IPI = moeda(e510, "VL_IPI");
+        r->CFOP = chave.first;
+        r->CST_IPI = chave.second;
+        r->VL_CONT_IPI = l.cont;
+        r->VL_BC_IPI = l.bc;
+        r->VL_IPI = l.ipi;
     }
 
     TRegistroE520& r = *E.RegistroE520New();
     r.VL_SD_ANT_IPI = moeda(dm.GetSpedE520VL_SD_ANT_IPI(di, df));
     r.VL_DEB_IPI = moeda(dm.GetSpedE520VL_DEB_IPI(di, df));
-    r.VL_CRED_IPI = moeda(dm.GetSpedE520VL_CRED_IPI(di, df));
+    r.VL_CRED_IPI = P.CreditoIPI ? moeda(dm.GetSpedE520VL_CRED_IPI(di, df)) : Moeda();
     r.VL_OD_IPI = moeda(dm.GetSpedE520VL_OD_IPI(di, df));
     r.VL_OC_IPI = moeda(dm.GetSpedE520VL_OC_IPI(di, df));
     CalculaSaldosE520(r);

@@ -1,7 +1,8 @@
 #pragma once
 // What the generation of one month's EFD file hands to the filling of each block: the period, the
 // profile letter and, for block C, what happens after each document (the concurrent mode writes
-// block C in batches from there). The layout version, purpose and activity go into 0000 only.
+// block C in batches from there). The layout version and purpose go into 0000 only; the activity
+// there and in whether the company is an IPI taxpayer.
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
@@ -19,4 +20,14 @@ struct TParametrosGeracao {
     // (C170) and totals (C190) are then read batch by batch, so memory holds one batch of them;
     // 0: read for the whole month at once.
     qint64 DocumentosPorLote = 0;
+    // The company is an IPI taxpayer (0000's IND_ATIV 0, industrial or treated as one): only then
+    // do the entries' items carry their IPI situation (C170's CST_IPI).
+    bool ContribuinteIPI = true;
+    // Entries are written from the company's view: the base, rate and tax of a tax whose credit it
+    // does not take are left out of them. Under the Simples Nacional (CRT 1) it takes no credit of
+    // the ICMS, the IPI, the PIS or the COFINS; otherwise it takes the ICMS's, and the IPI's as an
+    // IPI taxpayer.
+    bool CreditoICMS = true;
+    bool CreditoIPI = true;
+    bool CreditoPISCOFINS = true;
 };

@@ -66,7 +66,7 @@ std::unique_ptr<DataSet> GetSpedUnidade(const QString& Perfil, const QDate& Data
 std::unique_ptr<DataSet> GetSpedProduto(const QString& Perfil, const QDate& DataInicial, const QDate& DataFinal)
 {
     const QString colunas = QStringLiteral("P.PTR_ID, P.PTR_NOME, P.PTR_GTIN, P.PTR_ID_UNIDADE_PRODUTO, P.PTR_TIPO_ITEM, "
-                                           "P.PTR_NCM, P.PTR_SGI_ID, P.PTR_S_ICMS_PICMS");
+                                           "P.PTR_NCM, P.PTR_SGI_ID, P.PTR_S_ICMS_PICMS, P.cod_cest");
     if (fevereiro(DataInicial))
         return AbrirConsulta(QStringLiteral("SELECT %1 FROM PRODUTO_SERVICO P ORDER BY P.PTR_ID").arg(colunas));
     QString produtos = QLatin1String(kProdutosAjustes);

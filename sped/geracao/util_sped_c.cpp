@@ -2,6 +2,8 @@
 
 #include "platform/text/texto.h"
 
+#include <QHash>
+
 namespace TUtil {
 
 TVorqCodSit GetSituacao(const QString& Status, const QString& Extemporanea, int Finalidade, TVorqCodSit Atual)
@@ -25,6 +27,28 @@ TVorqIndEmit GetIndicadorEmitente(int TipoNF) { return TipoNF == 2 ? edTerceiros
 TVorqIndOper GetIndicadorOperacao(int TipoNF)
 {
     return (TipoNF == 0 || TipoNF == 2) ? tpEntradaAquisicao : tpSaidaPrestacao;
+}
+
+QString CstIpiEntrada(const QString& Cst, bool Credito)
+{
+    const QString c = Cst.trimmed();
+    if (c == QLatin1String("99") || (!Credito && (c == QLatin1String("50") || c == QLatin1String("00"))))
+        return QStringLiteral("49");
+    if (c.size() == 2 && c[0] == QLatin1Char('5') && c[1] >= QLatin1Char('0') && c[1] <= QLatin1Char('5'))
+        return QStringLiteral("0") + c[1];
+    return Cst;
+}
+
+QString CstPisCofinsEntradaSemCredito(const QString& Cst)
+{
+    static const QHash<QString, QString> entrada = {
+        {QStringLiteral("01"), QStringLiteral("70")}, {QStringLiteral("02"), QStringLiteral("70")},
+        {QStringLiteral("03"), QStringLiteral("70")}, {QStringLiteral("04"), QStringLiteral("73")},
+        {QStringLiteral("05"), QStringLiteral("75")}, {QStringLiteral("06"), QStringLiteral("73")},
+        {QStringLiteral("07"), QStringLiteral("71")}, {QStringLiteral("08"), QStringLiteral("74")},
+        {QStringLiteral("09"), QStringLiteral("72")}, {QStringLiteral("49"), QStringLiteral("98")},
+        {QStringLiteral("99"), QStringLiteral("98")}};
+    return entrada.value(Cst.trimmed(), Cst);
 }
 
 TVorqIndPgto GetIndPagamento(int IndPag)

@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace zel::fiscal;
 using zel::db::Connection;
@@ -185,6 +186,15 @@ TEST_F(DemoPrimeiraVenda, CfopsDaVendaTemCorrespondenciaDeCompra)
     EXPECT_EQ(GetCFOPDePara(5102), 1102);
     EXPECT_EQ(GetCFOPDePara(6102), 2102);
     EXPECT_TRUE(CFOPsSemCorrespondencia({&n}, empresa).isEmpty());
+    // A supplier selling goods under tax substitution (5405 as a substituted reseller, 5403 and 6403
+    // as the substitute) is booked under the purchases of such goods, known to both CFOP tables.
+    for (const auto& [venda, compra] : {std::pair{5405, 1403}, std::pair{5403, 1403}, std::pair{6403, 2403}}) {
+        EXPECT_EQ(GetCFOPDePara(venda), compra) << venda;
+        for (const int cfop : {venda, compra}) {
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM CFOP WHERE CFO_ID = %1").arg(cfop)).toInt(), 1) << cfop;
+            EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM NF_CFOP WHERE CODIGO = %1").arg(cfop)).toInt(), 1) << cfop;
+        }
+    }
     // The program's next correspondence comes after the demo's.
     EXPECT_EQ(valor(QStringLiteral("SELECT VALOR FROM IDENTIFICADOR WHERE ID = 'gen_parametro_cfop_corresponden'")).toInt(),
               valor(QStringLiteral("SELECT MAX(PCC_ID) FROM PARAMETRO_CFOP_CORRESPONDENCIA")).toInt());

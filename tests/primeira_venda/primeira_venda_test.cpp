@@ -1,10 +1,13 @@
 // The demo company's first sale, walked through the screens as an office worker would: a sales
 // order, its note, sent to the local stand-in of the tax authority and authorised, its authorised
 // XML kept, the DANFE as PDF, the note's instalments, their slips as PDF, the CNAB remittance, a
-// bank return that settles one instalment, and the month's EFD holding the note. The test types no SQL: the demo company is the
-// one run.sh loads, the stand-in runs on 127.0.0.1, and everything else is done on the screens. A
-// failure names the step where the road breaks.
+// bank return that settles one instalment, a supplier's note imported in the console and booked, and
+// the month's EFD holding both notes, checked line by line against the EFD guide's rules. The test
+// types no SQL: the demo company is the one run.sh loads, the stand-in runs on 127.0.0.1, and
+// everything else is done on the screens. A failure names the step where the road breaks.
 #include "../zelmora/mainwindow_fixture.h"
+#include "conferencia_efd.h"
+#include "nota_fornecedor.h"
 #include "../bank_slips/linha_fixa.h"
 #include "../platform_report/ferramentas.h"
 
@@ -31,6 +34,8 @@
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
+#include "fiscal/forms/frm_importacao_nfe.h"
+#include "fiscal/importacao_nfe.h"
 #include "nfe_console/configuracao_console.h"
 #include "nfe_console/dm_fiscal.h"
 #include "nfe_console/forms/frm_console_nfe.h"
@@ -43,6 +48,8 @@
 #include "platform/ui/br_edits.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/db_controls.h"
+#include "registrations/parties/forms/frm_clifor_fornecedor.h"
+#include "registrations/parties/forms/frm_participante_importacao.h"
 #include "sped/acoes_sped.h"
 #include "sped/forms/frm_sped_fiscal.h"
 #include "support/sefaz_stub.h"
@@ -140,6 +147,8 @@ protected:
         TFrm_CadastroNF_NF::ExibirEditor() = editorOriginal;
         TfrmManutencaoNotaFiscal::ExibirFinanceiro() = financeiroOriginal;
         TfrmIntegracaoNFe::EscolherArquivo() = escolherOriginal;
+        TfrmIntegracaoNFe::TelasImportacaoConsole() = telasImportacaoOriginal;
+        participantes::ExibirDialogoImportacao() = participanteOriginal;
         TFrm_Cadastro_Remessa::AoAbrirNovo() = {};
         TfrmCadastrarRetorno::EscolherArquivo() = retornoOriginal;
         TfrmSPEDFiscal::EscolherArquivo() = spedOriginal;
@@ -178,6 +187,56 @@ protected:
     }
     QString caixas() const { return dialogs.texts().join(QStringLiteral(" | ")); }
 
+    // Fiscal → Nota Fiscal → "Importação XML", then "Importação" in the console, for the signed
+    // note in its protocol: the clerk saves the supplier's registration as the note fills it and
+    // ties each item to the demo's second product in the note's unit, answers Yes to importing the
+    // note, and books it from the list with "Integração NF-e" ("Faturada").
+    void importarEEscriturar(TFrm_CadastroNF_NF& notas, const zeltest::NotaAutorizada& nota, const QString& numero)
+    {
+        const QString arquivo = dir->file("NFe-" + numero + ".xml");
+        dir->write("NFe-" + numero + ".xml", nota.xml);
+        TfrmIntegracaoNFe::EscolherArquivo() = [arquivo](QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&) {
+            return arquivo;
+        };
+        participantes::ExibirDialogoImportacao() = [](QDialog& d) {
+            auto& dlg = dynamic_cast<TFrm_ClieFor_Update_Fornecedor&>(d);
+            dlg.FormShow();
+            dlg.CB_IndicadorIE->setCurrentIndex(0);
+            dlg.Btn_SalvarClick();
+        };
+        TfrmIntegracaoNFe::TelasImportacaoConsole() = [](QWidget* pai) {
+            zel::fiscal::TelasImportacao t = TelasImportacaoPadrao(pai);
+            t.Relacionar = [](zel::db::DataSet& lista, int participante) {
+                for (lista.first(); !lista.eof(); lista.next()) {
+                    lista.edit();
+                    lista.setValue("CodigoProduto", 2);
+                    lista.setValue("Unidade", lista.value("UCom"));
+                    lista.post();
+                }
+                return zel::fiscal::GravarRelacionamento(lista, participante);
+            };
+            return t;
+        };
+        notas.btnImportacaoXML->click();
+        TfrmIntegracaoNFe* importacao = nullptr;
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (auto* t = qobject_cast<TfrmIntegracaoNFe*>(j); t && t->isVisible() && t->tsImportacao->isVisibleTo(t))
+                importacao = t;
+        ASSERT_NE(importacao, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
+        dialogs.answer(zel::ui::BtnYes);   // "Todos os cadastros foram importados. Deseja importar a Nota Fiscal?"
+        importacao->btnImportacao->click();
+        ASSERT_TRUE(dialogs.texts().contains("Nota(s) Fiscal(is) importada(s) com sucesso: \r" + numero))
+            << passo.toStdString() << ": " << caixas().toStdString();
+        importacao->close();
+        notas.Filtrar();
+        ASSERT_TRUE(TFrm_CadastroNF_NF::Lista()->locate("NFE_CHAVE", nota.chave)) << passo.toStdString();
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        notas.btnIntegracao->click();
+        ASSERT_EQ(dialogs.lastText(), "A Nota Fiscal " + numero + " foi escriturada: status \"Faturada\".")
+            << passo.toStdString() << ": " << caixas().toStdString();
+    }
+
     std::unique_ptr<zeltest::SefazStub> stub;
     QString tabela, passo;
     QList<zel::report::Documento> boletos;
@@ -187,6 +246,9 @@ protected:
     const std::function<void(QDialog&, bool)> financeiroOriginal = TfrmManutencaoNotaFiscal::ExibirFinanceiro();
     const std::function<QString(QWidget*, const TfrmIntegracaoNFe::TEscolhaArquivo&)> escolherOriginal =
         TfrmIntegracaoNFe::EscolherArquivo();
+    const std::function<zel::fiscal::TelasImportacao(QWidget*)> telasImportacaoOriginal =
+        TfrmIntegracaoNFe::TelasImportacaoConsole();
+    const std::function<void(QDialog&)> participanteOriginal = participantes::ExibirDialogoImportacao();
     const std::function<QString(QWidget*, const QString&, const QString&)> retornoOriginal =
         TfrmCadastrarRetorno::EscolherArquivo();
     const std::function<QString(QWidget*, const QString&, const QString&)> spedOriginal =
@@ -496,6 +558,40 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     ret->btnBaixarClick();
     ASSERT_TRUE(dialogs.lastText().contains("Parcelas baixadas: 1")) << passo.toStdString() << ": " << caixas().toStdString();
 
+    // 8b. Fiscal → Nota Fiscal → "Importação XML", then "Importação" in the console: a supplier's
+    // note (three screws whose written products total is a cent above their rounded items, taxed
+    // IPI 50 by the supplier, and goods under tax substitution, CFOP 5405 and IPI 53), signed and
+    // in its protocol. The supplier is registered from the note and its items tied to the demo's
+    // second product; then "Integração NF-e" books it ("Faturada").
+    Passo("8b. nota do fornecedor importada e escriturada");
+    console->close();
+    const auto itemCompra = [](const char* cfop, const char* q, const char* un, const char* v, const QByteArray& imposto) {
+        return nota_fornecedor::Item{"PF-" + QByteArray(cfop), "Parafuso sextavado", "73181500", cfop, q, un, v, imposto};
+    };
+    const QByteArray tributado =
+        "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>33.33</vBC><pICMS>18.00</pICMS><vICMS>6.00</vICMS>"
+        "</ICMS00></ICMS><IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>33.33</vBC><pIPI>5.00</pIPI><vIPI>1.67</vIPI>"
+        "</IPITrib></IPI><PIS><PISAliq><CST>01</CST><vBC>33.33</vBC><pPIS>1.65</pPIS><vPIS>0.55</vPIS></PISAliq></PIS>"
+        "<COFINS><COFINSAliq><CST>01</CST><vBC>33.33</vBC><pCOFINS>7.60</pCOFINS><vCOFINS>2.53</vCOFINS></COFINSAliq>"
+        "</COFINS>";
+    const QByteArray substituido =
+        "<ICMS><ICMS60><orig>0</orig><CST>60</CST></ICMS60></ICMS><IPI><cEnq>999</cEnq><IPINT><CST>53</CST></IPINT>"
+        "</IPI><PIS><PISNT><CST>07</CST></PISNT></PIS><COFINS><COFINSNT><CST>07</CST></COFINSNT></COFINS>";
+    const QList<nota_fornecedor::Item> itensFornecedor = {
+        itemCompra("5102", "3.0000", "11.1100000000", "33.33", tributado), itemCompra("5102", "3.0000", "11.1100000000", "33.33", tributado),
+        itemCompra("5102", "3.0000", "11.1100000000", "33.33", tributado), itemCompra("5405", "2.0000", "25.0000000000", "50.00", substituido)};
+    // Its totals: vProd 150.00 written (the items' 149.99 rounded up), vNF = vProd + vIPI.
+    const QByteArray totais = "<vBC>99.99</vBC><vICMS>18.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP>"
+                              "<vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet>"
+                              "<vProd>150.00</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc>"
+                              "<vII>0.00</vII><vIPI>5.01</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>1.65</vPIS>"
+                              "<vCOFINS>7.59</vCOFINS><vOutro>0.00</vOutro><vNF>155.01</vNF>";
+    const zeltest::NotaAutorizada compra =
+        nota_fornecedor::Autorizada(nota_fornecedor::Nota(hoje, 4471, itensFornecedor, totais, "155.01"));
+    importarEEscriturar(*notas, compra, "000004471");
+    if (HasFatalFailure())
+        return;
+
     // 9. SPED → SPED Fiscal: the month's file holds the note in C100 with its key.
     Passo("9. EFD do mês");
     const QString efd = dir->file("efd.txt");
@@ -514,8 +610,120 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
     const QByteArray arquivo = ler(efd);
     ASSERT_TRUE(arquivo.startsWith("|0000|")) << passo.toStdString();
-    bool c100 = false;
+    QStringList efdLinhas;
     for (const QByteArray& l : arquivo.split('\n'))
-        c100 = c100 || (l.startsWith("|C100|") && l.contains("|" + chave.toLatin1() + "|"));
-    EXPECT_TRUE(c100) << passo.toStdString() << ": no C100 with key " << chave.toStdString();
+        if (!l.trimmed().isEmpty())
+            efdLinhas << QString::fromUtf8(l.trimmed());
+    EXPECT_EQ(efdLinhas.filter("|" + chave + "|").filter(QRegularExpression("^\\|C100\\|1\\|0\\|")).size(), 1)
+        << passo.toStdString() << ": no C100 of the sale with key " << chave.toStdString();
+
+    // The hand check: every line against the guide's rules.
+    Passo("9. EFD conferido pelas regras do guia");
+    const QStringList faltas = conferencia_efd::Conferencia(efdLinhas, "11222333000181").Faltas();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n" << efdLinhas.join('\n').toStdString();
+    // The supplier's note: an entry by a third party at its written total, its summaries adding up
+    // to it (the cent its rounded items leave goes to the larger one), its items under the buyer's
+    // CFOPs, written from the demo company's view: a Simples Nacional industry, an IPI taxpayer
+    // that takes no credit of the ICMS, the IPI, the PIS or the COFINS, so its items have no base,
+    // rate nor tax of them, the supplier's IPI 50 and 53 are its other entries (49) and entry not
+    // taxed (03), the PIS and COFINS 01 and 07 its acquisitions without credit (70) and exempt (71).
+    const QStringList compraC100 = efdLinhas.filter("|" + compra.chave + "|");
+    ASSERT_EQ(compraC100.size(), 1) << passo.toStdString();
+    EXPECT_EQ(compraC100[0], "|C100|0|1|5|55|00|1|000004471|" + compra.chave + "|" + hoje.toString("ddMMyyyy") + "|" +
+                                 hoje.toString("ddMMyyyy") +
+                                 "|155,01|0|0,00|0,00|150,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||");
+    const qsizetype c = efdLinhas.indexOf(compraC100[0]);
+    const QStringList depois = efdLinhas.mid(c + 1, 6);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(depois.value(i), QStringLiteral("|C170|%1|2||3,00000|UN|33,33|0,00|0|000|1102||0,00|0,00|0,00|0,00|0,00|"
+                                                  "0,00|0|49|999|0,00|0,00|0,00|70||||||70|||||||")
+                                       .arg(i + 1));
+    EXPECT_EQ(depois.value(3), "|C170|4|2||2,00000|UN|50,00|0,00|0|060|1403||0,00|0,00|0,00|0,00|0,00|0,00|0|03|999|"
+                               "0,00|0,00|0,00|71||||||71|||||||");
+    EXPECT_EQ(depois.value(4), "|C190|000|1102|0,00|105,01|0,00|0,00|0,00|0,00|0,00|0,00||");
+    EXPECT_EQ(depois.value(5), "|C190|060|1403|0,00|50,00|0,00|0,00|0,00|0,00|0,00|0,00||");
+    EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|E110\\|")),
+              QStringList{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
+    EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|E5[12]0\\|")),
+              (QStringList{"|E510|1102|49|105,00|0,00|0,00|", "|E510|1403|03|50,00|0,00|0,00|",
+                           "|E510|5102|53|700,00|0,00|0,00|", "|E520|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"}));
+    EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|0100\\|")),
+              QStringList{"|0100|Helena Duarte Ribeiro|39053344705|1SP234567/O-8||01014000|Rua Boa Vista|254||Centro|"
+                          "1131012000||contabilidade@zelmora.com.br|3550308|"});
+}
+
+// A fuel distributor's note to the demo company under the monophase ICMS charged before (ICMS 61),
+// imported through the console and booked: the note keeps the monophase totals written in its
+// ICMSTot (the quantity at its four places) and its ISSQNtot's (none: zero), and the month's EFD,
+// whose layouts up to 011 have no field for the monophase amounts, books the diesel under the
+// buyer's CFOP and passes the guide's rules.
+TEST_F(PrimeiraVendaTest, NotaDeCombustivelMonofasicoGuardaOsTotaisEscritos)
+{
+    TFrm_Principal& w = abrir();
+    const QDate hoje = QDate::currentDate();
+    Passo("combustível: importação");
+    // The office books the distributor's 5656 (fuel sold to its final user) under the purchase 1653.
+    zel::db::Query::execute(QStringLiteral(
+        "INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (1653, 'Compra de combustível ou lubrificante por consumidor ou "
+        "usuário final'), (5656, 'Venda de combustível ou lubrificante adquirido ou recebido de terceiros destinado a "
+        "consumidor ou usuário final')"));
+    zel::db::Query::execute(QStringLiteral(
+        "INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (90, 5656, 1653)"));
+    // 500.1234 l of diesel at 6.20: vProd 3100.77; the ICMS charged before, 1.12 a litre: 560.14.
+    const nota_fornecedor::Item diesel{
+        "S10", "Oleo diesel B S10", "27101921", "5656", "500.1234", "6.2000000000", "3100.77",
+        "<ICMS><ICMS61><orig>0</orig><CST>61</CST><qBCMonoRet>500.1234</qBCMonoRet><adRemICMSRet>1.1200</adRemICMSRet>"
+        "<vICMSMonoRet>560.14</vICMSMonoRet></ICMS61></ICMS><PIS><PISNT><CST>04</CST></PISNT></PIS>"
+        "<COFINS><COFINSNT><CST>04</CST></COFINSNT></COFINS>", "L"};
+    const QByteArray totais = "<vBC>0.00</vBC><vICMS>0.00</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP>"
+                              "<vBCST>0.00</vBCST><vST>0.00</vST><vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet>"
+                              "<qBCMonoRet>500.1234</qBCMonoRet><vICMSMonoRet>560.14</vICMSMonoRet>"
+                              "<vProd>3100.77</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc>"
+                              "<vII>0.00</vII><vIPI>0.00</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>0.00</vPIS>"
+                              "<vCOFINS>0.00</vCOFINS><vOutro>0.00</vOutro><vNF>3100.77</vNF>";
+    const zeltest::NotaAutorizada nota = nota_fornecedor::Autorizada(nota_fornecedor::Nota(hoje, 9120, {diesel}, totais, "3100.77"));
+    auto* notas = frame<TFrm_CadastroNF_NF>(w, Acao::AC_CadNF_NF, Modulo::CadastroNF);
+    ASSERT_NE(notas, nullptr) << passo.toStdString();
+    importarEEscriturar(*notas, nota, "000009120");
+    if (HasFatalFailure())
+        return;
+
+    Passo("combustível: totais guardados");
+    const QVariantMap chave{{"C", nota.chave}};
+    const QString totaisGuardados =
+        zel::db::Query::scalar(QStringLiteral("SELECT CONCAT_WS('|', NFE_STATUS, NFE_TOT_QBCMONO, NFE_TOT_VICMSMONO, "
+                                              "NFE_TOT_QBCMONORET, NFE_TOT_VICMSMONORET, NFE_TOT_VSERV, NFE_TOT_VISS, "
+                                              "NFE_TOT_VNF) FROM NOTA_FISCAL WHERE NFE_CHAVE = :C"),
+                               chave)
+            .toString();
+    EXPECT_EQ(totaisGuardados, "F|0.0000|0.00|500.1234|560.14|0.00|0.00|3100.77");
+
+    Passo("combustível: EFD do mês");
+    const QString efd = dir->file("efd-diesel.txt");
+    TfrmSPEDFiscal::Hoje() = [hoje] { return hoje.addMonths(1); };
+    TfrmSPEDFiscal::EscolherArquivo() = [efd](QWidget*, const QString&, const QString&) { return efd; };
+    w.executarAcao(QString::fromLatin1(Acao::AC_SPED_Fiscal));
+    TfrmSPEDFiscal* sped = janelaAberta<TfrmSPEDFiscal>();
+    ASSERT_NE(sped, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
+    sped->cbMes->setCurrentIndex(hoje.month() - 1);
+    sped->cbAno->setCurrentIndex(sped->cbAno->findText(QString::number(hoje.year())));
+    dialogs.clear();
+    for (QPushButton* b : {sped->btnB_0, sped->btnB_C, sped->btnB_D, sped->btnB_E, sped->btnB_G, sped->btnB_H,
+                           sped->btnB_K, sped->btnB_1})
+        if (b->isEnabled())
+            b->click();
+    sped->btnTXT->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
+    QStringList linhas;
+    for (const QByteArray& l : ler(efd).split('\n'))
+        if (!l.trimmed().isEmpty())
+            linhas << QString::fromUtf8(l.trimmed());
+    const QStringList faltas = conferencia_efd::Conferencia(linhas, "11222333000181").Faltas();
+    EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n" << linhas.join('\n').toStdString();
+    const qsizetype c100 = linhas.indexOf(linhas.filter("|" + nota.chave + "|").value(0));
+    ASSERT_GE(c100, 0) << passo.toStdString();
+    EXPECT_EQ(linhas[c100].split('|').value(12), "3100,77") << linhas[c100].toStdString();
+    EXPECT_TRUE(linhas.value(c100 + 1).contains(QRegularExpression("^\\|C170\\|1\\|2\\|.*\\|500,12340\\|L\\|3100,77\\|.*\\|061\\|1653\\|.*\\|0\\|\\|\\|")))
+        << linhas.value(c100 + 1).toStdString();
+    EXPECT_EQ(linhas.value(c100 + 2), "|C190|061|1653|0,00|3100,77|0,00|0,00|0,00|0,00|0,00|0,00||");
 }

@@ -38,7 +38,7 @@ protected:
     static void produtos()
     {
         exec("UPDATE materia_prima SET uni_medida = 'UN', PTR_NCM = '73181500', PTR_TIPO_ITEM = '00', "
-             "codigo_barras = '7891234567895', PTR_S_ICMS_PICMS = 18 WHERE id = 1");
+             "codigo_barras = '7891234567895', PTR_S_ICMS_PICMS = 18, cod_cest = '10.060.00' WHERE id = 1");
         exec("UPDATE materia_prima SET uni_medida = 'KG ', PTR_NCM = '30049099', PTR_TIPO_ITEM = '04', "
              "PTR_S_ICMS_PICMS = NULL WHERE id = 2");
         exec("UPDATE materia_prima SET uni_medida = 'H', PTR_TIPO_ITEM = '09' WHERE id = 3");

@@ -211,4 +211,89 @@ TEST_F(CfopEntradasTest, FornecedorFeitoDaNotaTemNoRegistro0150ARazaoSocial)
     }
 }
 
+// A supplier's note carries the supplier's exit IPI situations; the guide takes on an entry the
+// entry codes (00 to 49) alone, and the item's IPI situation only from an IPI taxpayer (0000's
+// IND_ATIV 0). The buyer's code is the exit code's entry twin, in C170 and in E510 alike, where
+// a twin and an entry code already kept make one line.
+TEST_F(CfopEntradasTest, SituacaoDoIPINaEntradaEADoCompradorESoDoContribuinte)
+{
+    const struct {
+        TdcCstIpi fornecedor;
+        const char* comprador;
+    } itens[] = {{ipi50, "00"}, {ipi51, "01"}, {ipi52, "02"}, {ipi53, "03"}, {ipi54, "04"},
+                 {ipi55, "05"}, {ipi99, "49"}, {ipi00, "00"}, {ipi49, "49"}};
+    // One item more, without the IPI group: it has no IPI situation at all.
+    TNFe n = compra(701, "11222333000181", QStringList(int(std::size(itens)) + 1, QStringLiteral("5102")));
+    for (int i = 0; i < int(std::size(itens)); ++i) {
+        n.Det[i].Imposto.IPI.cEnq = "999";
+        n.Det[i].Imposto.IPI.CST = itens[i].fornecedor;
+    }
+    n.Det[int(std::size(itens))].Imposto.IPI = TIPI();
+    importada(n, {BtnYes});
+    for (const int atividade : {0, 1}) {
+        SCOPED_TRACE(atividade);
+        TGeracaoEFD g;
+        g.Opcoes.Atividade = atividade;
+        const QStringList l = efd_teste::LinhasEFD(
+            efd_teste::GerarMes(g, dir->path(), QStringLiteral("ipi%1.txt").arg(atividade), 2026, 3));
+        const QStringList c170 = l.filter(QRegularExpression("^\\|C170\\|"));
+        ASSERT_EQ(c170.size(), int(std::size(itens)) + 1) << l.join('\n').toStdString();
+        for (int i = 0; i < c170.size(); ++i)
+            EXPECT_EQ(c170[i].split('|').value(20),
+                      atividade == 0 && i < int(std::size(itens)) ? QLatin1String(itens[i].comprador) : QString())
+                << c170[i].toStdString();
+        const QStringList e510 = l.filter(QRegularExpression("^\\|E510\\|"));
+        if (atividade == 0)
+            EXPECT_EQ(e510, (QStringList{"|E510|1102|00|20,00|0,00|0,00|", "|E510|1102|01|10,00|0,00|0,00|",
+                                         "|E510|1102|02|10,00|0,00|0,00|", "|E510|1102|03|10,00|0,00|0,00|",
+                                         "|E510|1102|04|10,00|0,00|0,00|", "|E510|1102|05|10,00|0,00|0,00|",
+                                         "|E510|1102|49|20,00|0,00|0,00|"}));
+        else
+            EXPECT_TRUE(e510.isEmpty());
+    }
+}
+
+// Entries are written from the company's view: the base, rate and tax of a tax whose credit it does
+// not take are left out. A company under the normal regime keeps its purchase's ICMS (one summary
+// per rate) as its credit; under the Simples Nacional (CRT 1) the purchase has no ICMS base, rate
+// or tax (one summary for its situation and CFOP, adding up to the note) and the month no credit.
+TEST_F(CfopEntradasTest, EntradaSemCreditoNoSimplesNacional)
+{
+    TNFe n = compra(801, "11222333000181", {"5102", "5102"});
+    const double aliquotas[] = {18, 12};
+    for (int i = 0; i < 2; ++i) {
+        TICMS& m = n.Det[i].Imposto.ICMS;
+        m.vBC = 10;
+        m.pICMS = aliquotas[i];
+        m.vICMS = aliquotas[i] / 10;
+    }
+    n.Total.ICMSTot.vBC = 20;
+    n.Total.ICMSTot.vICMS = 3;
+    importada(n, {BtnYes});
+    const struct {
+        int crt;
+        QStringList c190;
+        const char* creditos;
+    } casos[] = {{3,
+                  {"|C190|000|1102|12,00|10,00|10,00|1,20|0,00|0,00|0,00|0,00||",
+                   "|C190|000|1102|18,00|10,00|10,00|1,80|0,00|0,00|0,00|0,00||"},
+                  "3,00"},
+                 {1, {"|C190|000|1102|0,00|20,00|0,00|0,00|0,00|0,00|0,00|0,00||"}, "0,00"}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.crt);
+        exec("UPDATE empresa SET EMP_CRT = :C", {{"C", c.crt}});
+        TGeracaoEFD g;
+        const QStringList l = efd_teste::LinhasEFD(
+            efd_teste::GerarMes(g, dir->path(), QStringLiteral("crt%1.txt").arg(c.crt), 2026, 3));
+        EXPECT_EQ(l.filter(QRegularExpression("^\\|C190\\|")), c.c190);
+        const QStringList c100 = l.filter(QRegularExpression("^\\|C100\\|"));
+        ASSERT_EQ(c100.size(), 1);
+        EXPECT_EQ(c100[0].split('|').value(22), c.crt == 1 ? "0,00" : "3,00") << c100[0].toStdString();
+        for (const QString& i : l.filter(QRegularExpression("^\\|C170\\|")))
+            EXPECT_EQ(i.split('|').value(15), c.crt == 1 ? "0,00" : i.split('|').value(14) == "18,00" ? "1,80" : "1,20")
+                << i.toStdString();
+        EXPECT_EQ(l.filter(QRegularExpression("^\\|E110\\|")).value(0).split('|').value(6), c.creditos);
+    }
+}
+
 } // namespace cfop_entradas_test

@@ -69,7 +69,7 @@ TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
     EXPECT_EQ(c.CRC, "1SP123456");
     EXPECT_EQ(c.CEP, "13025000");
     EXPECT_EQ(c.ENDERECO, "Rua do Contador");
-    EXPECT_EQ(c.FONE, "193333-4444");
+    EXPECT_EQ(c.FONE, "1933334444");   // DDD and number, digits only, as 0005's (a marked mobile would pass 11)
     EXPECT_TRUE(c.FAX.isEmpty());
     EXPECT_EQ(c.EMAIL, "ana@contab.com.br");
     EXPECT_EQ(c.COD_MUN, 3509502);
@@ -106,6 +106,7 @@ TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
     EXPECT_EQ(parafuso.TIPO_ITEM, tiMercadoriaRevenda);
     EXPECT_EQ(parafuso.COD_NCM, "73181500");
     EXPECT_EQ(parafuso.COD_GEN, "73"); // the NCM's chapter
+    EXPECT_EQ(parafuso.CEST, "1006000");   // its seven digits, however typed
     ASSERT_TRUE(parafuso.ALIQ_ICMS.has_value());
     EXPECT_DOUBLE_EQ(*parafuso.ALIQ_ICMS, 18.0);
     ASSERT_EQ(parafuso.Registro0220().Count(), 1);
@@ -118,6 +119,7 @@ TEST_F(SpedBloco0Test, EmpresaContadorParticipantesUnidadesEItensDoMes)
     ASSERT_TRUE(remedio.ALIQ_ICMS.has_value());
     EXPECT_DOUBLE_EQ(*remedio.ALIQ_ICMS, 0.0);
     EXPECT_EQ(remedio.Registro0220().Count(), 0);
+    EXPECT_TRUE(remedio.CEST.isEmpty());
 }
 
 // A supplier opened since July 2026 is listed with its CNPJ as written, letters kept.

@@ -180,7 +180,7 @@ TEST_F(TelaSpedTest, Bloco0EGerarTXTEscrevemOArquivoEscolhido)
     ASSERT_FALSE(arquivo.isEmpty());
     EXPECT_TRUE(arquivo.startsWith("|0000|011|0|01032026|31032026|Zelmora Ind. Ltda|11111111000191||SP|"));
     EXPECT_TRUE(arquivo.endsWith("\r\n"));
-    EXPECT_TRUE(arquivo.contains("|0200|1|Parafuso|7891234567895||UN|00|73181500||73||18,00||\r\n"));
+    EXPECT_TRUE(arquivo.contains("|0200|1|Parafuso|7891234567895||UN|00|73181500||73||18,00|1006000|\r\n"));
     EXPECT_TRUE(arquivo.contains("|0220|CX|12,000000|\r\n"));
     EXPECT_TRUE(arquivo.contains("|9999|"));
     EXPECT_EQ(f->edtFile->text(), "efd_marco.txt");
@@ -220,6 +220,39 @@ TEST_F(TelaSpedTest, CompletoSozinhoEscreveOArquivo)
     f->btnB_Completo->click();
     ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
     EXPECT_EQ(ler(escolhido), primeiro);
+}
+
+// A refused month (an entry with an exit CFOP) stops "completo" with the refusal as it is said, and
+// puts the window back at "Bloco 0": pressed again, once and twice, it refuses again; once the item
+// is corrected, the next press writes the whole file, block 0 and block C included.
+TEST_F(TelaSpedTest, CompletoRecusadoRecomecaDoBloco0)
+{
+    mes();
+    auto f = abrir();
+    f->cbMes->setCurrentIndex(2);
+    f->btnB_Completo->click();
+    const QByteArray certo = ler(escolhido);
+    ASSERT_TRUE(certo.contains("|C100|0|1|"));
+    QFile::remove(escolhido);
+
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_CFOP = 5102 WHERE NFI_ID = 3");
+    for (int vez = 0; vez < 2; ++vez) {
+        SCOPED_TRACE(vez);
+        dialogs.clear();
+        f->btnB_Completo->click();
+        ASSERT_EQ(dialogs.shown().size(), 1u);
+        EXPECT_EQ(dialogs.shown()[0].caption, "Atenção");
+        EXPECT_TRUE(dialogs.lastText().startsWith("O arquivo não foi gerado")) << dialogs.lastText().toStdString();
+        EXPECT_TRUE(f->btnB_0->isEnabled());
+        for (QPushButton* b : {f->btnB_C, f->btnB_D, f->btnB_E, f->btnB_G, f->btnB_H, f->btnB_K, f->btnB_1})
+            EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
+        EXPECT_FALSE(QFile::exists(escolhido));
+    }
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_CFOP = 1102 WHERE NFI_ID = 3");
+    dialogs.clear();
+    f->btnB_Completo->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(ler(escolhido), certo);
 }
 
 TEST_F(TelaSpedTest, ArquivoExistenteSoESubstituidoComConsentimento)
