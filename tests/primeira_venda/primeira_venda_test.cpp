@@ -187,6 +187,37 @@ protected:
     }
     QString caixas() const { return dialogs.texts().join(QStringLiteral(" | ")); }
 
+    // SPED → SPED Fiscal for the month of `dia`, every block and then the file, as the clerk does:
+    // the file's lines, none when a box came up or no file was written.
+    QStringList GerarEfdDoMes(TFrm_Principal& w, const QDate& dia, const QString& efd)
+    {
+        TfrmSPEDFiscal::Hoje() = [dia] { return dia.addMonths(1); };
+        TfrmSPEDFiscal::EscolherArquivo() = [efd](QWidget*, const QString&, const QString&) { return efd; };
+        w.executarAcao(QString::fromLatin1(Acao::AC_SPED_Fiscal));
+        TfrmSPEDFiscal* sped = janelaAberta<TfrmSPEDFiscal>();
+        if (!sped) {
+            ADD_FAILURE() << passo.toStdString() << ": " << caixas().toStdString();
+            return {};
+        }
+        sped->cbMes->setCurrentIndex(dia.month() - 1);
+        sped->cbAno->setCurrentIndex(sped->cbAno->findText(QString::number(dia.year())));
+        dialogs.clear();
+        for (QPushButton* b : {sped->btnB_0, sped->btnB_C, sped->btnB_D, sped->btnB_E, sped->btnB_G, sped->btnB_H,
+                               sped->btnB_K, sped->btnB_1})
+            if (b->isEnabled())
+                b->click();
+        sped->btnTXT->click();
+        if (!dialogs.shown().empty()) {
+            ADD_FAILURE() << passo.toStdString() << ": " << caixas().toStdString();
+            return {};
+        }
+        QStringList linhas;
+        for (const QByteArray& l : ler(efd).split('\n'))
+            if (!l.trimmed().isEmpty())
+                linhas << QString::fromUtf8(l.trimmed());
+        return linhas;
+    }
+
     // Fiscal → Nota Fiscal → "Importação XML", then "Importação" in the console, for the signed
     // note in its protocol: the clerk saves the supplier's registration as the note fills it and
     // ties each item to the demo's second product in the note's unit, answers Yes to importing the
@@ -594,26 +625,8 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
 
     // 9. SPED → SPED Fiscal: the month's file holds the note in C100 with its key.
     Passo("9. EFD do mês");
-    const QString efd = dir->file("efd.txt");
-    TfrmSPEDFiscal::Hoje() = [hoje] { return hoje.addMonths(1); };
-    TfrmSPEDFiscal::EscolherArquivo() = [efd](QWidget*, const QString&, const QString&) { return efd; };
-    w.executarAcao(QString::fromLatin1(Acao::AC_SPED_Fiscal));
-    TfrmSPEDFiscal* sped = janelaAberta<TfrmSPEDFiscal>();
-    ASSERT_NE(sped, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
-    sped->cbMes->setCurrentIndex(hoje.month() - 1);
-    sped->cbAno->setCurrentIndex(sped->cbAno->findText(QString::number(hoje.year())));
-    for (QPushButton* b : {sped->btnB_0, sped->btnB_C, sped->btnB_D, sped->btnB_E, sped->btnB_G, sped->btnB_H,
-                           sped->btnB_K, sped->btnB_1})
-        if (b->isEnabled())
-            b->click();
-    sped->btnTXT->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
-    const QByteArray arquivo = ler(efd);
-    ASSERT_TRUE(arquivo.startsWith("|0000|")) << passo.toStdString();
-    QStringList efdLinhas;
-    for (const QByteArray& l : arquivo.split('\n'))
-        if (!l.trimmed().isEmpty())
-            efdLinhas << QString::fromUtf8(l.trimmed());
+    const QStringList efdLinhas = GerarEfdDoMes(w, hoje, dir->file("efd.txt"));
+    ASSERT_TRUE(!efdLinhas.isEmpty() && efdLinhas.first().startsWith("|0000|")) << passo.toStdString();
     EXPECT_EQ(efdLinhas.filter("|" + chave + "|").filter(QRegularExpression("^\\|C100\\|1\\|0\\|")).size(), 1)
         << passo.toStdString() << ": no C100 of the sale with key " << chave.toStdString();
 
@@ -699,25 +712,8 @@ TEST_F(PrimeiraVendaTest, NotaDeCombustivelMonofasicoGuardaOsTotaisEscritos)
     EXPECT_EQ(totaisGuardados, "F|0.0000|0.00|500.1234|560.14|0.00|0.00|3100.77");
 
     Passo("combustível: EFD do mês");
-    const QString efd = dir->file("efd-diesel.txt");
-    TfrmSPEDFiscal::Hoje() = [hoje] { return hoje.addMonths(1); };
-    TfrmSPEDFiscal::EscolherArquivo() = [efd](QWidget*, const QString&, const QString&) { return efd; };
-    w.executarAcao(QString::fromLatin1(Acao::AC_SPED_Fiscal));
-    TfrmSPEDFiscal* sped = janelaAberta<TfrmSPEDFiscal>();
-    ASSERT_NE(sped, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
-    sped->cbMes->setCurrentIndex(hoje.month() - 1);
-    sped->cbAno->setCurrentIndex(sped->cbAno->findText(QString::number(hoje.year())));
-    dialogs.clear();
-    for (QPushButton* b : {sped->btnB_0, sped->btnB_C, sped->btnB_D, sped->btnB_E, sped->btnB_G, sped->btnB_H,
-                           sped->btnB_K, sped->btnB_1})
-        if (b->isEnabled())
-            b->click();
-    sped->btnTXT->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << passo.toStdString() << ": " << caixas().toStdString();
-    QStringList linhas;
-    for (const QByteArray& l : ler(efd).split('\n'))
-        if (!l.trimmed().isEmpty())
-            linhas << QString::fromUtf8(l.trimmed());
+    const QStringList linhas = GerarEfdDoMes(w, hoje, dir->file("efd-diesel.txt"));
+    ASSERT_FALSE(linhas.isEmpty()) << passo.toStdString();
     const QStringList faltas = conferencia_efd::Conferencia(linhas, "11222333000181").Faltas();
     EXPECT_TRUE(faltas.isEmpty()) << faltas.join('\n').toStdString() << "\n" << linhas.join('\n').toStdString();
     const qsizetype c100 = linhas.indexOf(linhas.filter("|" + nota.chave + "|").value(0));
