@@ -712,13 +712,8 @@ void Query::exec()
         } catch (const DbError& falha) {
             e = falha;
         }
-        if (e.code() == SentencaPreparada::kColunasMudaram) {
-            c_->prepared_.remove(sql_);
-            // Only a reading runs again: a routine's writes would be done twice.
-            if (tentativa == 0 && soLeitura(sql_))
-                continue;
-            throw e;
-        }
+        if (c_->repetirDepoisDeColunasMudarem(e, sql_, tentativa))
+            continue;
         if (ehConflitoRepetivel(e.code()))
             c_->markAborted();
         if (c_->repetirDepoisDeReler(e, tentativa))
@@ -823,12 +818,8 @@ SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& pa
         DbError e(QString(), 0);
         if (q.executar(params, e))
             return q;
-        if (e.code() == SentencaPreparada::kColunasMudaram) {
-            c.prepared_.remove(sql);
-            if (tentativa == 0 && soLeitura(sql))
-                continue;
-            throw e;
-        }
+        if (c.repetirDepoisDeColunasMudarem(e, sql, tentativa))
+            continue;
         if (ehConflitoRepetivel(e.code()))
             c.markAborted();
         if (c.repetirDepoisDeReler(e, tentativa))
@@ -866,6 +857,17 @@ SentencaPreparada& Connection::preparedStatement(const QString& sql)
             markLost();
         throw;
     }
+}
+
+bool Connection::repetirDepoisDeColunasMudarem(const DbError& e, const QString& sql, int tentativa)
+{
+    if (e.code() != SentencaPreparada::kColunasMudaram)
+        return false;
+    prepared_.remove(sql);
+    // Only a reading runs again: a routine's writes would be done twice.
+    if (tentativa == 0 && soLeitura(sql))
+        return true;
+    throw e;
 }
 
 void Connection::depoisDaSentenca(const QString& sql)

@@ -170,6 +170,10 @@ private:
     // For a statement outside a transaction refused so on its first try: true when the table was
     // read afresh and the statement is to be sent again.
     bool repetirDepoisDeReler(const DbError& e, int tentativa);
+    // A kept statement of sql refused because its table changed on another session: dropped, and
+    // true when it is to be prepared and sent again (a reading, on its first try). Raises the
+    // refusal otherwise; false for any other failure.
+    bool repetirDepoisDeColunasMudarem(const DbError& e, const QString& sql, int tentativa);
 
     QString name_;
     ConnectionParams params_;
