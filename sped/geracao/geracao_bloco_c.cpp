@@ -197,7 +197,7 @@ void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais, TMoedaEFD res
         r.VL_ICMS_ST = r.VL_ICMS_ST + icmsST(q);
         r.VL_RED_BC = r.VL_RED_BC + moeda(q, "REDUCAO");
         if (!semIPI)
-            r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
+            r.VL_IPI = r.VL_IPI + moeda(q, "NFI_IPI_VIPI");
         r.COD_OBS.clear();
         ultimo = &r;
         if (!maior || r.VL_OPR > maior->VL_OPR)

@@ -2,7 +2,7 @@
 // What the generation of one month's EFD file hands to the filling of each block: the period, the
 // profile letter and, for block C, what happens after each document (the concurrent mode writes
 // block C in batches from there). The layout version and purpose go into 0000 only; the activity
-// there and in whether the company is an IPI taxpayer.
+// goes there too and tells whether the company is an IPI taxpayer.
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
