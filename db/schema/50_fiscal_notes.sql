@@ -138,8 +138,8 @@ CREATE TABLE NOTA_FISCAL (
   KEY ix_nota_fiscal_vendedor (NFE_VENDEDOR_PRT_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
--- A supplier's note keeps the totals of its ICMSTot as written (NULL on the program's own notes
--- and on a note whose items were changed after its import: its items' sums count).
+-- A supplier's note keeps the totals of its ICMSTot and ISSQNtot as written (NULL on the program's
+-- own notes and on a note whose items were changed after its import: its items' sums count).
 ALTER TABLE NOTA_FISCAL
   ADD COLUMN IF NOT EXISTS NFE_TOT_VBC DECIMAL(15,2) NULL,
   ADD COLUMN IF NOT EXISTS NFE_TOT_VICMS DECIMAL(15,2) NULL,
@@ -159,10 +159,8 @@ ALTER TABLE NOTA_FISCAL
   ADD COLUMN IF NOT EXISTS NFE_TOT_VPIS DECIMAL(15,2) NULL,
   ADD COLUMN IF NOT EXISTS NFE_TOT_VCOFINS DECIMAL(15,2) NULL,
   ADD COLUMN IF NOT EXISTS NFE_TOT_VOUTRO DECIMAL(15,2) NULL,
-  ADD COLUMN IF NOT EXISTS NFE_TOT_VNF DECIMAL(15,2) NULL;
-
--- ... and its monophase fuel totals (quantities at four places) and its ISSQNtot as written.
-ALTER TABLE NOTA_FISCAL
+  ADD COLUMN IF NOT EXISTS NFE_TOT_VNF DECIMAL(15,2) NULL,
+  -- its monophase fuel totals (quantities at four places) and its ISSQNtot
   ADD COLUMN IF NOT EXISTS NFE_TOT_QBCMONO DECIMAL(15,4) NULL,
   ADD COLUMN IF NOT EXISTS NFE_TOT_VICMSMONO DECIMAL(15,2) NULL,
   ADD COLUMN IF NOT EXISTS NFE_TOT_QBCMONORETEN DECIMAL(15,4) NULL,
