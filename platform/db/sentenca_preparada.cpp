@@ -137,6 +137,8 @@ struct SentencaPreparada::Estado {
     // The columns as the preparation described them: the SQL driver typed each column's values by
     // these (a column made of a parameter, say, as text), and so does this.
     std::vector<MYSQL_FIELD> preparados;
+    // Prepared without result columns (a write, or a write that answers rows only at execution).
+    bool semColunas = false;
     // Buffers of the bound values, kept until the execution has sent them.
     std::vector<MYSQL_BIND> binds;
     std::vector<long long> inteiros;
@@ -330,6 +332,7 @@ SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql)
         throw erro;
     }
     e_->nParams = mysql_stmt_param_count(e_->st);
+    e_->semColunas = mysql_stmt_field_count(e_->st) == 0;
     if (MYSQL_RES* meta = mysql_stmt_result_metadata(e_->st)) {
         const unsigned n = mysql_num_fields(meta);
         const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
@@ -491,6 +494,16 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro, Leit
         id_ = QVariant(qulonglong(id));
     if (MYSQL_RES* meta = mysql_stmt_result_metadata(s.st)) {
         const unsigned colunas = mysql_num_fields(meta);
+        // A write that answers rows (INSERT ... RETURNING) is prepared without columns: the server
+        // tells them at the first execution, whose kinds are kept as a reading's are at preparation.
+        if (s.preparados.empty() && s.semColunas && colunas == mysql_stmt_field_count(s.st)) {
+            const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
+            s.preparados.assign(campos, campos + colunas);
+            for (MYSQL_FIELD& f : s.preparados) {
+                f.name = f.org_name = f.table = f.org_table = f.db = f.catalog = f.def = nullptr;
+                f.extension = nullptr;
+            }
+        }
         if (colunas != mysql_stmt_field_count(s.st) || (todas && s.preparados.size() != colunas)) {
             // The table changed under the statement since it was prepared (on another session):
             // the caller prepares it again.

@@ -358,3 +358,32 @@ TEST_F(SentencaPreparadaTest, APlainQueryReadsWhatTheDriverReadInOneRoundTrip)
     Query::execute("ALTER TABLE t ADD COLUMN mais INT DEFAULT 8", {}, c);
     EXPECT_EQ(colunas(), 4);
 }
+
+// A write that answers rows (INSERT ... RETURNING), whose columns the server tells only at its
+// execution, reads them through its kept statement at one round trip, and goes on reading them
+// once another session added a column to the table.
+TEST_F(SentencaPreparadaTest, AWriteThatAnswersRowsReadsThemThroughItsKeptStatement)
+{
+    Query::execute("CREATE TABLE r (id VARCHAR(10) PRIMARY KEY, v INT)", {}, c);
+    const auto escrever = [&](int n) {
+        Query q("INSERT INTO r (id, v) VALUES (:a, 0), (:b, 0) ON DUPLICATE KEY UPDATE v = v + :n RETURNING id, v", c);
+        q.bind("a", "A").bind("b", "B").bind("n", n);
+        q.exec();
+        QStringList linhas;
+        while (q.next()) {
+            QStringList l;
+            for (int i = 0; i < q.record().count(); ++i)
+                l << q.record().fieldName(i) + "=" + (q.value(i).isNull() ? QStringLiteral("null") : q.value(i).toString());
+            linhas << l.join(',');
+        }
+        return linhas.join(" | ");
+    };
+    EXPECT_EQ(escrever(1), "id=A,v=0 | id=B,v=0");
+    int idas = 0;
+    QString lido;
+    idas = zeltest::idasEVoltasDe(c, [&] { lido = escrever(2); });
+    EXPECT_EQ(lido, "id=A,v=2 | id=B,v=2");
+    EXPECT_EQ(idas, 1);
+    Query::execute("ALTER TABLE r ADD COLUMN w INT NULL DEFAULT 7", {}, outra);
+    EXPECT_EQ(escrever(3), "id=A,v=5 | id=B,v=5");
+}
