@@ -130,26 +130,107 @@ QString nomeSql(const QString& nome);
 
 int ProximoCodigo(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna)
 {
+    return ProximosCodigos(c, contador, tabela, coluna, 1);
+}
+
+namespace {
+
+// `quantos` codes of a counter from the table's highest: the counter row made past the table, or
+// moved past it.
+QVariant codigosPelaTabela(zel::db::Connection& c, const QString& contador, const QString& tabela,
+                           const QString& coluna, int quantos)
+{
     const QString maximo = QStringLiteral("(SELECT COALESCE(MAX(%1), 0) FROM %2)").arg(nomeSql(coluna), nomeSql(tabela));
+    QVariant id;
+    zel::db::Query::executePrepared(
+        QStringLiteral("INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES (?, LAST_INSERT_ID(%1 + ?)) "
+                       "ON DUPLICATE KEY UPDATE VALOR = LAST_INSERT_ID(GREATEST(COALESCE(VALOR, 0), %1) + ?)")
+            .arg(maximo),
+        {contador, quantos, quantos}, c, &id);
+    return id;
+}
+
+// The first of a block whose last code is `ultimo`, each code noted with the unit.
+int anotarBloco(zel::db::Connection& c, const QString& contador, const QVariant& ultimo, int quantos)
+{
+    if (!ultimo.isValid() || ultimo.toLongLong() <= 0)
+        throw zel::db::DbError(QStringLiteral("O contador %1 não devolveu o valor gravado").arg(contador));
+    // Each id is noted, as a duplicate on any of them tells the counter is behind the table.
+    const qlonglong primeiro = ultimo.toLongLong() - quantos + 1;
+    for (qlonglong i = primeiro; i <= ultimo.toLongLong(); ++i)
+        c.noteAllocatedId(contador, i);
+    return int(primeiro);
+}
+
+} // namespace
+
+int ProximosCodigos(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna,
+                    int quantos)
+{
+    if (quantos < 1)
+        throw zel::db::DbError(QStringLiteral("Quantidade de códigos inválida: %1").arg(quantos));
     QVariant id;
     // The counter row alone, in one round trip; the table is read only to create the row, or when a
     // unit found the counter behind ids stored without it (a duplicate key), to move it past them.
     if (!c.takeCounterResync(contador))
         if (zel::db::Query::executePrepared(
-                QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + 1) WHERE ID = ?"),
-                {contador}, c, &id) == 0)
+                QStringLiteral("UPDATE IDENTIFICADOR SET VALOR = LAST_INSERT_ID(COALESCE(VALOR, 0) + ?) WHERE ID = ?"),
+                {quantos, contador}, c, &id) == 0)
             id = QVariant();
-    if (!id.isValid() || id.toLongLong() <= 0) {
-        zel::db::Query::executePrepared(
-            QStringLiteral("INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES (?, LAST_INSERT_ID(%1 + 1)) "
-                           "ON DUPLICATE KEY UPDATE VALOR = LAST_INSERT_ID(GREATEST(COALESCE(VALOR, 0), %1) + 1)")
-                .arg(maximo),
-            {contador}, c, &id);
-    }
     if (!id.isValid() || id.toLongLong() <= 0)
-        throw zel::db::DbError(QStringLiteral("O contador %1 não devolveu o valor gravado").arg(contador));
-    c.noteAllocatedId(contador, id.toLongLong());
-    return id.toInt();
+        id = codigosPelaTabela(c, contador, tabela, coluna, quantos);
+    return anotarBloco(c, contador, id, quantos);
+}
+
+QList<int> ProximosCodigos(zel::db::Connection& c, const QList<PedidoCodigos>& pedidos)
+{
+    QList<int> primeiros(pedidos.size(), 0);
+    // The counters whose rows are there and not to be moved past their tables, in one statement
+    // that advances each row and answers the values stored (a missing row is made at 0 and taken
+    // below from its table, as is a counter to be moved past its table).
+    QStringList valores, casos;
+    QVariantMap params;
+    QList<qsizetype> juntos;
+    for (qsizetype i = 0; i < pedidos.size(); ++i) {
+        if (pedidos[i].quantos < 1)
+            throw zel::db::DbError(QStringLiteral("Quantidade de códigos inválida: %1").arg(pedidos[i].quantos));
+        for (qsizetype j = 0; j < i; ++j)
+            if (pedidos[j].contador.compare(pedidos[i].contador, Qt::CaseInsensitive) == 0)
+                throw zel::db::DbError(QStringLiteral("Contador %1 pedido duas vezes").arg(pedidos[i].contador));
+    }
+    for (qsizetype i = 0; i < pedidos.size(); ++i) {
+        const PedidoCodigos& p = pedidos[i];
+        if (c.takeCounterResync(p.contador))
+            continue;
+        const QString n = QString::number(juntos.size());
+        valores << QStringLiteral("(:c%1, 0)").arg(n);
+        casos << QStringLiteral("WHEN :w%1 THEN :q%1").arg(n);
+        params.insert(QStringLiteral("c") + n, p.contador);
+        params.insert(QStringLiteral("w") + n, p.contador);
+        params.insert(QStringLiteral("q") + n, p.quantos);
+        juntos << i;
+    }
+    QList<QVariant> ultimos(pedidos.size());
+    if (!juntos.isEmpty()) {
+        zel::db::Query q(QStringLiteral("INSERT INTO IDENTIFICADOR (ID, VALOR) VALUES %1 ON DUPLICATE KEY UPDATE "
+                                        "VALOR = COALESCE(VALOR, 0) + CASE ID %2 END RETURNING ID, VALOR")
+                             .arg(valores.join(QStringLiteral(", ")), casos.join(QLatin1Char(' '))),
+                         c);
+        q.bindAll(params);
+        q.exec();
+        while (q.next())
+            for (qsizetype i : std::as_const(juntos))
+                if (pedidos[i].contador.compare(q.value(0).toString(), Qt::CaseInsensitive) == 0)
+                    ultimos[i] = q.value(1);
+    }
+    for (qsizetype i = 0; i < pedidos.size(); ++i) {
+        const PedidoCodigos& p = pedidos[i];
+        QVariant ultimo = ultimos[i];
+        if (!ultimo.isValid() || ultimo.isNull() || ultimo.toLongLong() <= 0)
+            ultimo = codigosPelaTabela(c, p.contador, p.tabela, p.coluna, p.quantos);
+        primeiros[i] = anotarBloco(c, p.contador, ultimo, p.quantos);
+    }
+    return primeiros;
 }
 
 void ReservarCodigo(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna,

@@ -2,6 +2,7 @@
 // Named sequences, legacy counters and one-shot query routines of TUtil.
 #include "platform/db/dataset.h"
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -39,6 +40,18 @@ int Incrementar(zel::db::Connection& Connection, const QString& Campo);
 // duplicate key on it (a code stored without the counter) makes the unit run again with the
 // counter moved past the table. tabela and coluna are names from the caller's code.
 int ProximoCodigo(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna);
+// The first of `quantos` (at least 1) consecutive codes taken the same way in one statement, each
+// noted with the unit as ProximoCodigo notes its one.
+int ProximosCodigos(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna,
+                    int quantos);
+// Codes of several counters at once, in one statement when their rows are there: for each request
+// the first of its `quantos` codes, taken and noted as ProximosCodigos takes them. Each counter is
+// asked once.
+struct PedidoCodigos {
+    QString contador, tabela, coluna;
+    int quantos = 1;
+};
+QList<int> ProximosCodigos(zel::db::Connection& c, const QList<PedidoCodigos>& pedidos);
 // A code typed by hand: the counter is moved up to it, so it is not handed out later.
 void ReservarCodigo(zel::db::Connection& c, const QString& contador, const QString& tabela, const QString& coluna,
                     int codigo);

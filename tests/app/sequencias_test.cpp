@@ -107,6 +107,41 @@ Tomados tomarEmQuatroSessoes(const QString& database, int vezes,
 
 } // namespace
 
+// Several counters taken in one statement: each answers the first of its block, as taking them one
+// by one would; a missing row is made past its table; the block's every code is noted with the
+// unit, so a code found taken runs the unit again with that counter moved past its table.
+TEST_F(AppDbTest, CodesOfSeveralCountersAtOnce)
+{
+    auto& c = zel::db::Connection::shared();
+    Query::execute("UPDATE IDENTIFICADOR SET VALOR = 40 WHERE ID = 'GEN_NOTA_FISCAL_ID'");
+    Query::execute("DELETE FROM IDENTIFICADOR WHERE ID = 'GEN_NOTA_FISCAL_ITEM_ID'");
+    Query::execute("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS) VALUES (41, 'A')");
+    Query::execute("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID) VALUES (700, 41)");
+    const QList<TUtil::PedidoCodigos> pedidos = {{"GEN_NOTA_FISCAL_ID", "NOTA_FISCAL", "NFE_ID", 1},
+                                                 {"GEN_NOTA_FISCAL_ITEM_ID", "NOTA_FISCAL_ITEM", "NFI_ID", 3}};
+    int vezes = 0;
+    QList<int> primeiros;
+    zel::db::runUnit(c, [&] {
+        ++vezes;
+        primeiros = TUtil::ProximosCodigos(c, pedidos);
+        // The note's counter is behind the note stored without it: its key is taken.
+        Query::execute("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS) VALUES (:i, 'A')", {{"i", primeiros[0]}}, c);
+        for (int i = 0; i < 3; ++i)
+            Query::execute("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID) VALUES (:i, :n)",
+                           {{"i", primeiros[1] + i}, {"n", primeiros[0]}}, c);
+    });
+    EXPECT_EQ(vezes, 2);
+    EXPECT_EQ(primeiros, (QList<int>{42, 701}));
+    zel::db::runUnit(c, [&] { primeiros = TUtil::ProximosCodigos(c, pedidos); });
+    EXPECT_EQ(primeiros, (QList<int>{43, 704}));
+    EXPECT_EQ(Query::scalar("SELECT GROUP_CONCAT(VALOR ORDER BY ID) FROM IDENTIFICADOR WHERE ID IN "
+                            "('GEN_NOTA_FISCAL_ID', 'GEN_NOTA_FISCAL_ITEM_ID')")
+                  .toString(),
+              "43,706");
+    EXPECT_THROW(TUtil::ProximosCodigos(c, {pedidos[0], pedidos[0]}), zel::db::DbError);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+}
+
 TEST_F(AppDbTest, FourSessionsNeverShareAValue)
 {
     struct Caso {
