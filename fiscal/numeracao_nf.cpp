@@ -7,6 +7,7 @@
 #include "platform/text/texto.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 namespace {
 
@@ -143,6 +144,35 @@ int TDMManutencaoFiscal::ProximoNumeroLivre(const QString& Contador, const QStri
             modelo = p->value(QStringLiteral("PNF_MOD")).toString();
             serie = p->value(QStringLiteral("PNF_SERIE")).toString();
         }
+    }
+    // The usual case in one statement: the counter advances only when its next number is free (the
+    // check rides in the update's condition, read under the counter row's lock), and the number
+    // comes back with the answer. No row changed: the number is taken, or there is no parameters
+    // row; the turns below then advance past the taken numbers as before.
+    const QString prefixo = ChaveNumeracao(modelo, serie, QStringLiteral("1"), 1, {});
+    if (!prefixo.isEmpty()) {
+        const QString col = Contador.toUpper();
+        if (col != QLatin1String("PNF_NUMERO_CODIGO_ATUAL") && col != QLatin1String("PNF_SCAN_CODIGO_NNF"))
+            throw zel::db::DbError(QStringLiteral("Unknown counter '%1'").arg(Contador));
+        // "modelo|serie|" before the number, "|E" after it, as ChaveNumeracao makes the key.
+        const QString antes = prefixo.left(prefixo.size() - 3);
+        const std::optional<int> numero = zel::db::unit(
+            conexao(),
+            [&]() -> std::optional<int> {
+                QVariant novo;
+                const int n = zel::db::Query::executePrepared(
+                    QStringLiteral("UPDATE PARAMETRO_NOTA_FISCAL SET %1 = LAST_INSERT_ID(COALESCE(%1, 0) + 1) "
+                                   "WHERE NOT EXISTS (SELECT 1 FROM NOTA_FISCAL WHERE NFE_NUMERACAO = "
+                                   "CONCAT(?, COALESCE(%1, 0) + 1, '|E') AND NFE_ID <> -1)")
+                        .arg(col),
+                    {antes}, conexao(), &novo);
+                if (n > 0 && novo.isValid())
+                    return novo.toInt();
+                return std::nullopt;
+            },
+            zel::db::UnitKind::SingleStatement);
+        if (numero)
+            return *numero;
     }
     // Each turn advances the counter by one; numbers taken by hand are few, so the loop is short.
     // It stops rather than run through a whole series of used numbers.

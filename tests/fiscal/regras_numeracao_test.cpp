@@ -25,6 +25,26 @@ TEST_F(NotaFiscalTest, CountersStartAtOneAndAdvanceByOne)
     EXPECT_TRUE(dialogs.shown().empty());
 }
 
+// A number a note already holds (typed by hand, in any of the ways the key reads) is passed over;
+// one of another series or of a supplier's note is not in the way. Both counters alike.
+TEST_F(NotaFiscalTest, NumbersTakenByHandAreSkippedOnlyInTheirOwnSeries)
+{
+    auto& dm = DMManutencaoFiscal();
+    exec("INSERT INTO PARAMETRO_NOTA_FISCAL (PNF_ID, PNF_MOD, PNF_SERIE, PNF_NUMERO_CODIGO_ATUAL, PNF_SCAN_CODIGO_NNF) "
+         "VALUES (1, '55', '1', 0, 0)");
+    exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_PRT_ID, NFE_MOD, NFE_SERIE, NFE_NNF) VALUES "
+         "(1, 'A', 1, NULL, '55', '001', '000.000.001'), (2, 'A', 1, NULL, '55', '1', '2'), "
+         "(3, 'A', 1, NULL, '55', '2', '3'), (4, 'F', 2, 10, '55', '1', '4'), (5, 'A', 1, NULL, '55', '1', '6')");
+    EXPECT_EQ(dm.GerarCodigoAutomaticamente(true, "55", "1"), 3);
+    EXPECT_EQ(dm.GerarCodigoAutomaticamente(true, "55", "1"), 4);
+    EXPECT_EQ(dm.GerarCodigoAutomaticamente(true, "55", "1"), 5);
+    EXPECT_EQ(dm.GerarCodigoAutomaticamente(true, "55", "1"), 7);
+    EXPECT_EQ(scalar("SELECT PNF_NUMERO_CODIGO_ATUAL FROM PARAMETRO_NOTA_FISCAL").toInt(), 7);
+    EXPECT_EQ(dm.GerarCodigoAutomaticamenteSCAN(true, "55", "1"), 3);
+    EXPECT_EQ(scalar("SELECT PNF_SCAN_CODIGO_NNF FROM PARAMETRO_NOTA_FISCAL").toInt(), 3);
+    EXPECT_TRUE(dialogs.shown().empty());
+}
+
 TEST_F(NotaFiscalTest, WithoutAParameterRowEveryCounterAnswersMinusOneAndWritesNothing)
 {
     auto& dm = DMManutencaoFiscal();
