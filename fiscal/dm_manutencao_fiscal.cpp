@@ -334,22 +334,26 @@ public:
         Query::executePrepared(sql_, parametros(valores), c);
     }
 
-    // Many rows, in statements of a few fixed sizes (kept prepared on the session like the one-row
-    // one): 100, then 10, then one row at a time, so n rows cost a round trip per hundred and per
-    // ten left, and one per row of the last few.
+    // Many rows, in statements of a few sizes (kept prepared on the session like the one-row one):
+    // 100, 50, 20 and 10 rows, then what is left under ten in one statement of its size, so a note
+    // of up to a hundred items costs at most four round trips, and the session keeps at most 13
+    // texts of a table.
     void inserir(const QList<QVariantMap>& linhas, Connection& c) const
     {
         qsizetype feitas = 0;
-        for (const int tamanho : {100, 10, 1}) {
-            while (linhas.size() - feitas >= tamanho) {
-                QVariantList params;
-                params.reserve(qsizetype(tamanho) * colunas_);
-                for (int r = 0; r < tamanho; ++r)
-                    params += parametros(linhas[feitas + r]);
-                Query::executePrepared(tamanho == 1 ? sql_ : sqlDeLinhas(tamanho), params, c);
-                feitas += tamanho;
-            }
-        }
+        const auto escrever = [&](int tamanho) {
+            QVariantList params;
+            params.reserve(qsizetype(tamanho) * colunas_);
+            for (int r = 0; r < tamanho; ++r)
+                params += parametros(linhas[feitas + r]);
+            Query::executePrepared(tamanho == 1 ? sql_ : sqlDeLinhas(tamanho), params, c);
+            feitas += tamanho;
+        };
+        for (const int tamanho : {100, 50, 20, 10})
+            while (linhas.size() - feitas >= tamanho)
+                escrever(tamanho);
+        if (linhas.size() > feitas)
+            escrever(int(linhas.size() - feitas));
     }
 
 private:
