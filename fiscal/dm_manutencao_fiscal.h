@@ -236,8 +236,12 @@ public:
     // items and the order statuses in one unit. Transacao true runs each in a unit of its own.
     // The header of a note for order CodigoVenda with the defaults of the NF parameters row held
     // by QryParametro (empty: no defaults); answers the new NFE_ID. ConferirCFOP: first refuses,
-    // as ConferirParametrosNotaPedido does, a parameters' CFOP that is not registered.
-    int InserirNF(int CodigoVenda, const zel::db::DataSet& QryParametro, bool Transacao, bool ConferirCFOP = false);
+    // as ConferirParametrosNotaPedido does, a parameters' CFOP that is not registered. LinhaVenda:
+    // what the header reads of the order, already read with the parameters (see
+    // zel::fiscal::LerParametrosComVenda), so it is not read again. ChavesDeItens: how many items
+    // the caller writes next in the same unit; their keys are taken with the note's.
+    int InserirNF(int CodigoVenda, const zel::db::DataSet& QryParametro, bool Transacao, bool ConferirCFOP = false,
+                  const QVariantMap* LinhaVenda = nullptr, int ChavesDeItens = 0);
     // One item for order item CodigoVendaItem (Quantidade units, number NumeroItem of note
     // CodigoNF, TipoNF the note type), with the product's tax settings and amounts; a grid product
     // (UtilizarGrade "S") gets its cells from Grade (CodigoItem, Linha, Coluna, Quantidade).

@@ -418,6 +418,18 @@ FontesTributacao FontesTributacao::ParaUmaNota(FontesTributacao f, const QHash<i
     f.PercentualPartilhaDestino = [ler = f.PercentualPartilhaDestino, taxas](int ano) {
         return lembrado(*taxas, QStringLiteral("ano/") + QString::number(ano), [&] { return ler(ano); });
     };
+    // The flags of the products' own CFOPs came with their rows: known before the first item.
+    for (const QVariantMap& p : produtos)
+        for (const auto& [coluna, flag] : {std::pair{"PTR_CFOP_SAIDA", "zel_estoque_cfop_saida"},
+                                           std::pair{"PTR_CFOP_ENTRADA", "zel_estoque_cfop_entrada"}}) {
+            const auto lido = p.constFind(QLatin1String(flag));
+            const QVariant cfop = p.value(chaveDe(p, QLatin1String(coluna)));
+            if (lido == p.cend() || nulo(cfop))
+                continue;
+            // As GetCFOPAtualizarEstoque answers: "S" without a row, the flag as stored with one.
+            estoque->emplace(QStringLiteral("CFOP/") + QString::number(cfop.toInt()),
+                             lido->isNull() ? QStringLiteral("S") : lido->toString());
+        }
     f.CFOPAtualizarEstoque = [ler = f.CFOPAtualizarEstoque, estoque](const QVariant& cfop) {
         return lembrado(*estoque, QStringLiteral("CFOP/") + QString::number(cfop.toInt()), [&] { return ler(cfop); });
     };
@@ -435,14 +447,27 @@ std::optional<QVariantMap> LerProdutoTributacao(int idProduto)
     return linha(QStringLiteral("SELECT * FROM materia_prima WHERE id = :id"), {{QStringLiteral("id"), idProduto}});
 }
 
+QString ColunasProdutoTributacao(const QString& m)
+{
+    // With the stock flags of the product's own CFOPs, so the note's items need no reading of them;
+    // IFNULL'd so that a missing NF_CFOP row (NULL) tells from a row without a flag ('').
+    return QStringLiteral("%1.*, "
+                          "(SELECT IFNULL(c.ATUALIZAR_ESTOQUE, '') FROM NF_CFOP c WHERE c.CODIGO = %1.PTR_CFOP_SAIDA "
+                          "LIMIT 1) AS zel_estoque_cfop_saida, "
+                          "(SELECT IFNULL(c.ATUALIZAR_ESTOQUE, '') FROM NF_CFOP c WHERE c.CODIGO = %1.PTR_CFOP_ENTRADA "
+                          "LIMIT 1) AS zel_estoque_cfop_entrada")
+        .arg(m);
+}
+
 QHash<int, QVariantMap> LerProdutosTributacao(const QList<int>& idsProduto)
 {
     QHash<int, QVariantMap> produtos;
     if (idsProduto.isEmpty())
         return produtos;
     QVariantMap params;
-    db::Query q(QStringLiteral("SELECT * FROM materia_prima WHERE id IN (%1)")
-                    .arg(db::MarcadoresLista(QStringLiteral("p"), idsProduto, params)));
+    db::Query q(QStringLiteral("SELECT %1 FROM materia_prima m WHERE m.id IN (%2)")
+                    .arg(ColunasProdutoTributacao(QStringLiteral("m")),
+                         db::MarcadoresLista(QStringLiteral("p"), idsProduto, params)));
     q.bindAll(params);
     q.exec();
     while (q.next()) {

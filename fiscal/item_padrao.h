@@ -96,8 +96,13 @@ void ImportarNFIProduto(const QVariantMap& DsProduto, DestinoItem& DsNFI, TTipoN
 
 // The product row as the defaults read it (every column of materia_prima); empty when absent.
 std::optional<QVariantMap> LerProdutoTributacao(int idProduto);
-// The rows of many products in one statement, by id; an absent product has no entry.
+// The rows of many products in one statement, by id; an absent product has no entry. Each row also
+// holds zel_estoque_cfop_saida and zel_estoque_cfop_entrada, the NF_CFOP stock flags of its
+// PTR_CFOP_SAIDA and PTR_CFOP_ENTRADA (NULL: no NF_CFOP row), which DoBancoParaUmaNota takes.
 QHash<int, QVariantMap> LerProdutosTributacao(const QList<int>& idsProduto);
+// The select list of such a product row, of materia_prima under the alias m (a name from the
+// caller's code), for a caller that reads the products joined to its own rows.
+QString ColunasProdutoTributacao(const QString& m);
 // The stock flag of a product row (f_movimenta_estoque) as the fiscal data module answers it for
 // the product's id: "S" for no row.
 QString AtualizarEstoqueDoProduto(const QVariantMap* produto);

@@ -5,7 +5,6 @@
 
 #include "app/util_sequencias.h"
 #include "commercial/importacao/importacao_venda.h"
-#include "commercial/pedido/dm_manutencao_comercial.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/escrita_nf.h"
 #include "fiscal/estoque_nf.h"
@@ -16,6 +15,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSqlRecord>
 #include <QStringList>
 #include <QTime>
 #include <memory>
@@ -45,6 +45,16 @@ const char* const kEmpresaETributacao =
     "(SELECT EMP_CRT FROM V_EMPRESA LIMIT 1) AS crt, "
     "(SELECT PTT_TIPO_TRIBUTACAO FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS tipo_tributacao, "
     "(SELECT PTT_CALCULAR_ICMS_UF_DEST FROM PARAMETRO_TRIBUTACAO ORDER BY PTT_ID LIMIT 1) AS difal";
+
+// The item keys InserirNF took with the note made last on this session, for the import that made it.
+struct ChavesItens {
+    int nota = 0, primeira = 0, quantas = 0;
+};
+ChavesItens& chavesItensReservadas()
+{
+    static ChavesItens c;
+    return c;
+}
 
 // The header's reading of the note made last on this session, for the import that made it.
 QVariantMap& ultimoCabecalho()
@@ -94,6 +104,8 @@ struct ImportacaoAtual {
     // that made the note only: a unit run again makes the note anew.
     QVariantMap contexto;
     quint64 transacao = 0;
+    // The keys taken with the note for its items (valid as contexto is), until the items take them.
+    int primeiraChaveItem = 0, chavesItem = 0;
 };
 ImportacaoAtual& importacaoAtual()
 {
@@ -149,7 +161,52 @@ int TDMManutencaoFiscal::GetNotaFiscalUltimoItem(int CodigoNotaFiscal)
         .toInt();
 }
 
-int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro, bool Transacao, bool ConferirCFOP)
+namespace {
+
+// What the header reads of the order beside the parameters' checks: the order (VND_*), the
+// customer's destination indicator and count of rows, its state and IE indicator, the company and
+// the tax parameters. The customer's columns by subselects, so a customer of several rows makes no
+// more rows of the reading.
+const char* const kCabecalhoVenda =
+    "v.*, "
+    "(SELECT CASE WHEN P.PRT_EXTERIOR = 'S' THEN 3 WHEN P.PRT_ESTADO <> E.EMP_UF THEN 2 ELSE 1 "
+    "END FROM PARTICIPANTE P LEFT JOIN V_EMPRESA E ON 1 = 1 WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID "
+    "LIMIT 1) AS zel_indicador, "
+    "(SELECT COUNT(*) FROM PARTICIPANTE P WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID) AS zel_participantes, "
+    "(SELECT P.PRT_EXTERIOR FROM PARTICIPANTE P WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID LIMIT 1) AS exterior, "
+    "(SELECT P.PRT_ESTADO FROM PARTICIPANTE P WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID LIMIT 1) AS estado, "
+    "(SELECT P.PRT_INDICADO_IE FROM PARTICIPANTE P WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID LIMIT 1) AS indie, ";
+
+QVariantMap linhaAtual(const DataSet& ds)
+{
+    QVariantMap m;
+    for (int i = 0; i < ds.fieldCount(); ++i)
+        m.insert(ds.fieldAt(i).name(), ds.fieldAt(i).value());
+    return m;
+}
+
+} // namespace
+
+namespace zel::fiscal {
+
+std::unique_ptr<DataSet> LerParametrosComVenda(int CodigoVenda)
+{
+    // Each parameters row (as GetParametros reads them, in their order) with what the header of
+    // the order's note reads: whether the row's CFOP is registered, whether its model is numbered,
+    // and the order's columns.
+    return zel::db::AbrirConsulta(
+        QStringLiteral("SELECT pn.*, (SELECT COUNT(*) FROM CFOP WHERE CFO_ID = pn.PNF_CFOP) AS zel_cfop, "
+                       "(SELECT 1 FROM PARAMETRO_NOTA_FISCAL WHERE PNF_NUMERO_MOD = TRIM(pn.PNF_MOD) LIMIT 1) "
+                       "AS zel_numera, ") +
+            QLatin1String(kCabecalhoVenda) + QLatin1String(kEmpresaETributacao) +
+            QStringLiteral(" FROM PARAMETRO_NOTA_FISCAL pn LEFT JOIN VENDA v ON v.VND_ID = :venda ORDER BY pn.PNF_ID"),
+        {{QStringLiteral("venda"), CodigoVenda}}, &zel::db::Connection::shared());
+}
+
+} // namespace zel::fiscal
+
+int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro, bool Transacao, bool ConferirCFOP,
+                                   const QVariantMap* LinhaVenda, int ChavesDeItens)
 {
     int id = -1;
     executar(Transacao, QStringLiteral("Não foi possível inserir a Nota Fiscal. Motivo: "), [&] {
@@ -158,7 +215,7 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
         // What the header reads, in one reading kept prepared on the session: the order, whether
         // the parameters' CFOP is registered and their model numbered, and the customer's
         // destination indicator. The order's columns are VND_*; the rest is named zel_*.
-        const QVariantMap linhaVenda = Query::rowPrepared(
+        const QVariantMap linhaVenda = LinhaVenda ? *LinhaVenda : Query::rowPrepared(
             QStringLiteral("SELECT z.zel_cfop, z.zel_numera, v.*, "
                            "(SELECT CASE WHEN P.PRT_EXTERIOR = 'S' THEN 3 WHEN P.PRT_ESTADO <> E.EMP_UF THEN 2 ELSE 1 "
                            "END FROM PARTICIPANTE P LEFT JOIN V_EMPRESA E ON 1 = 1 WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID "
@@ -183,8 +240,20 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
         const QVariant cliente = venda->value(QStringLiteral("VND_PRT_CLIENTE_ID"));
 
         QVariantMap p;
-        id = TUtil::ProximoCodigo(conexao(), QStringLiteral("GEN_NOTA_FISCAL_ID"), QStringLiteral("NOTA_FISCAL"),
-                                  QStringLiteral("NFE_ID"));
+        // With the keys of the items that follow, when the caller tells how many: both counters
+        // in one statement.
+        chavesItensReservadas() = {};
+        if (ChavesDeItens > 0) {
+            const QList<int> primeiras = TUtil::ProximosCodigos(
+                conexao(), {{QStringLiteral("GEN_NOTA_FISCAL_ID"), QStringLiteral("NOTA_FISCAL"), QStringLiteral("NFE_ID"), 1},
+                            {QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"), QStringLiteral("NOTA_FISCAL_ITEM"),
+                             QStringLiteral("NFI_ID"), ChavesDeItens}});
+            id = primeiras[0];
+            chavesItensReservadas() = {id, primeiras[1], ChavesDeItens};
+        } else {
+            id = TUtil::ProximoCodigo(conexao(), QStringLiteral("GEN_NOTA_FISCAL_ID"), QStringLiteral("NOTA_FISCAL"),
+                                      QStringLiteral("NFE_ID"));
+        }
         p[QStringLiteral("NFE_ID")] = id;
         for (const char* c : {"CFOP", "INDPAG", "SERIE", "TPEMIS", "FINNFE", "INDFINAL", "INDPRES"})
             p[QStringLiteral("NFE_") + QLatin1String(c)] = par((QByteArrayLiteral("PNF_") + c).constData());
@@ -297,10 +366,6 @@ public:
                                    "verificar pois influencia na tributação.\rOperação não realizada."));
 
         lerItensVenda(itensVenda);
-        QList<int> idsProduto;
-        for (const QVariantMap& i : std::as_const(itensVenda_))
-            idsProduto << i.value(QStringLiteral("VNI_PTR_ID")).toInt();
-        produtos_ = zel::fiscal::LerProdutosTributacao(idsProduto);
         for (const QVariantMap& produto : std::as_const(produtos_))
             for (auto c = produto.cbegin(); c != produto.cend(); ++c)
                 if (c.key().compare(QLatin1String("controlar_lote"), Qt::CaseInsensitive) == 0 &&
@@ -349,22 +414,22 @@ public:
     }
 
 private:
-    // n keys of the note items' counter: the first as every new item takes it (the counter made or
-    // moved past the table when it must be), the rest in one block after it. Each is noted with the
-    // unit, so a key found taken makes the unit run again with the counter moved on.
+    // n keys of the note items' counter: those taken with the note the running import has just
+    // made in this transaction, or else taken in one statement as every new item takes its key (the
+    // counter made or moved past the table when it must be). Each is noted with the unit, so a key
+    // found taken makes the unit run again with the counter moved on.
     QList<int> chaves(int n)
     {
-        QList<int> ids{TUtil::ProximoCodigo(c_, QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"),
-                                            QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"))};
-        if (n > 1) {
-            const int primeira = TUtil::GetSequenceBloco(QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"), n - 1, c_);
-            if (primeira < 0)
-                throw DbError(QStringLiteral("Sequência GEN_NOTA_FISCAL_ITEM_ID inexistente."));
-            for (int i = 0; i < n - 1; ++i) {
-                ids << primeira + i;
-                c_.noteAllocatedId(QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"), primeira + i);
-            }
-        }
+        ImportacaoAtual& atual = importacaoAtual();
+        const bool reservadas = atual.notaNova == nota_ && atual.chavesItem == n && atual.primeiraChaveItem > 0 &&
+                                c_.inTransaction() && atual.transacao == c_.transactionSerial();
+        const int primeira = reservadas
+                                 ? std::exchange(atual.primeiraChaveItem, 0)
+                                 : TUtil::ProximosCodigos(c_, QStringLiteral("GEN_NOTA_FISCAL_ITEM_ID"),
+                                                          QStringLiteral("NOTA_FISCAL_ITEM"), QStringLiteral("NFI_ID"), n);
+        QList<int> ids;
+        for (int i = 0; i < n; ++i)
+            ids << primeira + i;
         return ids;
     }
 
@@ -435,19 +500,36 @@ private:
         return p;
     }
 
-    // The order items with their products' columns, in one reading for the note.
+    // The order items and their products (as zel::fiscal::LerProdutosTributacao reads them), in one
+    // reading for the note: the order item's columns come before the marker column, the
+    // product's after it. An order item without its product is not read.
     void lerItensVenda(const QList<int>& ids)
     {
         if (ids.isEmpty())
             return;
-        auto ds = DMManutencaoComercial().GetVendaItens(ids);
-        for (int r = 0; r < ds->recordCount(); ++r) {
-            QVariantMap linha;
-            for (int f = 0; f < ds->fieldCount(); ++f) {
-                const QString nome = ds->fieldAt(f).name();
-                linha.insert(nome, ds->valueAt(r, nome));
-            }
-            itensVenda_.insert(linha.value(QStringLiteral("VNI_ID")).toInt(), linha);
+        QVariantMap params;
+        Query q(QStringLiteral("SELECT vi.*, 1 AS zel_produto, %1 FROM VENDA_ITEM vi "
+                               "INNER JOIN materia_prima m ON m.id = vi.VNI_PTR_ID WHERE vi.VNI_ID IN (%2)")
+                    .arg(zel::fiscal::ColunasProdutoTributacao(QStringLiteral("m")),
+                         zel::db::MarcadoresLista(QStringLiteral("v"), ids, params)),
+                c_);
+        q.bindAll(params);
+        q.exec();
+        const QSqlRecord colunas = q.record();
+        const int marca = colunas.indexOf(QStringLiteral("zel_produto"));
+        if (marca < 0)
+            throw DbError(QStringLiteral("A leitura dos itens do pedido não separou os produtos."));
+        while (q.next()) {
+            QVariantMap item, produto;
+            for (int i = 0; i < colunas.count(); ++i)
+                if (i < marca)
+                    item.insert(colunas.fieldName(i), q.value(i));
+                else if (i > marca)
+                    produto.insert(colunas.fieldName(i), q.value(i));
+            const int idProduto = item.value(QStringLiteral("VNI_PTR_ID")).toInt();
+            if (!produtos_.contains(idProduto))
+                produtos_.insert(idProduto, std::move(produto));
+            itensVenda_.insert(item.value(QStringLiteral("VNI_ID")).toInt(), std::move(item));
         }
     }
 
@@ -503,16 +585,26 @@ void InstalarNotasPedido()
     // The NF parameters are read once per import: by the items' direction, asked first in the
     // import's unit, and kept for the note's header that follows in the same unit.
     static std::shared_ptr<DataSet> parametros;
-    g.InserirNF = [](int codigoVenda) {
+    static int vendaDosParametros = 0;
+    g.InserirNF = [](int codigoVenda, int itens) {
         std::shared_ptr<DataSet> par = std::move(parametros);
+        // The order's columns came with the parameters when they were read for this order.
+        const bool comVenda = par && vendaDosParametros == codigoVenda;
         if (!par)
             par = DMManutencaoFiscal().GetParametros();
         ConferirParametrosNotaPedido(*par, false);
-        const int nota = DMManutencaoFiscal().InserirNF(codigoVenda, *par, false, true);
+        const QVariantMap linhaVenda = comVenda ? linhaAtual(*par) : QVariantMap();
+        const int nota =
+            DMManutencaoFiscal().InserirNF(codigoVenda, *par, false, true, comVenda ? &linhaVenda : nullptr, itens);
         ImportacaoAtual& atual = importacaoAtual();
         atual.notaNova = nota;
         atual.contexto = ultimoCabecalho().value(QStringLiteral("nota")).toInt() == nota ? ultimoCabecalho() : QVariantMap();
         atual.transacao = zel::db::Connection::shared().transactionSerial();
+        const ChavesItens chaves = std::exchange(chavesItensReservadas(), ChavesItens());
+        if (chaves.nota == nota && chaves.quantas > 0) {
+            atual.primeiraChaveItem = chaves.primeira;
+            atual.chavesItem = chaves.quantas;
+        }
         return nota;
     };
     g.InserirNFItens = [](int nf, const QList<importacao::ItemSelecionado>& itens, int tipo, DataSet& celulas) {
@@ -521,9 +613,10 @@ void InstalarNotasPedido()
             l.push_back({i.VNI_ID, i.VNI_QUANTIDADE, i.PTR_UTILIZAR_GRADE});
         DMManutencaoFiscal().InserirNFItensPedido(nf, l, tipo, &celulas, false);
     };
-    g.TipoNFParametros = [] {
+    g.TipoNFParametros = [](int codigoVenda) {
         importacaoAtual() = ImportacaoAtual();
-        parametros = DMManutencaoFiscal().GetParametros();
+        parametros = LerParametrosComVenda(codigoVenda);
+        vendaDosParametros = codigoVenda;
         const DataSet* par = parametros.get();
         return par->isEmpty() || par->value(QStringLiteral("PNF_TPNF")).isNull()
                    ? 1

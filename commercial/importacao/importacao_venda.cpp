@@ -143,9 +143,9 @@ bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoClient
             if (imp.FTipoNF == TTipoNF::tnfNF) {
                 const GravacaoNota& g = gravacaoInstalada();
                 // The items take the direction of the NF parameters, as a new note does.
-                const int tpnf = g.TipoNFParametros();
+                const int tpnf = g.TipoNFParametros(codigoVenda);
                 if (imp.FCodigoParticipante < 1)
-                    nota = g.InserirNF(codigoVenda);
+                    nota = g.InserirNF(codigoVenda, int(itens.size()));
                 g.InserirNFItens(nota, itens, tpnf, gradeImportar);
             }
             DMManutencaoComercial().AtualizarStatusVendaEItensPorVenda(codigoVenda, false);

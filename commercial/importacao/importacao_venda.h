@@ -38,14 +38,16 @@ bool ImportarItens(Importacao& imp, int codigoVenda, const QString& estadoClient
 // nothing.
 struct GravacaoNota {
     // The note for the order, with the NF parameters' defaults, in the caller's unit; its id.
-    std::function<int(int codigoVenda)> InserirNF;
+    // itens: how many note items InserirNFItens writes next (their keys are taken with the note's).
+    std::function<int(int codigoVenda, int itens)> InserirNF;
     // One note item for each order item (VNI_QUANTIDADE units), linked to it, with its grid cells,
     // numbered on from the note's highest item.
     std::function<void(int codigoNF, const QList<ItemSelecionado>& itens, int tipoNF, zel::db::DataSet& gradeImportar)>
         InserirNFItens;
     // PNF_TPNF of the NF parameters, the direction the new note items are taxed for (1, exit,
-    // when the parameters do not say).
-    std::function<int()> TipoNFParametros;
+    // when the parameters do not say); the parameters are read with the order codigoVenda, for the
+    // note's header that may follow.
+    std::function<int(int codigoVenda)> TipoNFParametros;
     // The note's batches, after the import's unit is stored.
     std::function<void(int codigoNotaFiscal)> GerarLoteNotaFiscal;
 };

@@ -135,16 +135,17 @@ TEST_F(ImportacaoTest, ItensAcrescentadosNumeradosAposOsDaNota)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
 }
 
-// The whole import of an order, statuses and all: what the items share (the NF parameters, the
-// note's participant, the company, the tax parameters, the order items with their products) is
-// read once per note, the item numbers reserved once, the items' keys taken in one block and their
-// rows written a hundred or ten at a time, so an item more costs a fraction of a round trip.
+// The whole import of an order, statuses and all: the NF parameters read with the order, the
+// note's and the items' keys taken in one statement, the note's number taken with its check, the
+// order items read with their products and their CFOPs' stock flags, and the item rows written
+// in one statement up to ten (a few more beyond), so an item more costs a fraction of a round
+// trip and a document nine.
 TEST_F(ImportacaoTest, CadaItemAMaisCustaMenosDeUmaIdaEVolta)
 {
     for (int p = 103; p < 130; ++p)
         produto(p, QStringLiteral("P%1").arg(p), QStringLiteral("Produto %1").arg(p));
     int venda = 0, custoDe10 = 0;
-    const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) {
+    const auto importar = [&](int itens) {
         pedido(++venda, QList<double>(itens, 2.0));
         const auto selecionados = itensAbertos(venda);
         Importacao imp;
@@ -155,18 +156,110 @@ TEST_F(ImportacaoTest, CadaItemAMaisCustaMenosDeUmaIdaEVolta)
                          {{"n", imp.FCodigoNotaFiscal}})
                       .toInt(),
                   itens);
+        return custo;
+    };
+    const double porItem = zeltest::idasEVoltasPorItemAMais([&](int itens) {
+        const int custo = importar(itens);
         if (itens == 10)
             custoDe10 = custo;
         return custo;
     });
     RecordProperty("idas_por_item", QString::number(porItem).toStdString());
-    EXPECT_LE(porItem, 0.25);
-    // What the order's note costs once: its header, the shared lookups and the statuses (14), and
-    // here the first preparation of the texts made for that many items (the order items' and the
-    // products' readings and the items' insert).
+    // 30 items: rows of 20 and of 10, one statement more than 10 items.
+    EXPECT_LE(porItem, 0.05);
+    // What the order's note costs once: its header, the shared lookups and the statuses (9), and
+    // here the first preparation of the texts made for that many items (the order items' reading
+    // and the items' insert).
     const double porDocumento = custoDe10 - 10 * porItem;
-    EXPECT_LE(porDocumento, 17.0);
+    EXPECT_LE(porDocumento, 10.5);
     RecordProperty("idas_por_documento", QString::number(porDocumento).toStdString());
+    // Its texts prepared, a document of one or of ten items costs nine round trips: the unit's
+    // start, the parameters with the order, the two counters, the note's number, the note, the
+    // order items with their products, the items, the statuses and the commit.
+    importar(1);
+    for (const int itens : {1, 10}) {
+        SCOPED_TRACE(itens);
+        EXPECT_LE(importar(itens), 9);
+    }
+}
+
+// The keys and the number of the note come right when the counters are not where the note wants
+// them: the note's next number taken by a note numbered by hand (skipped), the items' counter
+// behind the items stored without it, the counters' rows missing (made past their tables).
+TEST_F(ImportacaoTest, ChavesENumeroDaNotaComContadoresForaDoLugar)
+{
+    exec("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_PRT_ID, NFE_MOD, NFE_SERIE, NFE_NNF) "
+         "VALUES (40, 'A', 1, 10, '55', '1', '000.000.001')");
+    exec("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID, NFI_NITEM) VALUES (4001, 40, 1), (4002, 40, 2)");
+    struct Caso {
+        const char* nome;
+        const char* preparo;
+        const char* numero;
+    };
+    const Caso casos[] = {
+        {"número seguinte tomado à mão; contador dos itens atrás da tabela",
+         "UPDATE IDENTIFICADOR SET VALOR = 4001 WHERE ID = 'GEN_NOTA_FISCAL_ITEM_ID'", "000000002"},
+        {"número seguinte livre; contadores sem linha", "DELETE FROM IDENTIFICADOR WHERE ID IN "
+                                                        "('GEN_NOTA_FISCAL_ID', 'GEN_NOTA_FISCAL_ITEM_ID')",
+         "000000003"},
+    };
+    int venda = 0;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec(c.preparo);
+        // The note's key: its counter's next, or past the table without a counter.
+        const int proximaNota = scalar("SELECT COALESCE((SELECT VALOR FROM IDENTIFICADOR WHERE ID = "
+                                       "'GEN_NOTA_FISCAL_ID'), (SELECT MAX(NFE_ID) FROM NOTA_FISCAL)) + 1")
+                                    .toInt();
+        const int maiorItem = scalar("SELECT MAX(NFI_ID) FROM NOTA_FISCAL_ITEM").toInt();
+        pedido(++venda, {2, 3, 4});
+        Importacao imp;
+        ASSERT_TRUE(importacao::ImportarItens(imp, venda, "SP", itensAbertos(venda), grade));
+        EXPECT_EQ(imp.FCodigoNotaFiscal, proximaNota);
+        EXPECT_EQ(scalar("SELECT NFE_NNF FROM NOTA_FISCAL WHERE NFE_ID = :n", {{"n", imp.FCodigoNotaFiscal}}).toString(),
+                  c.numero);
+        EXPECT_EQ(scalar("SELECT GROUP_CONCAT(NFI_ID - :m ORDER BY NFI_NITEM) FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n",
+                         {{"n", imp.FCodigoNotaFiscal}, {"m", maiorItem}})
+                      .toString(),
+                  "1,2,3");
+        EXPECT_EQ(scalar("SELECT VALOR FROM IDENTIFICADOR WHERE ID = 'GEN_NOTA_FISCAL_ITEM_ID'").toInt(), maiorItem + 3);
+    }
+    EXPECT_EQ(scalar("SELECT PNF_NUMERO_CODIGO_ATUAL FROM PARAMETRO_NOTA_FISCAL").toInt(), 3);
+}
+
+// The stock flag of each item: "S" when both its product and its CFOP move the stock, the CFOP's
+// flag as NF_CFOP holds it, "S" for a CFOP without a row there.
+TEST_F(ImportacaoTest, IndicadorDeEstoqueDoItemPeloCFOPDoProduto)
+{
+    exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (5949, 'Outra saída'), (5910, 'Bonificação'), "
+         "(5405, 'Venda ST') ON DUPLICATE KEY UPDATE CFO_ID = CFO_ID");
+    exec("INSERT INTO NF_CFOP (CODIGO, nat_op, ATUALIZAR_ESTOQUE) VALUES (5949, 'Outra saída', 'N'), "
+         "(5910, 'Bonificação', NULL)");
+    struct Caso {
+        int cfop;
+        const char* produtoMove;
+        const char* esperado;
+    };
+    const Caso casos[] = {{5102, "S", "S"}, {5949, "S", "N"}, {5910, "S", "N"}, {5405, "S", "S"}, {5102, "N", "N"}};
+    QStringList esperados;
+    QList<double> quantidades;
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const int p = 200 + i;
+        produto(p, QStringLiteral("E%1").arg(p), QStringLiteral("Produto %1").arg(p));
+        exec("UPDATE materia_prima SET PTR_CFOP_SAIDA = :c, f_movimenta_estoque = :m WHERE id = :p",
+             {{"c", casos[i].cfop}, {"m", casos[i].produtoMove}, {"p", p}});
+        esperados << QStringLiteral("%1:%2").arg(casos[i].cfop).arg(QLatin1String(casos[i].esperado));
+        quantidades << 1;
+    }
+    pedido(1, quantidades);
+    exec("UPDATE VENDA_ITEM SET VNI_PTR_ID = 200 + VNI_ITEM - 1 WHERE VNI_VND_ID = 1");
+    Importacao imp;
+    ASSERT_TRUE(importacao::ImportarItens(imp, 1, "SP", itensAbertos(1), grade));
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(NFI_CFOP, ':', NFI_ATUALIZAR_ESTOQUE) ORDER BY NFI_NITEM) "
+                     "FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :n",
+                     {{"n", imp.FCodigoNotaFiscal}})
+                  .toString(),
+              esperados.join(QLatin1Char(',')));
 }
 
 // The batches of a product kept by batch are allocated once the new note is stored; a note of
