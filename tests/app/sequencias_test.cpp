@@ -6,6 +6,8 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <mutex>
+#include <tuple>
 #include <thread>
 #include <vector>
 
@@ -164,6 +166,37 @@ TEST_F(AppDbTest, FourSessionsNeverShareAValue)
             EXPECT_EQ(*std::max_element(t.valores.begin(), t.valores.end()), 4000) << caso.nome;
     }
     EXPECT_EQ(Query::scalar("SELECT VALOR FROM INCREMENTAL WHERE CAMPO = 'LOTE_QUATRO'").toInt(), 4000);
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+}
+
+// Four sessions taking a note's key and three item keys at once, each in its own unit: no key is
+// handed out twice, and none is skipped.
+TEST_F(AppDbTest, FourSessionsTakingTwoCountersAtOnceNeverShareACode)
+{
+    Query::execute("UPDATE IDENTIFICADOR SET VALOR = 0 WHERE ID IN ('GEN_NOTA_FISCAL_ID', 'GEN_NOTA_FISCAL_ITEM_ID')");
+    std::mutex m;
+    QList<int> itens;
+    const Tomados t = tomarEmQuatroSessoes(database, 250, [&](zel::db::Connection& c) {
+        QList<int> primeiros;
+        zel::db::runUnit(c, [&] {
+            primeiros = TUtil::ProximosCodigos(c, {{"GEN_NOTA_FISCAL_ID", "NOTA_FISCAL", "NFE_ID", 1},
+                                                   {"GEN_NOTA_FISCAL_ITEM_ID", "NOTA_FISCAL_ITEM", "NFI_ID", 3}});
+        });
+        const std::lock_guard<std::mutex> trava(m);
+        for (int i = 0; i < 3; ++i)
+            itens << primeiros[1] + i;
+        return primeiros[0];
+    });
+    ASSERT_TRUE(t.falhas.isEmpty()) << t.falhas.value(0).toStdString();
+    for (const auto& [nome, valores, total] :
+         {std::tuple{"notas", t.valores, 1000}, std::tuple{"itens", itens, 3000}}) {
+        SCOPED_TRACE(nome);
+        QList<int> ordenados = valores;
+        std::sort(ordenados.begin(), ordenados.end());
+        ASSERT_EQ(ordenados.size(), total);
+        for (int i = 0; i < total; ++i)
+            ASSERT_EQ(ordenados[i], i + 1);
+    }
     EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
 }
 
