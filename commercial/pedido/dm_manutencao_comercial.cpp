@@ -360,16 +360,6 @@ std::unique_ptr<DataSet> TDMManutencaoComercial::GetVenda(int Codigo)
     return AbrirConsulta(QStringLiteral("SELECT * FROM VENDA WHERE VND_ID = :VND_ID"), {{QStringLiteral("VND_ID"), Codigo}});
 }
 
-std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItens(const QList<int>& Codigos)
-{
-    QVariantMap params;
-    const QString marcas = zel::db::MarcadoresLista(QStringLiteral("v"), Codigos, params);
-    return AbrirConsulta(QStringLiteral("SELECT vi.*, p.* FROM VENDA_ITEM vi INNER JOIN PRODUTO_SERVICO p "
-                                        "ON vi.VNI_PTR_ID = p.PTR_ID WHERE vi.VNI_ID IN (%1)")
-                             .arg(marcas),
-                         params);
-}
-
 std::unique_ptr<DataSet> TDMManutencaoComercial::GetVendaItemGrade(int CodigoItem)
 {
     return AbrirConsulta(QStringLiteral("SELECT VIG_GRL_ID AS Linha, VIG_GRC_ID AS Coluna, VIG_QUANTIDADE AS Quantidade "

@@ -50,7 +50,6 @@ public:
     // --- query factories (the caller owns the result) -----------------------------------------
     std::unique_ptr<zel::db::DataSet> GetVenda(int Codigo);
     // The order items of the ids with their products' columns, ids bound one by one.
-    std::unique_ptr<zel::db::DataSet> GetVendaItens(const QList<int>& Codigos);
     std::unique_ptr<zel::db::DataSet> GetVendaItemGrade(int CodigoItem);
     std::unique_ptr<zel::db::DataSet> GetVendaItemGradeImportarDefault(int Codigo);
     std::unique_ptr<zel::db::DataSet> GetVendaItemQuantidade(int CodigoVendaItem, int CodigoNotaFiscalItem,
