@@ -866,11 +866,17 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
         if (x.tamNome != y.tamNome || x.atributos != y.atributos || x.ns != y.ns
             || x.pai - y.pai != (k > 0 ? distancia : 0) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
             break;
-        if (const leiaute::Tipo* forma = formas[k])
-            if (!x.literal
-                || !leiaute::ValorNaForma(*forma, QByteArrayView(t + x.fimAbertura, x.iniFechamento - x.fimAbertura),
-                                          versao))
+        if (const leiaute::Tipo* forma = formas[k]) {
+            if (!x.literal)
                 break;
+            // A value written as the one before's (codes, rates, units repeat from item to item)
+            // is in the same form: that one's, literal too, was found so.
+            const int tamanho = x.iniFechamento - x.fimAbertura;
+            if (!(y.literal && y.iniFechamento - y.fimAbertura == tamanho && tamanho > 0
+                  && MesmosBytes(t + x.fimAbertura, t + y.fimAbertura, tamanho))
+                && !leiaute::ValorNaForma(*forma, QByteArrayView(t + x.fimAbertura, tamanho), versao))
+                break;
+        }
         if (x.primeiroFilho >= 0 && x.textoSolto)
             break;
         if (x.atributos > 0)
