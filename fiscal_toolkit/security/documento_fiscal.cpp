@@ -719,6 +719,9 @@ struct Contextos {
     int assinado = -1, ns = 0;
     int itemAnterior = -1, fimItemAnterior = -1;
     int itemRegistrado = -1;                    // the item being checked whole, whose forms are kept
+    // Every item's tag was found written <det nItem="k">, k its number (ConferirInfNFe): an item
+    // with one attribute carries that one, admitted and of its pattern.
+    bool itensNumerados = false;
     std::vector<const leiaute::Tipo*> formas; // per element of it (from the item on): the form its value has
 };
 
@@ -879,7 +882,7 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
         }
         if (x.primeiroFilho >= 0 && x.textoSolto)
             break;
-        if (x.atributos > 0)
+        if (x.atributos > 0 && !(k == 0 && x.atributos == 1 && ctx.itensNumerados))
             comAtributos.push_back(c + k);
         if (k > 0)
             x.id = y.id;
@@ -1107,7 +1110,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
 // The signed element by its layout; its version (infNFe's versao; an event's times are written
 // with their offset, as a note's from 3.10 on).
 template <class A>
-double ConferirLeiauteAssinado(const A& a, typename A::No inf)
+double ConferirLeiauteAssinado(const A& a, typename A::No inf, bool itensNumerados = false)
 {
     const QString onde = a.NomeEscrito(inf);
     const QByteArrayView nome = a.Nome(inf);
@@ -1134,6 +1137,7 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf)
         ctx.plano = nota;
         ctx.assinado = inf;
         ctx.ns = a.E(inf).ns;
+        ctx.itensNumerados = itensNumerados;
     }
     ConferirLeiaute(a, inf, *g, versao, onde, ctx);
     return versao;
@@ -1214,7 +1218,8 @@ void ConferirInfNFe(const A& a, typename A::No inf)
     };
     if constexpr (!plana)
         visitar(visitar, inf);
-    ConferirLeiauteAssinado(a, inf);
+    // (each item found above carries nItem, its number)
+    ConferirLeiauteAssinado(a, inf, true);
 }
 
 template <class A>
