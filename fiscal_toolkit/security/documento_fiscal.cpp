@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -862,12 +863,19 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
     // (the items themselves share theirs).
     const int distancia = c - p;
     QVarLengthArray<int, 8> comAtributos;
+    // (the namespace and the count of attributes, side by side in an element, compared at once)
+    static_assert(offsetof(TDocumentoPlano::Elemento, atributos) == offsetof(TDocumentoPlano::Elemento, ns) + sizeof(int));
+    const auto nsEAtributos = [](const TDocumentoPlano::Elemento& e) {
+        quint64 v;
+        std::memcpy(&v, &e.ns, sizeof v);
+        return v;
+    };
     int k = 0;
     for (; k < n; ++k) {
         const TDocumentoPlano::Elemento& x = xs[k];
         const TDocumentoPlano::Elemento& y = ys[k];
-        if (x.tamNome != y.tamNome || x.atributos != y.atributos || x.ns != y.ns
-            || x.pai - y.pai != (k > 0 ? distancia : 0) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
+        if (x.tamNome != y.tamNome || nsEAtributos(x) != nsEAtributos(y) || x.pai - y.pai != (k > 0 ? distancia : 0)
+            || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
             break;
         if (const leiaute::Tipo* forma = formas[k]) {
             if (!x.literal)
