@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstddef>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -719,6 +720,9 @@ struct Contextos {
     int assinado = -1, ns = 0;
     int itemAnterior = -1, fimItemAnterior = -1;
     int itemRegistrado = -1;                    // the item being checked whole, whose forms are kept
+    // Every item's tag was found written <det nItem="k">, k its number (ConferirInfNFe): an item
+    // with one attribute carries that one, admitted and of its pattern.
+    bool itensNumerados = false;
     std::vector<const leiaute::Tipo*> formas; // per element of it (from the item on): the form its value has
 };
 
@@ -859,21 +863,34 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
     // (the items themselves share theirs).
     const int distancia = c - p;
     QVarLengthArray<int, 8> comAtributos;
+    // (the namespace and the count of attributes, side by side in an element, compared at once)
+    static_assert(offsetof(TDocumentoPlano::Elemento, atributos) == offsetof(TDocumentoPlano::Elemento, ns) + sizeof(int));
+    const auto nsEAtributos = [](const TDocumentoPlano::Elemento& e) {
+        quint64 v;
+        std::memcpy(&v, &e.ns, sizeof v);
+        return v;
+    };
     int k = 0;
     for (; k < n; ++k) {
         const TDocumentoPlano::Elemento& x = xs[k];
         const TDocumentoPlano::Elemento& y = ys[k];
-        if (x.tamNome != y.tamNome || x.atributos != y.atributos || x.ns != y.ns
-            || x.pai - y.pai != (k > 0 ? distancia : 0) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
+        if (x.tamNome != y.tamNome || nsEAtributos(x) != nsEAtributos(y) || x.pai - y.pai != (k > 0 ? distancia : 0)
+            || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
             break;
-        if (const leiaute::Tipo* forma = formas[k])
-            if (!x.literal
-                || !leiaute::ValorNaForma(*forma, QByteArrayView(t + x.fimAbertura, x.iniFechamento - x.fimAbertura),
-                                          versao))
+        if (const leiaute::Tipo* forma = formas[k]) {
+            if (!x.literal)
                 break;
+            // A value written as the one before's (codes, rates, units repeat from item to item)
+            // is in the same form: that one's, literal too, was found so.
+            const int tamanho = x.iniFechamento - x.fimAbertura;
+            if (!(y.literal && y.iniFechamento - y.fimAbertura == tamanho && tamanho > 0
+                  && MesmosBytes(t + x.fimAbertura, t + y.fimAbertura, tamanho))
+                && !leiaute::ValorNaForma(*forma, QByteArrayView(t + x.fimAbertura, tamanho), versao))
+                break;
+        }
         if (x.primeiroFilho >= 0 && x.textoSolto)
             break;
-        if (x.atributos > 0)
+        if (x.atributos > 0 && !(k == 0 && x.atributos == 1 && ctx.itensNumerados))
             comAtributos.push_back(c + k);
         if (k > 0)
             x.id = y.id;
@@ -1101,7 +1118,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
 // The signed element by its layout; its version (infNFe's versao; an event's times are written
 // with their offset, as a note's from 3.10 on).
 template <class A>
-double ConferirLeiauteAssinado(const A& a, typename A::No inf)
+double ConferirLeiauteAssinado(const A& a, typename A::No inf, bool itensNumerados = false)
 {
     const QString onde = a.NomeEscrito(inf);
     const QByteArrayView nome = a.Nome(inf);
@@ -1128,6 +1145,7 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf)
         ctx.plano = nota;
         ctx.assinado = inf;
         ctx.ns = a.E(inf).ns;
+        ctx.itensNumerados = itensNumerados;
     }
     ConferirLeiaute(a, inf, *g, versao, onde, ctx);
     return versao;
@@ -1208,7 +1226,8 @@ void ConferirInfNFe(const A& a, typename A::No inf)
     };
     if constexpr (!plana)
         visitar(visitar, inf);
-    ConferirLeiauteAssinado(a, inf);
+    // (each item found above carries nItem, its number)
+    ConferirLeiauteAssinado(a, inf, true);
 }
 
 template <class A>

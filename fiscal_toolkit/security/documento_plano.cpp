@@ -65,6 +65,21 @@ inline bool SoEspacos(const char* de, const char* ate)
     return true;
 }
 
+// The first byte from q outside the class C (fim when none): without a bound on each byte while
+// q is at or before parada, a byte outside it, which stops the scan there at the latest.
+template <unsigned char C>
+inline const char* Pular(const char* q, const char* parada, const char* fim)
+{
+    if (q <= parada) {
+        while (Classe(*q) & C)
+            ++q;
+        return q;
+    }
+    while (q < fim && (Classe(*q) & C))
+        ++q;
+    return q;
+}
+
 // Length of the valid XML character that starts at p (a byte above ASCII), 0 when the bytes are
 // not UTF-8 or not an XML character.
 int CaractereUtf8(const char* ip, const char* ifim)
@@ -550,9 +565,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         return !pilha.empty() && fim - a >= 2 && a[0] == '<' && (Classe(a[1]) & cNomeInicio);
     };
     for (;;) {
-        const char* q = p + 1;
-        while (q < fim && (Classe(*q) & cNome))
-            ++q;
+        const char* q = Pular<cNome>(p + 1, FParada, fim);
         if (q >= fim || *q != '>' || q == p + 1 || !(Classe(p[1]) & cNomeInicio) || pilha.size() >= kMaxProfundidade)
             return LerMarcaComAtributos(p, fim, pilha);
         if (q - p > 9 && MarcaAssinaturaEm(p, fim))
@@ -574,9 +587,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vect
         e.fimAbertura = int(q - base);
         LigarAoPai(indice, pai);
         // "<name>text</name>" with plain text, most of a note's elements: closed here.
-        const char* r = q;
-        while (r < fim && (Classe(*r) & cTexto))
-            ++r;
+        const char* r = Pular<cTexto>(q, FParada, fim);
         const int n = e.tamNome;
         if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && MesmoNome(r + 2, base + e.nome, n, fim)) {
             e.textoSolto = !SoEspacos(q, r); // (a value's first byte, mostly)
@@ -602,8 +613,7 @@ bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std:
     const char* q = p + 1;
     if (q >= fim || !(Classe(*q) & cNomeInicio))
         return false;
-    while (q < fim && (Classe(*q) & cNome))
-        ++q;
+    q = Pular<cNome>(q, FParada, fim);
     if (q - p > 9 && MarcaAssinaturaEm(p, fim))
         FMarcaAssinatura = true;
     const int indice = int(FElementos.size());
@@ -776,6 +786,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
     const char* const fim = base + texto.size();
     if (fim - p >= 5 && std::memcmp(p, "<?xml", 5) == 0 && !LerDeclaracao(p, fim))
         return false;
+    AcharParada();
     FElementos.reserve(size_t(texto.size() / 16 + 8)); // a note has an element every 20 bytes or so
     std::vector<int> pilha;
     pilha.reserve(32);
@@ -801,10 +812,21 @@ bool TDocumentoPlano::Continuar(QByteArrayView texto, qsizetype de)
     if (texto.data() != FTexto.data() && std::memcmp(texto.data(), FTexto.data(), size_t(de)) != 0)
         return false;
     FTexto = texto;
+    AcharParada();
     raiz.iniFechamento = raiz.fim = 0;
     std::vector<int> pilha{0};
     FCompleto = LerDesde(texto.data() + de, pilha, true);
     return FCompleto;
+}
+
+void TDocumentoPlano::AcharParada()
+{
+    FParada = nullptr;
+    for (const char* c = FTexto.data() + FTexto.size(); c-- > FTexto.data();)
+        if (!(Classe(*c) & (cTexto | cNome))) {
+            FParada = c;
+            return;
+        }
 }
 
 bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raizLida)
@@ -834,8 +856,7 @@ bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raiz
             continue;
         }
         const char* corrido = p;
-        while (p < fim && (Classe(*p) & cTexto))
-            ++p;
+        p = Pular<cTexto>(p, FParada, fim);
         if (p > corrido && !FElementos[size_t(pilha.back())].textoSolto && !SoEspacos(corrido, p))
             FElementos[size_t(pilha.back())].textoSolto = true;
         if (p >= fim)

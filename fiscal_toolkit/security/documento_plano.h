@@ -189,6 +189,10 @@ private:
     const TNomesConhecidos* FNomesConhecidos = nullptr;
     int FLimiteAtributos = 1 << 30, FLimiteProfundidade = 1 << 30;
     Excesso FExcesso;
+    // The text's last byte that ends both a name and a run of text ('<', '>' ...): a scan of
+    // either that starts at or before it stops by it, so needs no bound (null: none).
+    const char* FParada = nullptr;
+    void AcharParada();
 
     bool LerDesde(const char* p, std::vector<int>& pilha, bool raizLida);
     bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);

@@ -14,6 +14,8 @@
 #include <libxml/tree.h>
 
 #include <QString>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <tuple>
 #include <vector>
 #include <gtest/gtest.h>
@@ -305,6 +307,32 @@ TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
         fundo += "</a>";
     TDocumentoPlano d;
     EXPECT_FALSE(d.Ler(fundo));
+}
+
+// The reading stops at the end of the bytes it is given, wherever a name, a value or the text
+// between tags is cut there: each shorter part of a document (none is one) is refused, read from
+// the end of a page the page after which cannot be read, so that a byte read past it ends the test.
+TEST(DocumentoPlanoTest, PartesDoTextoRecusadasNoSeuFim)
+{
+    const QByteArray inteiro = "<?xml version=\"1.0\"?><nota><ide><cUF>35</cUF><natOp>VENDA</natOp></ide>"
+                               "<det nItem=\"1\"><prod>texto corrido</prod>\n</det><infAdic/></nota>";
+    {
+        TDocumentoPlano d;
+        ASSERT_TRUE(d.Ler(inteiro));
+    }
+    const size_t pagina = size_t(sysconf(_SC_PAGESIZE));
+    void* mapa = mmap(nullptr, 2 * pagina, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapa, MAP_FAILED);
+    char* const guarda = static_cast<char*>(mapa) + pagina;
+    ASSERT_EQ(mprotect(guarda, pagina, PROT_NONE), 0);
+    for (qsizetype n = 1; n <= inteiro.size(); ++n) {
+        SCOPED_TRACE(n);
+        char* const inicio = guarda - n;
+        std::memcpy(inicio, inteiro.constData(), size_t(n));
+        TDocumentoPlano d;
+        EXPECT_EQ(d.Ler(QByteArrayView(inicio, n)), n == inteiro.size());
+    }
+    munmap(mapa, 2 * pagina);
 }
 
 // Everything a reading leaves: each element's places and links, the flags, and the canonical text.
