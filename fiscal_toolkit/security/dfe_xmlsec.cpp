@@ -1175,17 +1175,9 @@ bool LocalizarCertificado(const QByteArray& x, qsizetype& ini, qsizetype& fim)
 }
 
 // The content of the first <X509Certificate> (letter case ignored), decoded, as the text
-// reader gives it.
-QByteArray CertificadoDoTexto(const QByteArray& x)
-{
-    qsizetype ini = 0, fim = 0;
-    if (!LocalizarCertificado(x, ini, fim))
-        return QByteArray();
-    return QByteArray::fromBase64(x.mid(ini, fim - ini));
-}
-
-// The same, the last one decoded on this thread kept with its text as written: the documents
-// checked come from a few signers, and decoding a certificate costs more than comparing its text.
+// reader gives it. The last one decoded on this thread is kept with its text as written: the
+// documents checked come from a few signers, and decoding a certificate costs more than
+// comparing its text.
 QByteArray CertificadoDoTextoGuardado(const QByteArray& x)
 {
     qsizetype ini = 0, fim = 0;
@@ -2062,7 +2054,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
     InicializarXmlSecSeNecessario();
     MsgErro.clear();
     FAssinanteVerificado.clear();
-    const QByteArray cert = CertificadoDoTexto(ConteudoXML);
+    const QByteArray cert = CertificadoDoTextoGuardado(ConteudoXML);
     if (FViaDireta) {
         TVerificacao v = TVerificacao::ForaDoFormato;
         if (FViaFluxo) {
