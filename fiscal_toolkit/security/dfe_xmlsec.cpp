@@ -376,7 +376,8 @@ template <class A>
 QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& inf)
 {
     using No = typename A::No;
-    const QString elemento = QStringLiteral("elemento <%1> assinado").arg(QString::fromUtf8(inf));
+    // (Written only for a message: most documents need none.)
+    const auto elemento = [&] { return QStringLiteral("elemento <%1> assinado").arg(QString::fromUtf8(inf)); };
     const QByteArrayView ns = a.Ns(assinado);
     const auto doDocumento = [&](No n) { return a.Ns(n) == ns && !a.Prefixado(n); };
     const auto nome = [&](No n) { return QString::fromUtf8(a.Nome(n)); };
@@ -407,14 +408,14 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
             return QString();
         const No e = emits.first();
         if (emits.size() > 1)
-            throw EVorqDFeException(QStringLiteral("Erro: O %1 contém mais de um grupo <emit>").arg(elemento));
+            throw EVorqDFeException(QStringLiteral("Erro: O %1 contém mais de um grupo <emit>").arg(elemento()));
         if (a.Pai(e) != assinado)
             throw EVorqDFeException(
                 QStringLiteral("Erro: O grupo <emit> aparece dentro de <%1>, fora do seu lugar no %2")
-                    .arg(nome(a.Pai(e)), elemento));
+                    .arg(nome(a.Pai(e)), elemento()));
         if (!doDocumento(e))
             throw EVorqDFeException(QStringLiteral("Erro: O grupo <emit> do %1 não está no namespace do documento")
-                                        .arg(elemento));
+                                        .arg(elemento()));
         base = e;
     }
     // Inside emit, any CNPJ or CPF counts; in an event's element, its own ones (a party inside
@@ -428,15 +429,16 @@ QString EmitenteEstrito(const A& a, typename A::No assinado, const QByteArray& i
                 docs << c;
     if (docs.isEmpty())
         return QString();
-    const QString quem =
-        base != assinado ? QStringLiteral("O grupo <emit> do ") + elemento : QStringLiteral("O ") + elemento;
+    const auto quem = [&] {
+        return base != assinado ? QStringLiteral("O grupo <emit> do ") + elemento() : QStringLiteral("O ") + elemento();
+    };
     if (docs.size() > 1)
-        throw EVorqDFeException(QStringLiteral("Erro: %1 traz mais de um CNPJ ou CPF").arg(quem));
+        throw EVorqDFeException(QStringLiteral("Erro: %1 traz mais de um CNPJ ou CPF").arg(quem()));
     const No d = docs.first();
     if (a.Pai(d) != base || !doDocumento(d) || a.Valido(a.Primeiro(d)))
         throw EVorqDFeException(QStringLiteral("Erro: %1 traz o CNPJ ou CPF fora do seu lugar: ele deve ser um campo "
                                                "simples, filho direto, no namespace do documento")
-                                    .arg(quem));
+                                    .arg(quem()));
     return FiltrarCNPJ(a.Texto(d));
 }
 
@@ -1173,17 +1175,9 @@ bool LocalizarCertificado(const QByteArray& x, qsizetype& ini, qsizetype& fim)
 }
 
 // The content of the first <X509Certificate> (letter case ignored), decoded, as the text
-// reader gives it.
-QByteArray CertificadoDoTexto(const QByteArray& x)
-{
-    qsizetype ini = 0, fim = 0;
-    if (!LocalizarCertificado(x, ini, fim))
-        return QByteArray();
-    return QByteArray::fromBase64(x.mid(ini, fim - ini));
-}
-
-// The same, the last one decoded on this thread kept with its text as written: the documents
-// checked come from a few signers, and decoding a certificate costs more than comparing its text.
+// reader gives it. The last one decoded on this thread is kept with its text as written: the
+// documents checked come from a few signers, and decoding a certificate costs more than
+// comparing its text.
 QByteArray CertificadoDoTextoGuardado(const QByteArray& x)
 {
     qsizetype ini = 0, fim = 0;
@@ -1251,17 +1245,22 @@ QList<int> ElementosPlanos(const TDocumentoPlano& d, QByteArrayView nome, QList<
     QList<int> r;
     if (nome.isEmpty() && !emits)
         return r;
-    const auto& els = d.Elementos();
+    // (The elements through a pointer of its own: the lists' appends would otherwise have the
+    // vector's start read again for every element.)
+    const TDocumentoPlano::Elemento* const els = d.Elementos().data();
     const char* t = d.Bytes().data();
-    const int n = int(els.size());
+    const int n = int(d.Elementos().size());
     // An element a check numbered has the name of its number: compared by numbers; the others by
     // their names.
     const TNomesConhecidos* numeros = d.Numeracao();
     const int numNome = numeros && !nome.isEmpty() ? numeros->Numero(nome) : -1;
-    const int numEmit = numeros ? numeros->Numero(QByteArrayView("emit")) : -1;
+    const int numEmit = numeros && emits ? numeros->Numero(QByteArrayView("emit")) : -1;
     for (int i = 0; i < n; ++i) {
-        const TDocumentoPlano::Elemento& e = els[size_t(i)];
+        const TDocumentoPlano::Elemento& e = els[i];
         if (numeros && e.id >= 0) {
+            // Most are neither: one test passes them.
+            if (e.id != numNome && e.id != numEmit) [[likely]]
+                continue;
             if (e.id == numNome)
                 r << i;
             if (emits && e.id == numEmit)
@@ -1379,16 +1378,45 @@ QStringList ConferirReferenciasPlanas(const TDocumentoPlano& d, int assinatura)
     return uris;
 }
 
-// ElementoSimples.
-bool SimplesPlano(const TDocumentoPlano& d, int e, QByteArrayView nome, QByteArrayView atributo)
+// The value of the attribute nome of e handed to f, as Atributo gives it (valid during the call
+// only; most values are handed as written, without a copy); false when e has no such attribute.
+template <class F>
+bool VerAtributoPlano(const TDocumentoPlano& d, int e, QByteArrayView nome, F&& f)
 {
-    if (!EhDSigPlano(d, e, nome) || FilhoPlano(d, e) >= 0)
-        return false;
-    QByteArray v;
-    return d.Elementos()[size_t(e)].atributos == 1 && d.Atributo(e, atributo, v);
+    struct Busca {
+        QByteArrayView nome;
+        F* f;
+        bool achado;
+    } b{nome, &f, false};
+    d.Atributos(e, [](void* c, QByteArrayView n, QByteArrayView v) {
+        auto* b = static_cast<Busca*>(c);
+        if (!b->achado && n == b->nome) {
+            b->achado = true;
+            (*b->f)(v);
+        }
+    }, &b);
+    return b.achado;
 }
 
-// FormaAssinatura.
+// ElementoSimples, its one attribute handed to f (as VerAtributoPlano), which says whether it is
+// one the form takes.
+template <class F>
+bool SimplesPlanoCom(const TDocumentoPlano& d, int e, QByteArrayView nome, QByteArrayView atributo, F&& f)
+{
+    if (!EhDSigPlano(d, e, nome) || FilhoPlano(d, e) >= 0 || d.Elementos()[size_t(e)].atributos != 1)
+        return false;
+    bool aceito = false;
+    return VerAtributoPlano(d, e, atributo, [&](QByteArrayView v) { aceito = f(v); }) && aceito;
+}
+
+// The algorithms the form takes, as the signatures write them.
+const QByteArray kAlgSha1("http://www.w3.org/2000/09/xmldsig#sha1");
+const QByteArray kAlgSha256("http://www.w3.org/2001/04/xmlenc#sha256");
+const QByteArray kAlgRsaSha1("http://www.w3.org/2000/09/xmldsig#rsa-sha1");
+const QByteArray kAlgRsaSha256("http://www.w3.org/2001/04/xmldsig-more#rsa-sha256");
+
+// FormaAssinatura. (Its attributes are compared where they are written: reading each into a
+// copy cost more than the rest of the form's checks.)
 struct FormaPlana {
     int signedInfo = -1, reference = -1, digestValue = -1, signatureValue = -1;
     const EVP_MD* digest = nullptr;
@@ -1399,6 +1427,9 @@ struct FormaPlana {
     bool Ler(const TDocumentoPlano& d, int sig)
     {
         const auto atributos = [&](int e) { return d.Elementos()[size_t(e)].atributos; };
+        const auto igual = [](QByteArrayView esperado) {
+            return [esperado](QByteArrayView v) { return v == esperado; };
+        };
         if (!EhDSigPlano(d, sig, "Signature"))
             return false;
         signedInfo = FilhoPlano(d, sig);
@@ -1414,11 +1445,18 @@ struct FormaPlana {
             if (!EhDSigPlano(d, resto, "Object"))
                 return false;
         int c = FilhoPlano(d, signedInfo);
-        if (!SimplesPlano(d, c, "CanonicalizationMethod", "Algorithm") || AtributoPlano(d, c, "Algorithm") != kC14N10)
+        if (!SimplesPlanoCom(d, c, "CanonicalizationMethod", "Algorithm", igual(kC14N10)))
             return false;
         c = ProximoPlano(d, c);
-        algAssinatura = AtributoPlano(d, c, "Algorithm");
-        if (!SimplesPlano(d, c, "SignatureMethod", "Algorithm") || !(assinatura = AssinaturaDe(algAssinatura)))
+        if (!SimplesPlanoCom(d, c, "SignatureMethod", "Algorithm", [&](QByteArrayView v) {
+                for (const QByteArray* alg : {&kAlgRsaSha1, &kAlgRsaSha256})
+                    if (v == *alg) {
+                        algAssinatura = *alg;
+                        assinatura = AssinaturaDe(*alg);
+                        return true;
+                    }
+                return false;
+            }))
             return false;
         reference = ProximoPlano(d, c);
         if (!EhDSigPlano(d, reference, "Reference") || ProximoPlano(d, reference) >= 0)
@@ -1434,13 +1472,19 @@ struct FormaPlana {
             return false;
         const int t1 = FilhoPlano(d, ts);
         const int t2 = t1 >= 0 ? ProximoPlano(d, t1) : -1;
-        if (!SimplesPlano(d, t1, "Transform", "Algorithm") || AtributoPlano(d, t1, "Algorithm") != kEnvelopada
-            || !SimplesPlano(d, t2, "Transform", "Algorithm") || AtributoPlano(d, t2, "Algorithm") != kC14N10
-            || ProximoPlano(d, t2) >= 0)
+        if (!SimplesPlanoCom(d, t1, "Transform", "Algorithm", igual(kEnvelopada))
+            || !SimplesPlanoCom(d, t2, "Transform", "Algorithm", igual(kC14N10)) || ProximoPlano(d, t2) >= 0)
             return false;
         c = ProximoPlano(d, ts);
-        algDigest = AtributoPlano(d, c, "Algorithm");
-        if (!SimplesPlano(d, c, "DigestMethod", "Algorithm") || !(digest = DigestDe(algDigest)))
+        if (!SimplesPlanoCom(d, c, "DigestMethod", "Algorithm", [&](QByteArrayView v) {
+                for (const QByteArray* alg : {&kAlgSha1, &kAlgSha256})
+                    if (v == *alg) {
+                        algDigest = *alg;
+                        digest = DigestDe(*alg);
+                        return true;
+                    }
+                return false;
+            }))
             return false;
         digestValue = ProximoPlano(d, c);
         return EhDSigPlano(d, digestValue, "DigestValue") && !atributos(digestValue)
@@ -1459,8 +1503,68 @@ int ElementoReferidoPlano(const TDocumentoPlano& d, const QList<int>& achados, c
     return achados.first();
 }
 
+// The base64 text t (its size a multiple of four) decoded, when it is of the plain form: the
+// alphabet's 64 characters only, '=' only as the last one or two. False for anything else, which
+// the caller then hands to Qt's decoder (this one is several times faster, and gives Qt's bytes
+// for every text it takes).
+bool Base64Simples(QByteArrayView t, QByteArray& r)
+{
+    static const auto valores = [] {
+        std::array<signed char, 256> v;
+        v.fill(-1);
+        const char alfabeto[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            v[uchar(alfabeto[i])] = static_cast<signed char>(i);
+        return v;
+    }();
+    const qsizetype n = t.size();
+    if (n == 0 || n % 4 != 0)
+        return false;
+    const int pad = t[n - 1] != '=' ? 0 : t[n - 2] != '=' ? 1 : 2;
+    r.resize(n / 4 * 3 - pad);
+    char* o = r.data();
+    const uchar* p = reinterpret_cast<const uchar*>(t.data());
+    const uchar* const fim = p + n - 4;
+    for (; p < fim; p += 4) {
+        const int a = valores[p[0]], b = valores[p[1]], c = valores[p[2]], d = valores[p[3]];
+        if ((a | b | c | d) < 0)
+            return false;
+        const quint32 x = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+        *o++ = char(x >> 16);
+        *o++ = char(x >> 8);
+        *o++ = char(x);
+    }
+    // The last group, with its padding.
+    const int a = valores[p[0]], b = valores[p[1]];
+    const int c = pad < 2 ? valores[p[2]] : 0, d = pad < 1 ? valores[p[3]] : 0;
+    if ((a | b | c | d) < 0)
+        return false;
+    const quint32 x = quint32(a) << 18 | quint32(b) << 12 | quint32(c) << 6 | quint32(d);
+    *o++ = char(x >> 16);
+    if (pad < 2)
+        *o++ = char(x >> 8);
+    if (pad < 1)
+        *o++ = char(x);
+    return true;
+}
+
 QByteArray Base64Plano(const TDocumentoPlano& d, int e)
 {
+    // Plain text without white space (as signers write the values) is decoded where it is written.
+    const TDocumentoPlano::Elemento& el = d.Elementos()[size_t(e)];
+    if (el.textoSimples) {
+        const QByteArrayView escrito = d.Bytes().sliced(el.fimAbertura, el.iniFechamento - el.fimAbertura);
+        if (std::none_of(escrito.begin(), escrito.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; })) {
+            if (escrito.size() % 4 != 0)
+                return QByteArray();
+            QByteArray simples;
+            if (Base64Simples(escrito, simples))
+                return simples;
+            auto r = QByteArray::fromBase64Encoding(QByteArray::fromRawData(escrito.data(), escrito.size()),
+                                                    QByteArray::AbortOnBase64DecodingErrors);
+            return r ? r.decoded : QByteArray();
+        }
+    }
     QByteArray t = d.Texto(e);
     t.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
     // Whole groups of four only: xmlsec refuses a value without its '=' padding.
@@ -1626,6 +1730,7 @@ void TDFeSSLXmlSignXmlSec::LiberarChave()
     if (FChave)
         xmlSecKeyDestroy(static_cast<xmlSecKeyPtr>(FChave));
     FChave = nullptr;
+    FChaveRsa = nullptr;
     EVP_PKEY_CTX_free(static_cast<EVP_PKEY_CTX*>(FContextoRsa));
     FContextoRsa = nullptr;
     FMdContextoRsa = nullptr;
@@ -1653,6 +1758,7 @@ const TDFeSSLXmlSignXmlSec::TChavePublica* TDFeSSLXmlSignXmlSec::ChavePublica(co
     nova.documento = DocumentoDoTitular(c, nova.assunto);
     EVP_PKEY* chave = X509_get0_pubkey(c);
     nova.chave = chave ? ChaveXmlSec(chave, c) : nullptr;
+    nova.rsa = ChaveRsa(nova.chave);
     X509_free(c);
     ERR_clear_error();
     if (!nova.chave)
@@ -1706,6 +1812,7 @@ void TDFeSSLXmlSignXmlSec::PrepararChave()
             FChave = ChaveXmlSec(openssl->ChavePrivada(), openssl->Certificado());
             if (!FChave)
                 throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
+            FChaveRsa = ChaveRsa(FChave);
             FChaveGeracao = cripto.Geracao();
         }
         return;
@@ -1723,6 +1830,7 @@ void TDFeSSLXmlSignXmlSec::PrepararChave()
                                               senha.constData(), nullptr, nullptr);
         if (!FChave)
             throw EVorqDFeException(QStringLiteral("Erro: Falha ao ler a Chave Privada de DadosPFX"));
+        FChaveRsa = ChaveRsa(FChave);
         FChaveOrigem = origem;
     }
 }
@@ -1946,7 +2054,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinatura(const QByteArray& ConteudoXML, QS
     InicializarXmlSecSeNecessario();
     MsgErro.clear();
     FAssinanteVerificado.clear();
-    const QByteArray cert = CertificadoDoTexto(ConteudoXML);
+    const QByteArray cert = CertificadoDoTextoGuardado(ConteudoXML);
     if (FViaDireta) {
         TVerificacao v = TVerificacao::ForaDoFormato;
         if (FViaFluxo) {
@@ -2073,7 +2181,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarDireto(const QByteArray& ConteudoXML, const QS
         return false; // the xmlsec way gives the message
     }
     PrepararChave();
-    EVP_PKEY* chave = ChaveRsa(FChave);
+    EVP_PKEY* chave = FChaveRsa;
     if (!chave || FpDFeSSL.DadosCertificado().DERBase64.isEmpty())
         return false;
 
@@ -2180,7 +2288,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarDireto(const Q
     const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
     if (!chavePublica)
         return TVerificacao::ForaDoFormato; // refused there with its message
-    EVP_PKEY* chave = ChaveRsa(chavePublica->chave);
+    EVP_PKEY* chave = chavePublica->rsa;
     if (!chave)
         return TVerificacao::ForaDoFormato;
     const QString assunto = chavePublica->assunto;
@@ -2317,7 +2425,7 @@ bool TDFeSSLXmlSignXmlSec::AssinarFluxo(const QByteArray& ConteudoXML, const QSt
         return false;
     const FormaPlana& forma = guardado.forma;
     PrepararChave();
-    EVP_PKEY* chave = ChaveRsa(FChave);
+    EVP_PKEY* chave = FChaveRsa;
     const QByteArray der = FpDFeSSL.DadosCertificado().DERBase64.toUtf8();
     if (!chave || der.isEmpty())
         return false;
@@ -2383,7 +2491,7 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::VerificarFluxo(const QB
     if (inf.isEmpty() || inf != infElement.toUtf8() || !SignatureNode.isEmpty() || !SelectionNamespaces.isEmpty())
         return TVerificacao::ForaDoFormato;
     const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
-    EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;
+    EVP_PKEY* chave = chavePublica ? chavePublica->rsa : nullptr;
     if (!chave)
         return TVerificacao::ForaDoFormato;
     TDocumentoPlano& d = FPlano;
@@ -2452,7 +2560,8 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TCh
         valida = iniciado
                  && EVP_PKEY_verify(ctx, reinterpret_cast<const unsigned char*>(valor.constData()), size_t(valor.size()),
                                     h, tamH) == 1;
-        ERR_clear_error();
+        if (ERR_peek_error() != 0) // (clearing an empty queue costs as much as a short digest)
+            ERR_clear_error();
         if (!iniciado)
             return TVerificacao::ForaDoFormato;
     }
@@ -2487,7 +2596,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
     const QByteArray cert = CertificadoDoTextoGuardado(
         QByteArray::fromRawData(Lida.assinaturaCanonica.data(), Lida.assinaturaCanonica.size()));
     const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
-    EVP_PKEY* chave = chavePublica ? ChaveRsa(chavePublica->chave) : nullptr;
+    EVP_PKEY* chave = chavePublica ? chavePublica->rsa : nullptr;
     if (!chave)
         return false;
     try {

@@ -90,6 +90,7 @@ private:
     // load it came from); otherwise it is read from the PKCS#12 data and kept while the data and
     // password stay the same. Unpacking a PFX costs far more than the signature itself.
     void* FChave = nullptr;
+    evp_pkey_st* FChaveRsa = nullptr; // FChave's RSA key (null for another kind), looked up once
     QByteArray FChaveOrigem;
     quint64 FChaveGeracao = 0;
     void LiberarChave();
@@ -104,6 +105,7 @@ private:
     struct TChavePublica {
         QByteArray der;
         void* chave = nullptr; // xmlSecKeyPtr
+        evp_pkey_st* rsa = nullptr; // its RSA key (null for another kind), looked up once
         QString assunto;
         QString documento; // the holder's CNPJ or CPF, digits (empty when it names none)
         // The key's RSA checking context for one digest, set up at its first use (EVP_PKEY_CTX).

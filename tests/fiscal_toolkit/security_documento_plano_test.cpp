@@ -645,6 +645,10 @@ TEST_F(AssinaturaFluxoTest, AlteracoesJulgadasComoAsOutrasVias)
         {"comentario no SignatureValue", "<SignatureValue>", "<SignatureValue><!-- x -->", true},
         // xmlsec refuses base64 without its padding; so do the other ways, leaving it to xmlsec.
         {"valor da assinatura sem o '='", "==</SignatureValue>", "</SignatureValue>", false, false},
+        // Values outside the plain form are decoded the general way, to the same verdicts.
+        {"valor da assinatura em linhas", "<SignatureValue>", "<SignatureValue>\n", true},
+        {"valor da assinatura com '=' antes do fim", "==</SignatureValue>", "=A</SignatureValue>", false, false},
+        {"valor da assinatura com caractere de fora", "==</SignatureValue>", "*=</SignatureValue>", false, false},
         {"digest em linhas: outro SignedInfo", "<DigestValue>", "<DigestValue>\n", false},
         {"prefixo: pela libxml2", "<NFe ", "<NFe xmlns:x=\"urn:x\" ", false, false},
         // Outside the canonical form, and read by text readers: refused.
