@@ -648,7 +648,7 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const st
         p.forma[size_t(e - de)] = FEl[size_t(e)].nome * 2 + FEl[size_t(e)].simples;
 }
 
-void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares)
+void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo)
 {
     using X = vorq::TLeitorIndexado;
     if (n == 0)
@@ -877,10 +877,12 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
     };
     if (plano && lugares && plano->listaFixa == campos && achados == plano->achado.data() && plano->separado) {
         // A list made once, on a group shaped as the one its plan was made on: the fields absent
-        // there reset in one run, then the others read, in the list's order (no two of the list
-        // write one place, so the order between the two runs changes nothing).
-        for (const qint32 i : plano->ausentes)
-            zerar(campos[size_t(i)].forma, base + lugares[i]);
+        // there reset in one run (none to reset in a new group), then the others read, in the
+        // list's order (no two of the list write one place, so the order between the two runs
+        // changes nothing).
+        if (!novo)
+            for (const qint32 i : plano->ausentes)
+                zerar(campos[size_t(i)].forma, base + lugares[i]);
         for (const qint32 i : plano->outros)
             ler(size_t(i), base + lugares[i], achados[i] >= 0 ? de + achados[i] : -1);
         return;

@@ -219,8 +219,10 @@ public:
     // walk of the group: each field's element is the first of its name without attributes in it.
     void LerCampos(const CampoLido* campos, size_t n) { LerCampos(campos, n, nullptr, nullptr); }
     // The same for a list made once for a kind of group: each field's value goes to base +
-    // lugares[i] instead of its destino (not read where lugares[i] < 0).
-    void LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares);
+    // lugares[i] instead of its destino (not read where lugares[i] < 0). novo: each place an
+    // absent field would reset holds the value the reset gives it already (a group of an item
+    // just added, whose list's places hold their defaults): absent fields are then left alone.
+    void LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo = false);
     // ConferirNomesLidos's check of a name searched: a group in the group of level nivel - 1, a
     // field (nivel 0) in the current group.
     [[gnu::cold]] [[gnu::noinline]] void Conferir(int nivel, Nome nome);
