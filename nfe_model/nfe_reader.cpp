@@ -105,6 +105,19 @@ quint64 ChaveDoCodigo(QStringView v)
     return k;
 }
 
+// The text b as a field's value: ultimo itself (shared, not copied) when it holds the same
+// characters, as the same field of the item before mostly does; else made again and kept there.
+inline const QString& TextoRepetido(QString& ultimo, QLatin1StringView b)
+{
+    bool igual = !ultimo.isNull() && ultimo.size() == b.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(ultimo.constData());
+    for (qsizetype i = 0; igual && i < b.size(); ++i) // (short texts: no call to compare them)
+        igual = u[i] == char16_t(uchar(b.data()[i]));
+    if (!igual)
+        ultimo = QString::fromLatin1(b);
+    return ultimo;
+}
+
 } // namespace
 
 bool IndicePlano::Soltar()
@@ -807,10 +820,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
                     d = QString::fromLatin1(b);
                     return;
                 }
-                QString& ultimo = plano->textos[i];
-                if (ultimo.isNull() || ultimo.size() != b.size() || QLatin1StringView(b) != ultimo)
-                    ultimo = QString::fromLatin1(b);
-                d = ultimo;
+                d = TextoRepetido(plano->textos[i], b);
                 return;
             }
         }
@@ -883,8 +893,22 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
         if (!novo)
             for (const qint32 i : plano->ausentes)
                 zerar(campos[size_t(i)].forma, base + lugares[i]);
-        for (const qint32 i : plano->outros)
-            ler(size_t(i), base + lugares[i], achados[i] >= 0 ? de + achados[i] : -1);
+        for (const PlanoCampos::Passo& s : plano->passos) {
+            void* const destino = base + s.lugar;
+            const qint32 e = s.achado >= 0 ? de + s.achado : -1;
+            // (an amount or a text of plain ASCII, most of an item's fields, as ler reads it)
+            if (e >= 0 && FEl[size_t(e)].literal) {
+                if (s.forma == CampoLido::Moeda) {
+                    *static_cast<Currency*>(destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), campos[s.campo].nome.texto);
+                    continue;
+                }
+                if (s.forma == CampoLido::Texto || s.forma == CampoLido::Espacos) {
+                    *static_cast<QString*>(destino) = TextoRepetido(plano->textos[size_t(s.campo)], ConteudoAscii(FEl[size_t(e)]));
+                    continue;
+                }
+            }
+            ler(size_t(s.campo), destino, e);
+        }
         return;
     }
     // The values in the list's order (an absent field's value is written only where the model
@@ -904,6 +928,7 @@ void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const
 {
     p.ausentes.clear();
     p.outros.clear();
+    p.passos.clear();
     p.separado = false;
     for (size_t i = 0; i < n; ++i)
         for (size_t j = i + 1; lugares[i] >= 0 && j < n; ++j)
@@ -920,6 +945,9 @@ void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const
         else
             p.outros.push_back(qint32(i));
     }
+    p.passos.clear();
+    for (const qint32 i : p.outros)
+        p.passos.push_back({i, qint32(lugares[i]), p.achado[size_t(i)], uchar(campos[i].forma)});
     p.separado = true;
 }
 

@@ -379,6 +379,13 @@ private:
         // without a text, and the others, each in the list's order (SepararAusentes); separado is
         // false when they are not set for the plan's fields.
         std::vector<qint32> ausentes, outros;
+        // The outros as they are read: each field's number in the list, its place, its element's
+        // place in the group (-1: absent) and its form, side by side.
+        struct Passo {
+            qint32 campo, lugar, achado;
+            unsigned char forma; // (a CampoLido::Forma)
+        };
+        std::vector<Passo> passos;
         bool separado = false;
     };
     // Sets the plan's ausentes and outros from its achado; leaves them unset when two fields of
