@@ -11,6 +11,7 @@
 #include "nfe_model/toolkit_bridge.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 
 using namespace nfer;
@@ -896,7 +897,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
         for (const PlanoCampos::Passo& s : plano->passos) {
             void* const destino = base + s.lugar;
             const qint32 e = s.achado >= 0 ? de + s.achado : -1;
-            // (an amount or a text of plain ASCII, most of an item's fields, as ler reads it)
+            // (an amount, a number or a text of plain ASCII, most of an item's fields, as ler reads it)
             if (e >= 0 && FEl[size_t(e)].literal) {
                 if (s.forma == CampoLido::Moeda) {
                     *static_cast<Currency*>(destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), campos[s.campo].nome.texto);
@@ -904,6 +905,10 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
                 }
                 if (s.forma == CampoLido::Texto || s.forma == CampoLido::Espacos) {
                     *static_cast<QString*>(destino) = TextoRepetido(plano->textos[size_t(s.campo)], ConteudoAscii(FEl[size_t(e)]));
+                    continue;
+                }
+                if (s.forma == CampoLido::Double) {
+                    *static_cast<double*>(destino) = X::ValorDouble(Conteudo(FEl[size_t(e)], e), campos[s.campo].nome.texto);
                     continue;
                 }
             }
@@ -930,10 +935,21 @@ void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const
     p.outros.clear();
     p.passos.clear();
     p.separado = false;
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; lugares[i] >= 0 && j < n; ++j)
-            if (lugares[j] == lugares[i])
-                return; // two fields of one place: read in the list's order
+    // (places are a group's members: a mark per byte of a group as large as the model's)
+    std::bitset<kMaiorLugarMarcado> marcados;
+    for (size_t i = 0; i < n; ++i) {
+        if (lugares[i] < 0)
+            continue;
+        if (lugares[i] >= std::ptrdiff_t(kMaiorLugarMarcado)) { // (none is: compared in turn)
+            for (size_t j = i + 1; j < n; ++j)
+                if (lugares[j] == lugares[i])
+                    return;
+            continue;
+        }
+        if (marcados.test(size_t(lugares[i])))
+            return; // two fields of one place: read in the list's order
+        marcados.set(size_t(lugares[i]));
+    }
     for (size_t i = 0; i < n; ++i) {
         if (lugares[i] < 0)
             return;

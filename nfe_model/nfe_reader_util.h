@@ -391,6 +391,7 @@ private:
     // Sets the plan's ausentes and outros from its achado; leaves them unset when two fields of
     // the list write one place.
     static void SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n);
+    static constexpr size_t kMaiorLugarMarcado = 8192;
     // A list's plan is found by its first and last names' numbers and its length: from the place
     // they point to, the next few are tried for the list's own or one this document has not used,
     // so that two of an item's lists never take turns at one place (each would walk its group
@@ -428,7 +429,12 @@ struct LeitorPlano {
     {
         if (gConferirNomesLidos) [[unlikely]]
             L.Conferir(nivel, tag);
-        return L.Extrai(nivel, L.Id(tag), tag.texto, item, tag.grafia) != IndicePlano::kNenhum;
+        const int id = L.Id(tag);
+        if (id < 0 && nivel >= 1 && nivel <= 9) { // a name no element has, most of an item's groups
+            L.SetGrupo(IndicePlano::kNenhum);
+            return false;
+        }
+        return L.Extrai(nivel, id, tag.texto, item, tag.grafia) != IndicePlano::kNenhum;
     }
     TGrupo Grupo() const { return L.Grupo(); }
     void SetGrupo(TGrupo g) { L.SetGrupo(g); }
