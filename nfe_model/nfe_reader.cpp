@@ -383,7 +383,8 @@ bool IndicePlano::MontarNomes()
         proximo[e] = kFim;
         NomeNoDocumento& N = nomes[nome];
         if (!N.presente) {
-            N = {qint32(e), qint32(e), ultimo, qint32(grafia), qint32(e), 0, -1, 0, -1, 1, 0};
+            N = {.presente = 1, .varias = 0, .primeiraGrafia = qint32(grafia), .ultimo = qint32(e), .fim = ultimo,
+                 .primeiro = qint32(e), .cursor = qint32(e), .desde = 0, .itemDe = -1, .item = 0, .itemEl = -1};
             FPresentes.push_back(nome);
             continue;
         }

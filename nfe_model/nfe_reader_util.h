@@ -323,19 +323,20 @@ private:
     int FGlobais = 0;                   // the layout's names: numbers below it are theirs
     // Per name without case (the layout's first, then this document's own); only the fields of
     // a name met in this document (presente) hold anything.
-    struct NomeNoDocumento {
-        qint32 primeiro;       // its elements, linked in order through FProximo from the first
-        qint32 ultimo;         // the last one met while numbering
-        qint32 fim;            // one past the last descendant of that one
-        qint32 primeiraGrafia; // the spelling first met
-        // Where its last search stopped (kFim: past the last), and from where no element of the
-        // name comes before it.
-        qint32 cursor, desde;
-        qint32 itemDe, item, itemEl; // the last item-th element Extrai found, in the group at itemDe
+    // (what numbering each element looks at first, in one aligned run: never across two lines)
+    struct alignas(16) NomeNoDocumento {
         char presente;
         // Written in more than one letter case (a field pIS beside a group PIS): its groups then
         // found by their exact spelling.
         char varias;
+        qint32 primeiraGrafia; // the spelling first met
+        qint32 ultimo;         // the last one met while numbering
+        qint32 fim;            // one past the last descendant of that one
+        qint32 primeiro;       // its elements, linked in order through FProximo from the first
+        // Where its last search stopped (kFim: past the last), and from where no element of the
+        // name comes before it.
+        qint32 cursor, desde;
+        qint32 itemDe, item, itemEl; // the last item-th element Extrai found, in the group at itemDe
     };
     static constexpr qint32 kFim = 0x7fffffff; // after every element
     std::vector<NomeNoDocumento> FNomes;
