@@ -491,7 +491,7 @@ namespace {
 // reform's note) each phase beside the write, as counters in writes (parse_w the door's parse
 // alone, porta_w the door whole, ass_w signature and certificate, montar_w the reader's index of
 // the door's reading, lerplano_w the reader filling the note, itens_w 50 empty items); 2 the
-// reader alone, 3 the door alone, 4 (5: the reform's note) TNotasFiscais::AdicionarVerificada
+// reader alone (6: on the reform's note), 3 the door alone, 4 (5: the reform's note) TNotasFiscais::AdicionarVerificada
 // alone, in a loop to run under perf.
 void FasesLeitura(benchmark::State& state)
 {
@@ -505,7 +505,7 @@ void FasesLeitura(benchmark::State& state)
     TNFe modelo = nfe;
     notas.Clear();
     QByteArray reforma = texto;
-    if (state.range(0) == 1 || state.range(0) == 5)
+    if (state.range(0) == 1 || state.range(0) == 5 || state.range(0) == 6)
         for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
             if (QByteArray(g.nome).contains("reforma"))
                 reforma = g.acrescentar(texto);
@@ -519,14 +519,14 @@ void FasesLeitura(benchmark::State& state)
             benchmark::DoNotOptimize(TDocumentoFiscal(proc).Texto().size());
         return;
     }
-    if (state.range(0) >= 4) {
+    if (state.range(0) == 4 || state.range(0) == 5) {
         for (auto _ : state) {
             comp->NotasFiscais().Clear();
             benchmark::DoNotOptimize(comp->NotasFiscais().AdicionarVerificada(proc).NFe().Det.Count());
         }
         return;
     }
-    if (state.range(0) == 2) {
+    if (state.range(0) == 2 || state.range(0) == 6) {
         for (auto _ : state) {
             TNFe n;
             TNFeR r(n);
@@ -569,6 +569,6 @@ void FasesLeitura(benchmark::State& state)
     state.counters["lerplano_w"] = tLer / tEscrever;
     state.counters["itens_w"] = tItens / tEscrever;
 }
-BENCHMARK(FasesLeitura)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(FasesLeitura)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 #endif

@@ -11,6 +11,7 @@
 #include "nfe_model/toolkit_bridge.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstring>
 
 using namespace nfer;
@@ -103,6 +104,19 @@ quint64 ChaveDoCodigo(QStringView v)
         k |= quint64(u) << (8 * i);
     }
     return k;
+}
+
+// The text b as a field's value: ultimo itself (shared, not copied) when it holds the same
+// characters, as the same field of the item before mostly does; else made again and kept there.
+inline const QString& TextoRepetido(QString& ultimo, QLatin1StringView b)
+{
+    bool igual = !ultimo.isNull() && ultimo.size() == b.size();
+    const char16_t* u = reinterpret_cast<const char16_t*>(ultimo.constData());
+    for (qsizetype i = 0; igual && i < b.size(); ++i) // (short texts: no call to compare them)
+        igual = u[i] == char16_t(uchar(b.data()[i]));
+    if (!igual)
+        ultimo = QString::fromLatin1(b);
+    return ultimo;
 }
 
 } // namespace
@@ -369,7 +383,8 @@ bool IndicePlano::MontarNomes()
         proximo[e] = kFim;
         NomeNoDocumento& N = nomes[nome];
         if (!N.presente) {
-            N = {qint32(e), qint32(e), ultimo, qint32(grafia), qint32(e), 0, -1, 0, -1, 1, 0};
+            N = {.presente = 1, .varias = 0, .primeiraGrafia = qint32(grafia), .ultimo = qint32(e), .fim = ultimo,
+                 .primeiro = qint32(e), .cursor = qint32(e), .desde = 0, .itemDe = -1, .item = 0, .itemEl = -1};
             FPresentes.push_back(nome);
             continue;
         }
@@ -648,7 +663,7 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const st
         p.forma[size_t(e - de)] = FEl[size_t(e)].nome * 2 + FEl[size_t(e)].simples;
 }
 
-void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares)
+void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo)
 {
     using X = vorq::TLeitorIndexado;
     if (n == 0)
@@ -807,10 +822,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
                     d = QString::fromLatin1(b);
                     return;
                 }
-                QString& ultimo = plano->textos[i];
-                if (ultimo.isNull() || ultimo.size() != b.size() || QLatin1StringView(b) != ultimo)
-                    ultimo = QString::fromLatin1(b);
-                d = ultimo;
+                d = TextoRepetido(plano->textos[i], b);
                 return;
             }
         }
@@ -877,12 +889,32 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
     };
     if (plano && lugares && plano->listaFixa == campos && achados == plano->achado.data() && plano->separado) {
         // A list made once, on a group shaped as the one its plan was made on: the fields absent
-        // there reset in one run, then the others read, in the list's order (no two of the list
-        // write one place, so the order between the two runs changes nothing).
-        for (const qint32 i : plano->ausentes)
-            zerar(campos[size_t(i)].forma, base + lugares[i]);
-        for (const qint32 i : plano->outros)
-            ler(size_t(i), base + lugares[i], achados[i] >= 0 ? de + achados[i] : -1);
+        // there reset in one run (none to reset in a new group), then the others read, in the
+        // list's order (no two of the list write one place, so the order between the two runs
+        // changes nothing).
+        if (!novo)
+            for (const qint32 i : plano->ausentes)
+                zerar(campos[size_t(i)].forma, base + lugares[i]);
+        for (const PlanoCampos::Passo& s : plano->passos) {
+            void* const destino = base + s.lugar;
+            const qint32 e = s.achado >= 0 ? de + s.achado : -1;
+            // (an amount, a number or a text of plain ASCII, most of an item's fields, as ler reads it)
+            if (e >= 0 && FEl[size_t(e)].literal) {
+                if (s.forma == CampoLido::Moeda) {
+                    *static_cast<Currency*>(destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), campos[s.campo].nome.texto);
+                    continue;
+                }
+                if (s.forma == CampoLido::Texto || s.forma == CampoLido::Espacos) {
+                    *static_cast<QString*>(destino) = TextoRepetido(plano->textos[size_t(s.campo)], ConteudoAscii(FEl[size_t(e)]));
+                    continue;
+                }
+                if (s.forma == CampoLido::Double) {
+                    *static_cast<double*>(destino) = X::ValorDouble(Conteudo(FEl[size_t(e)], e), campos[s.campo].nome.texto);
+                    continue;
+                }
+            }
+            ler(size_t(s.campo), destino, e);
+        }
         return;
     }
     // The values in the list's order (an absent field's value is written only where the model
@@ -902,11 +934,23 @@ void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const
 {
     p.ausentes.clear();
     p.outros.clear();
+    p.passos.clear();
     p.separado = false;
-    for (size_t i = 0; i < n; ++i)
-        for (size_t j = i + 1; lugares[i] >= 0 && j < n; ++j)
-            if (lugares[j] == lugares[i])
-                return; // two fields of one place: read in the list's order
+    // (places are a group's members: a mark per byte of a group as large as the model's)
+    std::bitset<kMaiorLugarMarcado> marcados;
+    for (size_t i = 0; i < n; ++i) {
+        if (lugares[i] < 0)
+            continue;
+        if (lugares[i] >= std::ptrdiff_t(kMaiorLugarMarcado)) { // (none is: compared in turn)
+            for (size_t j = i + 1; j < n; ++j)
+                if (lugares[j] == lugares[i])
+                    return;
+            continue;
+        }
+        if (marcados.test(size_t(lugares[i])))
+            return; // two fields of one place: read in the list's order
+        marcados.set(size_t(lugares[i]));
+    }
     for (size_t i = 0; i < n; ++i) {
         if (lugares[i] < 0)
             return;
@@ -918,6 +962,9 @@ void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const
         else
             p.outros.push_back(qint32(i));
     }
+    p.passos.clear();
+    for (const qint32 i : p.outros)
+        p.passos.push_back({i, qint32(lugares[i]), p.achado[size_t(i)], uchar(campos[i].forma)});
     p.separado = true;
 }
 

@@ -6,6 +6,7 @@
 #include "nfe_model/nfe_reader_util.h"
 
 #include <charconv>
+#include <cmath>
 #include <type_traits>
 
 using namespace nfer;
@@ -24,18 +25,23 @@ public:
         for (const CampoLido& c : campos) {
             lugares_.push_back(c.destino ? static_cast<const char*>(c.destino) - reinterpret_cast<const char*>(&modelo)
                                          : -1);
+            if (c.destino && !Zerado(c.forma, c.destino))
+                padraoZerado_ = false;
             campos_.push_back(c);
             campos_.back().destino = nullptr; // (the model's, gone with it: each reading gives its own)
         }
     }
 
+    // Reads the group's fields into g. novo: g is a group of an item just added, none of the
+    // list's places written since (an absent field then needs no reset where the group's
+    // default is the reset's value).
     template <class R>
-    void Ler(R& L, G& g) const
+    void Ler(R& L, G& g, bool novo) const
     {
         char* const base = reinterpret_cast<char*>(&g);
         const size_t n = campos_.size();
         if constexpr (std::is_same_v<R, LeitorPlano>) {
-            L.L.LerCampos(campos_.data(), n, base, lugares_.data());
+            L.L.LerCampos(campos_.data(), n, base, lugares_.data(), novo && padraoZerado_);
         } else {
             // (the text's ways read a list field by field)
             for (size_t i = 0; i < n; ++i) {
@@ -48,8 +54,22 @@ public:
     }
 
 private:
+    // Whether the value at v is the one an absent field of the form is reset to (a form that is
+    // not reset, a code, always is).
+    static bool Zerado(CampoLido::Forma f, const void* v)
+    {
+        switch (f) {
+        case CampoLido::Texto:
+        case CampoLido::Espacos: return static_cast<const QString*>(v)->isNull();
+        case CampoLido::Inteiro: return *static_cast<const int*>(v) == 0;
+        case CampoLido::Double: return *static_cast<const double*>(v) == 0 && !std::signbit(*static_cast<const double*>(v));
+        case CampoLido::Moeda: return static_cast<const Currency*>(v)->Valor().Unidades() == 0;
+        default: return true;
+        }
+    }
     std::vector<CampoLido> campos_;
     std::vector<std::ptrdiff_t> lugares_;
+    bool padraoZerado_ = true; // every place holds its reset value in a new group
 };
 
 const QString DET = QStringLiteral("<det nItem=");
@@ -283,7 +303,7 @@ void TNFeR::LerItemProd(R& L, int indice)
         });
     };
     static const CamposDoGrupo<TProd> kCampos = campos(false), kCampos4 = campos(true);
-    (FNFe.infNFe.Versao() + 1e-6 >= 4.00 ? kCampos4 : kCampos).Ler(L, p);
+    (FNFe.infNFe.Versao() + 1e-6 >= 4.00 ? kCampos4 : kCampos).Ler(L, p, true);
 
     p.NVE.Clear();
     for (int i = 1; L.Extrai(3, ZEL_NOME("NVE"), i); ++i)
@@ -484,7 +504,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("vICMSSTDest"), &m.vICMSSTDest},
             });
         }();
-        kCampos.Ler(L, m);
+        kCampos.Ler(L, m, true);
         // A monophase fuel situation (layout of 2023): its quantity, rate per unit and tax, read
         // only for those situations.
         if (m.CST == cst02 || m.CST == cst15 || m.CST == cst53 || m.CST == cst61) {
@@ -506,7 +526,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                     {ZEL_NOME("motRedAdRem"), &m.motRedAdRem},
                 });
             }();
-            kCamposMono.Ler(L, m);
+            kCamposMono.Ler(L, m, true);
         }
         if (m.CST == cst10 && !m.UFST.isEmpty())
             m.CST = cstPart10;
@@ -532,7 +552,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("vICMSUFRemet"), &u.vICMSUFRemet},
             });
         }();
-        kCampos.Ler(L, u);
+        kCampos.Ler(L, u, true);
     }
 
     if (L.Extrai(3, ZEL_NOME("IPI"))) {
@@ -547,7 +567,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("cEnq"), &ipi.cEnq},
             });
         }();
-        kCampos.Ler(L, ipi);
+        kCampos.Ler(L, ipi, true);
         ipi.CST = FNFe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
         if (L.Extrai(4, ZEL_NOME("IPITrib"))) {
             static const CamposDoGrupo<TIPI> kCamposTrib = [] {
@@ -561,7 +581,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                     {ZEL_NOME("vIPI"), &ipi.vIPI},
                 });
             }();
-            kCamposTrib.Ler(L, ipi);
+            kCamposTrib.Ler(L, ipi, true);
         }
         if (L.Extrai(4, ZEL_NOME("IPINT")))
             ipi.CST = C(L, ZEL_NOME("CST"), StrParaCstIpi);
@@ -577,7 +597,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("vIOF"), &i.vIOF},
             });
         }();
-        kCampos.Ler(L, imp.II);
+        kCampos.Ler(L, imp.II, true);
     }
 
     if (L.Extrai(3, ZEL_NOME("PIS"))) {
@@ -586,7 +606,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
             return Contribuicao(p, &p.CST, StrParaCstPis, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBC,
                                                        p.pPIS, p.qBCProd, p.vAliqProd, p.vPIS);
         }();
-        kCampos.Ler(L, imp.PIS);
+        kCampos.Ler(L, imp.PIS, true);
     }
     if (L.Extrai(3, ZEL_NOME("PISST"))) {
         static const CamposDoGrupo<TPISST> kCampos = [] {
@@ -594,7 +614,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
             return Contribuicao(p, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBc, p.pPis, p.qBCProd,
                                                          p.vAliqProd, p.vPIS);
         }();
-        kCampos.Ler(L, imp.PISST);
+        kCampos.Ler(L, imp.PISST, true);
     }
     if (L.Extrai(3, ZEL_NOME("COFINS"))) {
         static const CamposDoGrupo<TCOFINS> kCampos = [] {
@@ -603,7 +623,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                                                           ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd,
                                                           c.vCOFINS);
         }();
-        kCampos.Ler(L, imp.COFINS);
+        kCampos.Ler(L, imp.COFINS, true);
     }
     if (L.Extrai(3, ZEL_NOME("COFINSST"))) {
         static const CamposDoGrupo<TCOFINSST> kCampos = [] {
@@ -611,7 +631,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
             return Contribuicao(c, ZEL_NOME("pCOFINS"), ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS,
                                                             c.qBCProd, c.vAliqProd, c.vCOFINS);
         }();
-        kCampos.Ler(L, imp.COFINSST);
+        kCampos.Ler(L, imp.COFINSST, true);
     }
     if (L.Extrai(3, ZEL_NOME("ISSQN"))) {
         TISSQN& s = imp.ISSQN;
@@ -637,6 +657,6 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("indIncentivo"), &s.indIncentivo, StrParaIndIncentivo},
             });
         }();
-        kCampos.Ler(L, s);
+        kCampos.Ler(L, s, true);
     }
 }

@@ -219,8 +219,10 @@ public:
     // walk of the group: each field's element is the first of its name without attributes in it.
     void LerCampos(const CampoLido* campos, size_t n) { LerCampos(campos, n, nullptr, nullptr); }
     // The same for a list made once for a kind of group: each field's value goes to base +
-    // lugares[i] instead of its destino (not read where lugares[i] < 0).
-    void LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares);
+    // lugares[i] instead of its destino (not read where lugares[i] < 0). novo: each place an
+    // absent field would reset holds the value the reset gives it already (a group of an item
+    // just added, whose list's places hold their defaults): absent fields are then left alone.
+    void LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo = false);
     // ConferirNomesLidos's check of a name searched: a group in the group of level nivel - 1, a
     // field (nivel 0) in the current group.
     [[gnu::cold]] [[gnu::noinline]] void Conferir(int nivel, Nome nome);
@@ -321,19 +323,20 @@ private:
     int FGlobais = 0;                   // the layout's names: numbers below it are theirs
     // Per name without case (the layout's first, then this document's own); only the fields of
     // a name met in this document (presente) hold anything.
-    struct NomeNoDocumento {
-        qint32 primeiro;       // its elements, linked in order through FProximo from the first
-        qint32 ultimo;         // the last one met while numbering
-        qint32 fim;            // one past the last descendant of that one
-        qint32 primeiraGrafia; // the spelling first met
-        // Where its last search stopped (kFim: past the last), and from where no element of the
-        // name comes before it.
-        qint32 cursor, desde;
-        qint32 itemDe, item, itemEl; // the last item-th element Extrai found, in the group at itemDe
+    // (what numbering each element looks at first, in one aligned run: never across two lines)
+    struct alignas(16) NomeNoDocumento {
         char presente;
         // Written in more than one letter case (a field pIS beside a group PIS): its groups then
         // found by their exact spelling.
         char varias;
+        qint32 primeiraGrafia; // the spelling first met
+        qint32 ultimo;         // the last one met while numbering
+        qint32 fim;            // one past the last descendant of that one
+        qint32 primeiro;       // its elements, linked in order through FProximo from the first
+        // Where its last search stopped (kFim: past the last), and from where no element of the
+        // name comes before it.
+        qint32 cursor, desde;
+        qint32 itemDe, item, itemEl; // the last item-th element Extrai found, in the group at itemDe
     };
     static constexpr qint32 kFim = 0x7fffffff; // after every element
     std::vector<NomeNoDocumento> FNomes;
@@ -377,11 +380,19 @@ private:
         // without a text, and the others, each in the list's order (SepararAusentes); separado is
         // false when they are not set for the plan's fields.
         std::vector<qint32> ausentes, outros;
+        // The outros as they are read: each field's number in the list, its place, its element's
+        // place in the group (-1: absent) and its form, side by side.
+        struct Passo {
+            qint32 campo, lugar, achado;
+            unsigned char forma; // (a CampoLido::Forma)
+        };
+        std::vector<Passo> passos;
         bool separado = false;
     };
     // Sets the plan's ausentes and outros from its achado; leaves them unset when two fields of
     // the list write one place.
     static void SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n);
+    static constexpr size_t kMaiorLugarMarcado = 8192;
     // A list's plan is found by its first and last names' numbers and its length: from the place
     // they point to, the next few are tried for the list's own or one this document has not used,
     // so that two of an item's lists never take turns at one place (each would walk its group
@@ -419,7 +430,12 @@ struct LeitorPlano {
     {
         if (gConferirNomesLidos) [[unlikely]]
             L.Conferir(nivel, tag);
-        return L.Extrai(nivel, L.Id(tag), tag.texto, item, tag.grafia) != IndicePlano::kNenhum;
+        const int id = L.Id(tag);
+        if (id < 0 && nivel >= 1 && nivel <= 9) { // a name no element has, most of an item's groups
+            L.SetGrupo(IndicePlano::kNenhum);
+            return false;
+        }
+        return L.Extrai(nivel, id, tag.texto, item, tag.grafia) != IndicePlano::kNenhum;
     }
     TGrupo Grupo() const { return L.Grupo(); }
     void SetGrupo(TGrupo g) { L.SetGrupo(g); }

@@ -31,7 +31,8 @@ namespace {
 
 int numero(const QString& s, int pos, int len)
 {
-    const QString pedaco = s.mid(pos - 1, len);
+    // (in place: QStringView's toInt reads as QString's does)
+    const QStringView pedaco = QStringView(s).mid(pos - 1, len);
     bool ok = false;
     const int v = pedaco.toInt(&ok);
     if (!ok)
