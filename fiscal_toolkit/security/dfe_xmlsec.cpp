@@ -1430,6 +1430,19 @@ struct FormaPlana {
         const auto igual = [](QByteArrayView esperado) {
             return [esperado](QByteArrayView v) { return v == esperado; };
         };
+        // One of the two algorithms accepted: its name and implementation kept.
+        const auto umDe = [](const QByteArray& a, const QByteArray& b, QByteArray& nome, const EVP_MD*& md,
+                             const EVP_MD* (*de)(const QByteArray&)) {
+            return [&a, &b, &nome, &md, de](QByteArrayView v) {
+                for (const QByteArray* alg : {&a, &b})
+                    if (v == *alg) {
+                        nome = *alg;
+                        md = de(*alg);
+                        return true;
+                    }
+                return false;
+            };
+        };
         if (!EhDSigPlano(d, sig, "Signature"))
             return false;
         signedInfo = FilhoPlano(d, sig);
@@ -1448,15 +1461,8 @@ struct FormaPlana {
         if (!SimplesPlanoCom(d, c, "CanonicalizationMethod", "Algorithm", igual(kC14N10)))
             return false;
         c = ProximoPlano(d, c);
-        if (!SimplesPlanoCom(d, c, "SignatureMethod", "Algorithm", [&](QByteArrayView v) {
-                for (const QByteArray* alg : {&kAlgRsaSha1, &kAlgRsaSha256})
-                    if (v == *alg) {
-                        algAssinatura = *alg;
-                        assinatura = AssinaturaDe(*alg);
-                        return true;
-                    }
-                return false;
-            }))
+        if (!SimplesPlanoCom(d, c, "SignatureMethod", "Algorithm",
+                             umDe(kAlgRsaSha1, kAlgRsaSha256, algAssinatura, assinatura, AssinaturaDe)))
             return false;
         reference = ProximoPlano(d, c);
         if (!EhDSigPlano(d, reference, "Reference") || ProximoPlano(d, reference) >= 0)
@@ -1476,15 +1482,7 @@ struct FormaPlana {
             || !SimplesPlanoCom(d, t2, "Transform", "Algorithm", igual(kC14N10)) || ProximoPlano(d, t2) >= 0)
             return false;
         c = ProximoPlano(d, ts);
-        if (!SimplesPlanoCom(d, c, "DigestMethod", "Algorithm", [&](QByteArrayView v) {
-                for (const QByteArray* alg : {&kAlgSha1, &kAlgSha256})
-                    if (v == *alg) {
-                        algDigest = *alg;
-                        digest = DigestDe(*alg);
-                        return true;
-                    }
-                return false;
-            }))
+        if (!SimplesPlanoCom(d, c, "DigestMethod", "Algorithm", umDe(kAlgSha1, kAlgSha256, algDigest, digest, DigestDe)))
             return false;
         digestValue = ProximoPlano(d, c);
         return EhDSigPlano(d, digestValue, "DigestValue") && !atributos(digestValue)
