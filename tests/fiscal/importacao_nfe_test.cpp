@@ -238,9 +238,10 @@ TEST_F(ImportacaoNFeTest, TwoDocumentsInARowShareNothingAndContingencyAndProcess
 
 // What a document's items share is read once, in one statement (the stock flags of the products
 // chosen for them, each CFOP's own code and stock flag); the items' keys are taken in one block and
-// their rows written a hundred or ten at a time. So each item more costs a fraction of a round trip;
-// a note of 112 items (a hundred, ten and two) stores every item once, in order, with its product.
-TEST_F(ImportacaoNFeTest, ItemRowsAreWrittenAHundredOrTenAtATime)
+// their rows written a hundred, fifty, twenty or ten at a time, what is left in one statement. So
+// each item more costs a fraction of a round trip; a note of 112 items (a hundred, ten and two)
+// stores every item once, in order, with its product.
+TEST_F(ImportacaoNFeTest, ItemRowsAreWrittenInBatches)
 {
     exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102)");
     for (int p = 100; p < 130; ++p)
