@@ -32,6 +32,12 @@ QString TGeracaoEFD::MsgBufferNotas()
     return QStringLiteral("Informe em \"Buffer Notas\" um número de notas maior que zero!");
 }
 
+QString TGeracaoEFD::MsgSemBloco0()
+{
+    return QStringLiteral("Nenhum bloco foi gerado para o arquivo. Gere os blocos a partir do \"Bloco 0\" ou use "
+                          "\"Gerar o arquivo do SPED Fiscal completo\".");
+}
+
 void TGeracaoEFD::AtualizaPeriodo(int Ano, int Mes)
 {
     const QDate inicio(Ano, Mes, 1);
@@ -57,6 +63,7 @@ TParametrosGeracao TGeracaoEFD::Parametros() const
 
 void TGeracaoEFD::Bloco0()
 {
+    bloco0Preenchido_ = false;
     sped_->SetDT_INI(dataInicial_.date());
     sped_->SetDT_FIN(dataFinal_.date());
     // A layout the program does not write is refused before the file is taken.
@@ -69,6 +76,7 @@ void TGeracaoEFD::Bloco0()
     GerarBloco0(*sped_, Parametros(), Opcoes);
     if (Concomitante)
         sped_->WriteBloco_0();
+    bloco0Preenchido_ = true;
 }
 
 void TGeracaoEFD::RecusarEntradasComCFOPDeSaida() const
@@ -178,10 +186,15 @@ void TGeracaoEFD::Bloco9()
     // The file is complete: its records go and the generation closes, so the next run's
     // "Bloco 0" opens a new one instead of filling records that would never be written.
     sped_->CancelaGeracao();
+    bloco0Preenchido_ = false;
 }
 
 void TGeracaoEFD::GerarTXT()
 {
+    if (!bloco0Preenchido_)
+        throw std::invalid_argument(MsgSemBloco0().toStdString());
+    // Written or not, the records are cleared.
+    bloco0Preenchido_ = false;
     sped_->SetLinhasBuffer(BufferLinhas);
     sped_->SaveFileTXT();
 }
@@ -193,4 +206,5 @@ void TGeracaoEFD::CancelaGeracao()
         return;
     }
     sped_->CancelaGeracao();
+    bloco0Preenchido_ = false;
 }

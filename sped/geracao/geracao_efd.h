@@ -65,6 +65,8 @@ public:
     // "Gravar Bloco 9": every block not yet written, then block 9.
     void Bloco9();
     // "Gerar TXT": the whole file at once from the records filled so far, which are then cleared.
+    // Refused (std::invalid_argument, MsgSemBloco0) when "Bloco 0" has filled none since the last
+    // file or cancellation: the file would hold empty records.
     void GerarTXT();
     // "Cancela Geração". While block C is being filled this only asks the filling to stop.
     void CancelaGeracao();
@@ -72,6 +74,7 @@ public:
 
     // "Buffer Notas" must be at least 1.
     static QString MsgBufferNotas();
+    static QString MsgSemBloco0();
 
 private:
     // An entry of the month with an exit CFOP on an item (EntradasComCFOPDeSaida) raises
@@ -82,4 +85,6 @@ private:
     QDateTime dataFinal_;
     bool preenchendoC_ = false;
     bool cancelarC_ = false;
+    // "Bloco 0" filled its records since the last file written or cancelled.
+    bool bloco0Preenchido_ = false;
 };

@@ -132,7 +132,7 @@ TEST_F(TelaSpedTest, GerarTXTQueFalhaMostraOErroEPodeSerRepetido)
 {
     auto f = abrir();
     f->btnTXT->click();
-    EXPECT_EQ(dialogs.lastText(), "Informe a data inicial das informações contidas no arquivo!");
+    EXPECT_EQ(dialogs.lastText(), TGeracaoEFD::MsgSemBloco0());
     EXPECT_FALSE(QFile::exists(escolhido));
     EXPECT_TRUE(f->btnTXT->isEnabled());
     EXPECT_TRUE(f->btnB_0->isEnabled());
@@ -230,6 +230,16 @@ TEST_F(TelaSpedTest, CompletoRecusadoRecomecaDoBloco0)
     mes();
     auto f = abrir();
     f->cbMes->setCurrentIndex(2);
+    // "Gerar TXT" with no block generated (a fresh window, or after a refusal) would write empty
+    // records as the month's file.
+    const auto txtSemBlocosRecusado = [&] {
+        dialogs.clear();
+        f->btnTXT->click();
+        EXPECT_EQ(dialogs.lastText(), TGeracaoEFD::MsgSemBloco0());
+        EXPECT_FALSE(QFile::exists(escolhido));
+        EXPECT_TRUE(f->btnTXT->isEnabled());
+    };
+    txtSemBlocosRecusado();
     f->btnB_Completo->click();
     const QByteArray certo = ler(escolhido);
     ASSERT_TRUE(certo.contains("|C100|0|1|"));
@@ -248,6 +258,7 @@ TEST_F(TelaSpedTest, CompletoRecusadoRecomecaDoBloco0)
             EXPECT_FALSE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_FALSE(QFile::exists(escolhido));
     }
+    txtSemBlocosRecusado();
     exec("UPDATE NOTA_FISCAL_ITEM SET NFI_CFOP = 1102 WHERE NFI_ID = 3");
     dialogs.clear();
     f->btnB_Completo->click();
