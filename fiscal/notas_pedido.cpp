@@ -163,10 +163,10 @@ int TDMManutencaoFiscal::GetNotaFiscalUltimoItem(int CodigoNotaFiscal)
 
 namespace {
 
-// What the header reads of the order beside the parameters' checks: the order (VND_*), the
-// customer's destination indicator and count of rows, its state and IE indicator, the company and
-// the tax parameters. The customer's columns by subselects, so a customer of several rows makes no
-// more rows of the reading.
+// What InserirNF's header reads of the order beside the parameters' checks (read with the
+// parameters, or on its own): the order (VND_*), the customer's destination indicator and count of
+// rows, its state and IE indicator; then come the company and the tax parameters. The customer's
+// columns by subselects, so a customer of several rows makes no more rows of the reading.
 const char* const kCabecalhoVenda =
     "v.*, "
     "(SELECT CASE WHEN P.PRT_EXTERIOR = 'S' THEN 3 WHEN P.PRT_ESTADO <> E.EMP_UF THEN 2 ELSE 1 "
@@ -216,17 +216,11 @@ int TDMManutencaoFiscal::InserirNF(int CodigoVenda, const DataSet& QryParametro,
         // the parameters' CFOP is registered and their model numbered, and the customer's
         // destination indicator. The order's columns are VND_*; the rest is named zel_*.
         const QVariantMap linhaVenda = LinhaVenda ? *LinhaVenda : Query::rowPrepared(
-            QStringLiteral("SELECT z.zel_cfop, z.zel_numera, v.*, "
-                           "(SELECT CASE WHEN P.PRT_EXTERIOR = 'S' THEN 3 WHEN P.PRT_ESTADO <> E.EMP_UF THEN 2 ELSE 1 "
-                           "END FROM PARTICIPANTE P LEFT JOIN V_EMPRESA E ON 1 = 1 WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID "
-                           "LIMIT 1) AS zel_indicador, "
-                           "(SELECT COUNT(*) FROM PARTICIPANTE P WHERE P.PRT_ID = v.VND_PRT_CLIENTE_ID) AS zel_participantes, "
-                           "pp.PRT_EXTERIOR AS exterior, pp.PRT_ESTADO AS estado, pp.PRT_INDICADO_IE AS indie, ") +
+            QStringLiteral("SELECT z.zel_cfop, z.zel_numera, ") + QLatin1String(kCabecalhoVenda) +
                 QLatin1String(kEmpresaETributacao) +
                 QStringLiteral(" FROM (SELECT (SELECT COUNT(*) FROM CFOP WHERE CFO_ID = ?) AS zel_cfop, "
                                "(SELECT 1 FROM PARAMETRO_NOTA_FISCAL WHERE PNF_NUMERO_MOD = ? LIMIT 1) AS zel_numera) z "
-                               "LEFT JOIN VENDA v ON v.VND_ID = ? "
-                               "LEFT JOIN PARTICIPANTE pp ON pp.PRT_ID = v.VND_PRT_CLIENTE_ID"),
+                               "LEFT JOIN VENDA v ON v.VND_ID = ?"),
             {par("PNF_CFOP").toInt(), texto(par("PNF_MOD")), CodigoVenda}, conexao());
         if (ConferirCFOP && linhaVenda.value(QStringLiteral("zel_cfop")).toInt() == 0)
             recusarCFOPNaoCadastrado(par("PNF_CFOP").toInt());
