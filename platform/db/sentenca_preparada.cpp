@@ -316,6 +316,22 @@ struct SentencaPreparada::Estado {
     }
 };
 
+namespace {
+
+// The columns of meta kept for typing their values: only each column's kind, flags and width are
+// read later; its texts go with the metadata.
+void guardarColunas(std::vector<MYSQL_FIELD>& colunas, MYSQL_RES* meta)
+{
+    const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
+    colunas.assign(campos, campos + mysql_num_fields(meta));
+    for (MYSQL_FIELD& f : colunas) {
+        f.name = f.org_name = f.table = f.org_table = f.db = f.catalog = f.def = nullptr;
+        f.extension = nullptr;
+    }
+}
+
+} // namespace
+
 SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql) : e_(std::make_unique<Estado>())
 {
     MYSQL* m = sessaoDe(db);
@@ -334,14 +350,7 @@ SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql)
     e_->nParams = mysql_stmt_param_count(e_->st);
     e_->semColunas = mysql_stmt_field_count(e_->st) == 0;
     if (MYSQL_RES* meta = mysql_stmt_result_metadata(e_->st)) {
-        const unsigned n = mysql_num_fields(meta);
-        const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
-        e_->preparados.assign(campos, campos + n);
-        // Only each column's kind, flags and width are read later; its texts go with the metadata.
-        for (MYSQL_FIELD& f : e_->preparados) {
-            f.name = f.org_name = f.table = f.org_table = f.db = f.catalog = f.def = nullptr;
-            f.extension = nullptr;
-        }
+        guardarColunas(e_->preparados, meta);
         mysql_free_result(meta);
     }
 }
@@ -496,14 +505,8 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro, Leit
         const unsigned colunas = mysql_num_fields(meta);
         // A write that answers rows (INSERT ... RETURNING) is prepared without columns: the server
         // tells them at the first execution, whose kinds are kept as a reading's are at preparation.
-        if (s.preparados.empty() && s.semColunas && colunas == mysql_stmt_field_count(s.st)) {
-            const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
-            s.preparados.assign(campos, campos + colunas);
-            for (MYSQL_FIELD& f : s.preparados) {
-                f.name = f.org_name = f.table = f.org_table = f.db = f.catalog = f.def = nullptr;
-                f.extension = nullptr;
-            }
-        }
+        if (s.preparados.empty() && s.semColunas && colunas == mysql_stmt_field_count(s.st))
+            guardarColunas(s.preparados, meta);
         if (colunas != mysql_stmt_field_count(s.st) || (todas && s.preparados.size() != colunas)) {
             // The table changed under the statement since it was prepared (on another session):
             // the caller prepares it again.
