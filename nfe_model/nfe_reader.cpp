@@ -933,7 +933,6 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
 void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n)
 {
     p.ausentes.clear();
-    p.outros.clear();
     p.passos.clear();
     p.separado = false;
     // (places are a group's members: a mark per byte of a group as large as the model's)
@@ -960,11 +959,8 @@ void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const
                         || f == CampoLido::Double || f == CampoLido::Moeda))
             p.ausentes.push_back(qint32(i));
         else
-            p.outros.push_back(qint32(i));
+            p.passos.push_back({qint32(i), qint32(lugares[i]), p.achado[i], uchar(f)});
     }
-    p.passos.clear();
-    for (const qint32 i : p.outros)
-        p.passos.push_back({i, qint32(lugares[i]), p.achado[size_t(i)], uchar(campos[i].forma)});
     p.separado = true;
 }
 

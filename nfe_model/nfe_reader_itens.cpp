@@ -14,7 +14,9 @@ using namespace nfer;
 namespace {
 // A group's list of fields, made once: where each field's value goes is kept as its place in the
 // group. An item's group is read with the list as it is and the group's address, to which those
-// places are added, instead of a list built name by name for every item.
+// places are added, instead of a list built name by name for every item. The groups read are those
+// of an item just added, none of the list's places written since: an absent field needs no reset
+// where the group's default is the reset's value.
 template <class G>
 class CamposDoGrupo {
 public:
@@ -32,16 +34,14 @@ public:
         }
     }
 
-    // Reads the group's fields into g. novo: g is a group of an item just added, none of the
-    // list's places written since (an absent field then needs no reset where the group's
-    // default is the reset's value).
+    // Reads the group's fields into g, a group of an item just added.
     template <class R>
-    void Ler(R& L, G& g, bool novo) const
+    void Ler(R& L, G& g) const
     {
         char* const base = reinterpret_cast<char*>(&g);
         const size_t n = campos_.size();
         if constexpr (std::is_same_v<R, LeitorPlano>) {
-            L.L.LerCampos(campos_.data(), n, base, lugares_.data(), novo && padraoZerado_);
+            L.L.LerCampos(campos_.data(), n, base, lugares_.data(), padraoZerado_);
         } else {
             // (the text's ways read a list field by field)
             for (size_t i = 0; i < n; ++i) {
@@ -303,7 +303,7 @@ void TNFeR::LerItemProd(R& L, int indice)
         });
     };
     static const CamposDoGrupo<TProd> kCampos = campos(false), kCampos4 = campos(true);
-    (FNFe.infNFe.Versao() + 1e-6 >= 4.00 ? kCampos4 : kCampos).Ler(L, p, true);
+    (FNFe.infNFe.Versao() + 1e-6 >= 4.00 ? kCampos4 : kCampos).Ler(L, p);
 
     p.NVE.Clear();
     for (int i = 1; L.Extrai(3, ZEL_NOME("NVE"), i); ++i)
@@ -504,7 +504,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("vICMSSTDest"), &m.vICMSSTDest},
             });
         }();
-        kCampos.Ler(L, m, true);
+        kCampos.Ler(L, m);
         // A monophase fuel situation (layout of 2023): its quantity, rate per unit and tax, read
         // only for those situations.
         if (m.CST == cst02 || m.CST == cst15 || m.CST == cst53 || m.CST == cst61) {
@@ -526,7 +526,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                     {ZEL_NOME("motRedAdRem"), &m.motRedAdRem},
                 });
             }();
-            kCamposMono.Ler(L, m, true);
+            kCamposMono.Ler(L, m);
         }
         if (m.CST == cst10 && !m.UFST.isEmpty())
             m.CST = cstPart10;
@@ -552,7 +552,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("vICMSUFRemet"), &u.vICMSUFRemet},
             });
         }();
-        kCampos.Ler(L, u, true);
+        kCampos.Ler(L, u);
     }
 
     if (L.Extrai(3, ZEL_NOME("IPI"))) {
@@ -567,7 +567,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("cEnq"), &ipi.cEnq},
             });
         }();
-        kCampos.Ler(L, ipi, true);
+        kCampos.Ler(L, ipi);
         ipi.CST = FNFe.Ide.tpNF == tnEntrada ? ipi53 : ipi03;
         if (L.Extrai(4, ZEL_NOME("IPITrib"))) {
             static const CamposDoGrupo<TIPI> kCamposTrib = [] {
@@ -581,7 +581,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                     {ZEL_NOME("vIPI"), &ipi.vIPI},
                 });
             }();
-            kCamposTrib.Ler(L, ipi, true);
+            kCamposTrib.Ler(L, ipi);
         }
         if (L.Extrai(4, ZEL_NOME("IPINT")))
             ipi.CST = C(L, ZEL_NOME("CST"), StrParaCstIpi);
@@ -597,7 +597,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("vIOF"), &i.vIOF},
             });
         }();
-        kCampos.Ler(L, imp.II, true);
+        kCampos.Ler(L, imp.II);
     }
 
     if (L.Extrai(3, ZEL_NOME("PIS"))) {
@@ -606,7 +606,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
             return Contribuicao(p, &p.CST, StrParaCstPis, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBC,
                                                        p.pPIS, p.qBCProd, p.vAliqProd, p.vPIS);
         }();
-        kCampos.Ler(L, imp.PIS, true);
+        kCampos.Ler(L, imp.PIS);
     }
     if (L.Extrai(3, ZEL_NOME("PISST"))) {
         static const CamposDoGrupo<TPISST> kCampos = [] {
@@ -614,7 +614,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
             return Contribuicao(p, ZEL_NOME("pPIS"), ZEL_NOME("vPIS"), p.vBc, p.pPis, p.qBCProd,
                                                          p.vAliqProd, p.vPIS);
         }();
-        kCampos.Ler(L, imp.PISST, true);
+        kCampos.Ler(L, imp.PISST);
     }
     if (L.Extrai(3, ZEL_NOME("COFINS"))) {
         static const CamposDoGrupo<TCOFINS> kCampos = [] {
@@ -623,7 +623,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
                                                           ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS, c.qBCProd, c.vAliqProd,
                                                           c.vCOFINS);
         }();
-        kCampos.Ler(L, imp.COFINS, true);
+        kCampos.Ler(L, imp.COFINS);
     }
     if (L.Extrai(3, ZEL_NOME("COFINSST"))) {
         static const CamposDoGrupo<TCOFINSST> kCampos = [] {
@@ -631,7 +631,7 @@ void TNFeR::LerItemImposto(R& L, int indice)
             return Contribuicao(c, ZEL_NOME("pCOFINS"), ZEL_NOME("vCOFINS"), c.vBC, c.pCOFINS,
                                                             c.qBCProd, c.vAliqProd, c.vCOFINS);
         }();
-        kCampos.Ler(L, imp.COFINSST, true);
+        kCampos.Ler(L, imp.COFINSST);
     }
     if (L.Extrai(3, ZEL_NOME("ISSQN"))) {
         TISSQN& s = imp.ISSQN;
@@ -657,6 +657,6 @@ void TNFeR::LerItemImposto(R& L, int indice)
                 {ZEL_NOME("indIncentivo"), &s.indIncentivo, StrParaIndIncentivo},
             });
         }();
-        kCampos.Ler(L, s, true);
+        kCampos.Ler(L, s);
     }
 }

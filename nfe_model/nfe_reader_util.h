@@ -377,11 +377,11 @@ private:
         // next item whose field holds the same bytes (units, CFOP, NCM mostly repeat).
         std::vector<QString> textos;
         // For a list made once (listaFixa): its fields absent from the group that are reset
-        // without a text, and the others, each in the list's order (SepararAusentes); separado is
-        // false when they are not set for the plan's fields.
-        std::vector<qint32> ausentes, outros;
-        // The outros as they are read: each field's number in the list, its place, its element's
-        // place in the group (-1: absent) and its form, side by side.
+        // without a text, and the others as they are read (passos), each in the list's order
+        // (SepararAusentes); separado is false when they are not set for the plan's fields.
+        std::vector<qint32> ausentes;
+        // A field read: its number in the list, its place, its element's place in the group (-1:
+        // absent) and its form, side by side.
         struct Passo {
             qint32 campo, lugar, achado;
             unsigned char forma; // (a CampoLido::Forma)
@@ -389,7 +389,7 @@ private:
         std::vector<Passo> passos;
         bool separado = false;
     };
-    // Sets the plan's ausentes and outros from its achado; leaves them unset when two fields of
+    // Sets the plan's ausentes and passos from its achado; leaves them unset when two fields of
     // the list write one place.
     static void SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n);
     static constexpr size_t kMaiorLugarMarcado = 8192;
