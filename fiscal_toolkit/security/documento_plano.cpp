@@ -66,11 +66,12 @@ inline bool SoEspacos(const char* de, const char* ate)
 }
 
 // The first byte from q outside the class C (fim when none): without a bound on each byte while
-// q is at or before parada, a byte outside it, which stops the scan there at the latest.
+// q is at or before parada, a byte outside it, which stops the scan there at the latest (null:
+// none in the text).
 template <unsigned char C>
 inline const char* Pular(const char* q, const char* parada, const char* fim)
 {
-    if (q <= parada) {
+    if (parada && q <= parada) {
         while (Classe(*q) & C)
             ++q;
         return q;
