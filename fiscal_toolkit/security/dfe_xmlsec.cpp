@@ -1548,20 +1548,13 @@ bool Base64Simples(QByteArrayView t, QByteArray& r)
 
 QByteArray Base64Plano(const TDocumentoPlano& d, int e)
 {
-    // Plain text without white space (as signers write the values) is decoded where it is written.
+    // Plain text of the plain form (as signers write the values) is decoded where it is written;
+    // anything else (white space, a stray '=') as below.
     const TDocumentoPlano::Elemento& el = d.Elementos()[size_t(e)];
     if (el.textoSimples) {
-        const QByteArrayView escrito = d.Bytes().sliced(el.fimAbertura, el.iniFechamento - el.fimAbertura);
-        if (std::none_of(escrito.begin(), escrito.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; })) {
-            if (escrito.size() % 4 != 0)
-                return QByteArray();
-            QByteArray simples;
-            if (Base64Simples(escrito, simples))
-                return simples;
-            auto r = QByteArray::fromBase64Encoding(QByteArray::fromRawData(escrito.data(), escrito.size()),
-                                                    QByteArray::AbortOnBase64DecodingErrors);
-            return r ? r.decoded : QByteArray();
-        }
+        QByteArray simples;
+        if (Base64Simples(d.Bytes().sliced(el.fimAbertura, el.iniFechamento - el.fimAbertura), simples))
+            return simples;
     }
     QByteArray t = d.Texto(e);
     t.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
