@@ -165,14 +165,29 @@ struct SentencaPreparada::Estado {
         return e;
     }
 
-    // A column of the current row, typed as the SQL layer gives it.
-    QVariant coluna(const MYSQL_FIELD& f, unsigned i, bool nulo, unsigned long tamanho)
+    // Column i of the current row into destino (espaco bytes), as the client library converts it to
+    // tipo; lido, when asked, gets the whole value's size. False when the library could not.
+    bool buscar(unsigned i, enum_field_types tipo, void* destino, unsigned long espaco, bool semSinal = false,
+                unsigned long* lido = nullptr)
     {
         MYSQL_BIND b{};
         my_bool ehNulo = 0;
-        unsigned long lido = 0;
+        unsigned long tamanho = 0;
         b.is_null = &ehNulo;
-        b.length = &lido;
+        b.length = &tamanho;
+        b.buffer_type = tipo;
+        b.buffer = destino;
+        b.buffer_length = espaco;
+        b.is_unsigned = semSinal;
+        const bool ok = mysql_stmt_fetch_column(st, &b, i, 0) == 0;
+        if (lido)
+            *lido = tamanho;
+        return ok;
+    }
+
+    // A column of the current row, typed as the SQL layer gives it.
+    QVariant coluna(const MYSQL_FIELD& f, unsigned i, bool nulo, unsigned long tamanho)
+    {
         switch (f.type) {
         case MYSQL_TYPE_TINY:
         case MYSQL_TYPE_SHORT:
@@ -185,10 +200,7 @@ struct SentencaPreparada::Estado {
             if (nulo)
                 return QVariant(tipo);
             long long v = 0;
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &v;
-            b.is_unsigned = semSinal;
-            if (mysql_stmt_fetch_column(st, &b, i, 0))
+            if (!buscar(i, MYSQL_TYPE_LONGLONG, &v, sizeof v, semSinal))
                 return QVariant(tipo);
             return semSinal ? QVariant(qulonglong(v)) : QVariant(qlonglong(v));
         }
@@ -197,9 +209,7 @@ struct SentencaPreparada::Estado {
             if (nulo)
                 return QVariant(QMetaType(QMetaType::Double));
             double v = 0;
-            b.buffer_type = MYSQL_TYPE_DOUBLE;
-            b.buffer = &v;
-            if (mysql_stmt_fetch_column(st, &b, i, 0))
+            if (!buscar(i, MYSQL_TYPE_DOUBLE, &v, sizeof v))
                 return QVariant(QMetaType(QMetaType::Double));
             return v;
         }
@@ -214,10 +224,7 @@ struct SentencaPreparada::Estado {
             if (nulo)
                 return QVariant(tipo);
             MYSQL_TIME t{};
-            b.buffer_type = f.type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : f.type;
-            b.buffer = &t;
-            b.buffer_length = sizeof t;
-            if (mysql_stmt_fetch_column(st, &b, i, 0))
+            if (!buscar(i, f.type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : f.type, &t, sizeof t))
                 return QVariant(tipo);
             const QDate d(int(t.year), int(t.month), int(t.day));
             const QTime h(int(t.hour), int(t.minute), int(t.second), int(t.second_part / 1000));
@@ -234,10 +241,7 @@ struct SentencaPreparada::Estado {
             if (nulo)
                 return QVariant(tipo);
             QByteArray v(qsizetype(tamanho), Qt::Uninitialized);
-            b.buffer_type = MYSQL_TYPE_STRING;
-            b.buffer = v.data();
-            b.buffer_length = tamanho;
-            if (tamanho > 0 && mysql_stmt_fetch_column(st, &b, i, 0))
+            if (tamanho > 0 && !buscar(i, MYSQL_TYPE_STRING, v.data(), tamanho))
                 return QVariant(tipo);
             if (decimal)
                 return v.toDouble();
@@ -255,21 +259,13 @@ struct SentencaPreparada::Estado {
         const QMetaType tipo = tipoDoDriver(f);
         if (nulo)
             return QVariant(tipo);
-        MYSQL_BIND b{};
-        my_bool ehNulo = 0;
-        unsigned long lido = 0;
-        b.is_null = &ehNulo;
-        b.length = &lido;
         const int id = tipo.id();
         const bool inteiro = id == QMetaType::Char || id == QMetaType::UChar || id == QMetaType::Short ||
                              id == QMetaType::UShort || id == QMetaType::Int || id == QMetaType::UInt ||
                              id == QMetaType::LongLong || id == QMetaType::ULongLong;
         if (inteiro) {
             long long v = 0;
-            b.buffer_type = MYSQL_TYPE_LONGLONG;
-            b.buffer = &v;
-            b.is_unsigned = (f.flags & UNSIGNED_FLAG) ? 1 : 0;
-            if (mysql_stmt_fetch_column(st, &b, i, 0))
+            if (!buscar(i, MYSQL_TYPE_LONGLONG, &v, sizeof v, f.flags & UNSIGNED_FLAG))
                 return QVariant(tipo);
             switch (id) {
             case QMetaType::Char: return int(static_cast<signed char>(v));
@@ -284,10 +280,7 @@ struct SentencaPreparada::Estado {
         }
         if (f.type == MYSQL_TYPE_DATE || f.type == MYSQL_TYPE_DATETIME || f.type == MYSQL_TYPE_TIMESTAMP) {
             MYSQL_TIME t{};
-            b.buffer_type = f.type;
-            b.buffer = &t;
-            b.buffer_length = sizeof t;
-            if (mysql_stmt_fetch_column(st, &b, i, 0))
+            if (!buscar(i, f.type, &t, sizeof t))
                 return QVariant(tipo);
             const QDate d(int(t.year), int(t.month), int(t.day));
             if (id == QMetaType::QDate)
@@ -298,10 +291,8 @@ struct SentencaPreparada::Estado {
         // floating-point one: that one gets the room of the column's width, as the driver gave it.
         const unsigned long espaco = std::max<unsigned long>(tamanho, f.length + 1);
         QByteArray v(qsizetype(espaco), Qt::Uninitialized);
-        b.buffer_type = MYSQL_TYPE_STRING;
-        b.buffer = v.data();
-        b.buffer_length = espaco;
-        if (espaco > 0 && mysql_stmt_fetch_column(st, &b, i, 0))
+        unsigned long lido = 0;
+        if (espaco > 0 && !buscar(i, MYSQL_TYPE_STRING, v.data(), espaco, false, &lido))
             return QVariant(tipo);
         v.truncate(qsizetype(std::min(lido, espaco)));
         switch (id) {
