@@ -498,6 +498,18 @@ bool NamespaceSimples(const QByteArray& uri)
 
 } // namespace
 
+// The open elements, the root first: as deep as the reading takes, with no bound looked at per
+// element.
+struct TDocumentoPlano::Pilha {
+    int n = 0;
+    int el[kMaxProfundidade];
+    bool empty() const { return n == 0; }
+    int size() const { return n; }
+    int back() const { return el[n - 1]; }
+    void push_back(int e) { el[n++] = e; }
+    void pop_back() { --n; }
+};
+
 bool TNomesConhecidos::Iguais(const char* kept, const char* p, qsizetype n) const
 {
     qsizetype i = 0;
@@ -540,9 +552,6 @@ int TNomesConhecidos::Adicionar(QByteArrayView nome)
     return id;
 }
 
-// A start tag. "<name>", most of a note's tags, is read here: as C14N writes it, and as libxml2
-// does unless the element is empty ("<a></a>" for "<a/>"); any other in LerMarcaComAtributos,
-// which also refuses what is not a start tag.
 // Puts element indice last among the children of pai (none: a root).
 void TDocumentoPlano::LigarAoPai(int indice, int pai)
 {
@@ -556,60 +565,125 @@ void TDocumentoPlano::LigarAoPai(int indice, int pai)
     ep.ultimoFilho = indice;
 }
 
-bool TDocumentoPlano::LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha)
+// A start tag. "<name>", most of a note's tags, is read here: as C14N writes it, and as libxml2
+// does unless the element is empty ("<a></a>" for "<a/>"); any other in LerMarcaComAtributos,
+// which also refuses what is not a start tag.
+bool TDocumentoPlano::LerMarcaInicial(const char*& saida, const char* fim, Pilha& pilha)
 {
+    // Runs for nearly every element: what it needs is kept in locals, the members (which a
+    // byte's store could alias) read once. The open element's last child is kept here, and
+    // written to it on the way out and when it is closed.
+    const char* p = saida;
     const char* const base = FTexto.data();
-    // A tag right after the one read, inside an element (most of a note's): read here too, as
-    // LerDesde would hand it on, without going back to it.
-    const auto seguinte = [&](const char* a) {
-        p = a;
-        return !pilha.empty() && fim - a >= 2 && a[0] == '<' && (Classe(a[1]) & cNomeInicio);
+    const char* const parada = FParada;
+    Elemento* els = FElementos.data();
+    int prof = pilha.n;
+    int pai = prof ? pilha.el[prof - 1] : -1;
+    int nsPai = pai >= 0 ? els[pai].ns : 0;
+    int anterior = pai >= 0 ? els[pai].ultimoFilho : -1; // the last child of pai so far
+    int indice = int(FElementos.size());
+    // The depth from which an element goes to the slow path: beyond the one allowed, or the
+    // bound given, while no element beyond it is noted.
+    int limite = int(kMaxProfundidade);
+    if (FExcesso.elemento < 0)
+        limite = std::min(limite, FLimiteProfundidade);
+    const auto sair = [&] {
+        if (pai >= 0)
+            els[pai].ultimoFilho = anterior;
+        pilha.n = prof;
+        saida = p;
     };
+    if (!(Classe(p[1]) & cNomeInicio)) { // (the caller saw two bytes)
+        sair();
+        return LerMarcaComAtributos(saida, fim, pilha);
+    }
     for (;;) {
-        const char* q = Pular<cNome>(p + 1, FParada, fim);
-        if (q >= fim || *q != '>' || q == p + 1 || !(Classe(p[1]) & cNomeInicio) || pilha.size() >= kMaxProfundidade)
-            return LerMarcaComAtributos(p, fim, pilha);
+        // p at '<', followed by a name's first character
+        const char* q = Pular<cNome>(p + 2, parada, fim);
+        if (q >= fim || *q != '>' || prof >= limite) {
+            if (q >= fim || *q != '>' || prof >= int(kMaxProfundidade)) {
+                sair();
+                return LerMarcaComAtributos(saida, fim, pilha);
+            }
+            FExcesso = {indice, false};
+            limite = int(kMaxProfundidade);
+        }
         if (q - p > 9 && MarcaAssinaturaEm(p, fim))
             FMarcaAssinatura = true;
-        const int indice = int(FElementos.size());
-        const int pai = pilha.empty() ? -1 : pilha.back();
-        if (int(pilha.size()) >= FLimiteProfundidade && FExcesso.elemento < 0)
-            FExcesso = {indice, false};
+        const int n = int(q - p - 1);
+        const char* const a = q + 1; // after the start tag
         Elemento& e = FElementos.emplace_back(); // in place: no copy per element
         e.ini = int(p - base);
+        e.fimAbertura = int(a - base);
         e.nome = e.ini + 1;
-        e.tamNome = int(q - p - 1);
+        e.tamNome = n;
         e.pai = pai;
-        e.ns = pai < 0 ? 0 : FElementos[size_t(pai)].ns;
-        ++q;
-        if (fim - q > 1 && q[0] == '<' && q[1] == '/')
-            FFormaEscrita = false;
+        e.ns = nsPai;
         e.literal = true;
-        e.fimAbertura = int(q - base);
-        LigarAoPai(indice, pai);
+        els = FElementos.data();
+        if (anterior >= 0)
+            els[anterior].proximo = indice;
+        else if (pai >= 0)
+            els[pai].primeiroFilho = indice;
         // "<name>text</name>" with plain text, most of a note's elements: closed here.
-        const char* r = Pular<cTexto>(q, FParada, fim);
-        const int n = e.tamNome;
-        if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && r[n + 2] == '>' && MesmoNome(r + 2, base + e.nome, n, fim)) {
-            e.textoSolto = !SoEspacos(q, r); // (a value's first byte, mostly)
+        const char* r = Pular<cTexto>(a, parada, fim);
+        if (r == a && fim - a > 1 && a[0] == '<' && a[1] == '/')
+            FFormaEscrita = false; // "<a></a>"
+        // "</" and the name and '>' as the start tag's (its name and '>' compared at once)
+        if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && MesmoNome(r + 2, p + 1, n + 1, fim)) {
             e.iniFechamento = int(r - base);
             e.fim = int(r + n + 3 - base);
             e.textoSimples = true;
-            if (!seguinte(r + n + 3))
-                return true;
-            continue;
+            e.textoSolto = !SoEspacos(a, r); // (a value's first byte, mostly)
+            anterior = indice++;
+            p = r + n + 3;
+        } else {
+            if (pai >= 0)
+                els[pai].ultimoFilho = indice;
+            pilha.el[prof++] = indice;
+            pai = indice++;
+            anterior = -1;
+            p = a;
         }
-        pilha.push_back(indice);
-        if (!seguinte(q))
-            return true;
+        // Then a start tag, or end tags, right after it (most of a note's): read here too, as
+        // LerDesde would read them, without going back to it.
+        for (;;) {
+            if (prof == 0 || fim - p < 2 || p[0] != '<') {
+                sair();
+                return true;
+            }
+            if (Classe(p[1]) & cNomeInicio)
+                break;
+            if (p[1] != '/') {
+                sair();
+                return true;
+            }
+            Elemento& f = els[pai];
+            const char* c = p + 2;
+            const int t = f.tamNome;
+            if (!(fim - c > t && c[t] == '>' && MesmoNome(c, base + f.nome, t, fim))) {
+                sair();
+                return true;
+            }
+            f.iniFechamento = int(p - base);
+            f.fim = int(c + t + 1 - base);
+            if (!f.literal && f.pai >= 0)
+                els[f.pai].literal = false;
+            f.ultimoFilho = anterior;
+            anterior = pai;
+            pai = f.pai;
+            --prof;
+            nsPai = pai >= 0 ? els[pai].ns : 0;
+            p = c + t + 1;
+        }
     }
 }
 
 // A start tag with attributes or white space, or what is no start tag (false).
-bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, std::vector<int>& pilha)
+bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, Pilha& pilha)
 {
     const char* const base = FTexto.data();
-    if (pilha.size() >= kMaxProfundidade)
+    if (pilha.size() >= int(kMaxProfundidade))
         return false;
     const char* q = p + 1;
     if (q >= fim || !(Classe(*q) & cNomeInicio))
@@ -789,8 +863,7 @@ bool TDocumentoPlano::Ler(QByteArrayView texto)
         return false;
     AcharParada();
     FElementos.reserve(size_t(texto.size() / 16 + 8)); // a note has an element every 20 bytes or so
-    std::vector<int> pilha;
-    pilha.reserve(32);
+    Pilha pilha;
     FCompleto = LerDesde(p, pilha, false);
     return FCompleto;
 }
@@ -815,7 +888,8 @@ bool TDocumentoPlano::Continuar(QByteArrayView texto, qsizetype de)
     FTexto = texto;
     AcharParada();
     raiz.iniFechamento = raiz.fim = 0;
-    std::vector<int> pilha{0};
+    Pilha pilha;
+    pilha.push_back(0);
     FCompleto = LerDesde(texto.data() + de, pilha, true);
     return FCompleto;
 }
@@ -830,7 +904,7 @@ void TDocumentoPlano::AcharParada()
         }
 }
 
-bool TDocumentoPlano::LerDesde(const char* p, std::vector<int>& pilha, bool raizLida)
+bool TDocumentoPlano::LerDesde(const char* p, Pilha& pilha, bool raizLida)
 {
     const char* const base = FTexto.data();
     const char* const fim = base + FTexto.size();

@@ -194,10 +194,11 @@ private:
     const char* FParada = nullptr;
     void AcharParada();
 
-    bool LerDesde(const char* p, std::vector<int>& pilha, bool raizLida);
-    bool LerMarcaInicial(const char*& p, const char* fim, std::vector<int>& pilha);
+    struct Pilha;
+    bool LerDesde(const char* p, Pilha& pilha, bool raizLida);
+    bool LerMarcaInicial(const char*& saida, const char* fim, Pilha& pilha);
     void LigarAoPai(int indice, int pai);
-    bool LerMarcaComAtributos(const char*& p, const char* fim, std::vector<int>& pilha);
+    bool LerMarcaComAtributos(const char*& p, const char* fim, Pilha& pilha);
 };
 
 } // namespace vorq
