@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace vorq {
 
@@ -79,6 +82,28 @@ inline const char* Pular(const char* q, const char* parada, const char* fim)
     while (q < fim && (Classe(*q) & C))
         ++q;
     return q;
+}
+
+// The same on offsets in the text t of tam bytes, parada that byte's offset (-1: none).
+template <unsigned char C>
+inline qsizetype PularEm(const char* t, qsizetype i, qsizetype parada, qsizetype tam)
+{
+    if (i <= parada) {
+        // four bytes a round: one jump taken per four (a stop byte comes at parada at the latest)
+        for (;; i += 4) {
+            if (!(Classe(t[i]) & C))
+                return i;
+            if (!(Classe(t[i + 1]) & C))
+                return i + 1;
+            if (!(Classe(t[i + 2]) & C))
+                return i + 2;
+            if (!(Classe(t[i + 3]) & C))
+                return i + 3;
+        }
+    }
+    while (i < tam && (Classe(t[i]) & C))
+        ++i;
+    return i;
 }
 
 // Length of the valid XML character that starts at p (a byte above ASCII), 0 when the bytes are
@@ -283,6 +308,25 @@ inline bool MesmoNome(const char* a, const char* b, int t, const char* fim)
             return false;
     return true;
 }
+
+// Whether the bytes at r are the end tag of the start tag at s, "<" and a name of n bytes and
+// ">": "</" and the same name and ">". With sixteen bytes readable from r + 1 and a short name,
+// compared at once, with no branch but the answer's (most of a note's elements end so).
+#ifdef __SSE2__
+constexpr qsizetype kFimCurto = 14;
+inline bool FimDaMarca(const char* r, const char* s, qsizetype n)
+{
+    const __m128i fim = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r + 1));
+    const __m128i ini = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+    // byte k: r[1 + k] against s[k], the name's from 1 and '>' at n + 1 ('/' against '<' at 0)
+    const unsigned iguais = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(fim, ini))) | 1u;
+    const unsigned quer = (2u << n) * 2 - 1; // bytes 0 to n + 1
+    return ((iguais & quer) == quer) & (qFromLittleEndian<quint16>(r) == quint16('<' | '/' << 8));
+}
+#else
+constexpr qsizetype kFimCurto = -1; // (the general comparison always)
+inline bool FimDaMarca(const char*, const char*, qsizetype) { return false; }
+#endif
 
 // Whether the name is "xmlns" (asked of every attribute: its size first, no call).
 inline bool EhXmlns(QByteArrayView n) { return n.size() == 5 && std::memcmp(n.data(), "xmlns", 5) == 0; }
@@ -571,11 +615,13 @@ void TDocumentoPlano::LigarAoPai(int indice, int pai)
 bool TDocumentoPlano::LerMarcaInicial(const char*& saida, const char* fim, Pilha& pilha)
 {
     // Runs for nearly every element: what it needs is kept in locals, the members (which a
-    // byte's store could alias) read once. The open element's last child is kept here, and
-    // written to it on the way out and when it is closed.
-    const char* p = saida;
-    const char* const base = FTexto.data();
-    const char* const parada = FParada;
+    // byte's store could alias) read once, and places are offsets in the text, as the elements
+    // keep them. The open element's last child is kept here, and written to it on the way out
+    // and when it is closed.
+    const char* const t = FTexto.data();
+    const qsizetype tam = fim - t;
+    qsizetype i = saida - t;
+    const qsizetype parada = FParada ? FParada - t : -1;
     Elemento* els = FElementos.data();
     int prof = pilha.n;
     int pai = prof ? pilha.el[prof - 1] : -1;
@@ -591,32 +637,32 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& saida, const char* fim, Pilha
         if (pai >= 0)
             els[pai].ultimoFilho = anterior;
         pilha.n = prof;
-        saida = p;
+        saida = t + i;
     };
-    if (!(Classe(p[1]) & cNomeInicio)) { // (the caller saw two bytes)
+    if (!(Classe(t[i + 1]) & cNomeInicio)) { // (the caller saw two bytes)
         sair();
         return LerMarcaComAtributos(saida, fim, pilha);
     }
     for (;;) {
-        // p at '<', followed by a name's first character
-        const char* q = Pular<cNome>(p + 2, parada, fim);
-        if (q >= fim || *q != '>' || prof >= limite) {
-            if (q >= fim || *q != '>' || prof >= int(kMaxProfundidade)) {
+        // at '<', followed by a name's first character
+        const qsizetype q = PularEm<cNome>(t, i + 2, parada, tam);
+        if (q >= tam || t[q] != '>' || prof >= limite) {
+            if (q >= tam || t[q] != '>' || prof >= int(kMaxProfundidade)) {
                 sair();
                 return LerMarcaComAtributos(saida, fim, pilha);
             }
             FExcesso = {indice, false};
             limite = int(kMaxProfundidade);
         }
-        if (q - p > 9 && MarcaAssinaturaEm(p, fim))
+        const qsizetype n = q - i - 1;
+        if (n > 8 && MarcaAssinaturaEm(t + i, fim))
             FMarcaAssinatura = true;
-        const int n = int(q - p - 1);
-        const char* const a = q + 1; // after the start tag
+        const qsizetype a = q + 1; // after the start tag
         Elemento& e = FElementos.emplace_back(); // in place: no copy per element
-        e.ini = int(p - base);
-        e.fimAbertura = int(a - base);
-        e.nome = e.ini + 1;
-        e.tamNome = n;
+        e.ini = int(i);
+        e.fimAbertura = int(a);
+        e.nome = int(i + 1);
+        e.tamNome = int(n);
         e.pai = pai;
         e.ns = nsPai;
         e.literal = true;
@@ -626,47 +672,49 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& saida, const char* fim, Pilha
         else if (pai >= 0)
             els[pai].primeiroFilho = indice;
         // "<name>text</name>" with plain text, most of a note's elements: closed here.
-        const char* r = Pular<cTexto>(a, parada, fim);
-        if (r == a && fim - a > 1 && a[0] == '<' && a[1] == '/')
+        const qsizetype r = PularEm<cTexto>(t, a, parada, tam);
+        if (r == a && tam - a > 1 && t[a] == '<' && t[a + 1] == '/')
             FFormaEscrita = false; // "<a></a>"
         // "</" and the name and '>' as the start tag's (its name and '>' compared at once)
-        if (fim - r > n + 2 && r[0] == '<' && r[1] == '/' && MesmoNome(r + 2, p + 1, n + 1, fim)) {
-            e.iniFechamento = int(r - base);
-            e.fim = int(r + n + 3 - base);
+        if (n <= kFimCurto && r + 17 <= tam ? FimDaMarca(t + r, t + i, n)
+                                            : tam - r > n + 2 && t[r] == '<' && t[r + 1] == '/'
+                                                  && MesmoNome(t + r + 2, t + i + 1, int(n + 1), fim)) {
+            e.iniFechamento = int(r);
+            e.fim = int(r + n + 3);
             e.textoSimples = true;
-            e.textoSolto = !SoEspacos(a, r); // (a value's first byte, mostly)
+            e.textoSolto = !SoEspacos(t + a, t + r); // (a value's first byte, mostly)
             anterior = indice++;
-            p = r + n + 3;
+            i = r + n + 3;
         } else {
             if (pai >= 0)
                 els[pai].ultimoFilho = indice;
             pilha.el[prof++] = indice;
             pai = indice++;
             anterior = -1;
-            p = a;
+            i = a;
         }
         // Then a start tag, or end tags, right after it (most of a note's): read here too, as
         // LerDesde would read them, without going back to it.
         for (;;) {
-            if (prof == 0 || fim - p < 2 || p[0] != '<') {
+            if (prof == 0 || tam - i < 2 || t[i] != '<') {
                 sair();
                 return true;
             }
-            if (Classe(p[1]) & cNomeInicio)
+            if (Classe(t[i + 1]) & cNomeInicio)
                 break;
-            if (p[1] != '/') {
+            if (t[i + 1] != '/') {
                 sair();
                 return true;
             }
             Elemento& f = els[pai];
-            const char* c = p + 2;
-            const int t = f.tamNome;
-            if (!(fim - c > t && c[t] == '>' && MesmoNome(c, base + f.nome, t, fim))) {
+            const qsizetype c = i + 2;
+            const qsizetype m = f.tamNome;
+            if (!(tam - c > m && t[c + m] == '>' && MesmoNome(t + c, t + f.nome, int(m), fim))) {
                 sair();
                 return true;
             }
-            f.iniFechamento = int(p - base);
-            f.fim = int(c + t + 1 - base);
+            f.iniFechamento = int(i);
+            f.fim = int(c + m + 1);
             if (!f.literal && f.pai >= 0)
                 els[f.pai].literal = false;
             f.ultimoFilho = anterior;
@@ -674,7 +722,7 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& saida, const char* fim, Pilha
             pai = f.pai;
             --prof;
             nsPai = pai >= 0 ? els[pai].ns : 0;
-            p = c + t + 1;
+            i = c + m + 1;
         }
     }
 }
