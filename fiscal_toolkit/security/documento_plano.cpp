@@ -676,15 +676,20 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& saida, const char* fim, Pilha
         if (r == a && tam - a > 1 && t[a] == '<' && t[a + 1] == '/')
             FFormaEscrita = false; // "<a></a>"
         // "</" and the name and '>' as the start tag's (its name and '>' compared at once)
-        if (n <= kFimCurto && r + 17 <= tam ? FimDaMarca(t + r, t + i, n)
-                                            : tam - r > n + 2 && t[r] == '<' && t[r + 1] == '/'
-                                                  && MesmoNome(t + r + 2, t + i + 1, int(n + 1), fim)) {
+        const bool curto = n <= kFimCurto && r + 20 <= tam;
+        if (curto ? FimDaMarca(t + r, t + i, n)
+                  : tam - r > n + 2 && t[r] == '<' && t[r + 1] == '/' && MesmoNome(t + r + 2, t + i + 1, int(n + 1), fim)) {
             e.iniFechamento = int(r);
             e.fim = int(r + n + 3);
             e.textoSimples = true;
-            e.textoSolto = !SoEspacos(t + a, t + r); // (a value's first byte, mostly)
+            // (a value's first byte, mostly: in this text, a byte up to the space is a blank)
+            e.textoSolto = r > a && (uchar(t[a]) > ' ' || !SoEspacos(t + a, t + r));
             anterior = indice++;
             i = r + n + 3;
+            // A start tag right after it, its two bytes readable when the end tag was compared
+            // at once: straight on.
+            if (curto && (pai >= 0) & (t[i] == '<') & bool(Classe(t[i + 1]) & cNomeInicio))
+                continue;
         } else {
             if (pai >= 0)
                 els[pai].ultimoFilho = indice;
