@@ -309,6 +309,44 @@ TEST(DocumentoPlanoTest, RecusaOQueNaoEhDaFormaSimples)
     EXPECT_FALSE(d.Ler(fundo));
 }
 
+// The end tag of a field or of a group, for names of every length around the sixteen bytes an end
+// tag is compared in, right at the text's end or well before it: taken or refused as libxml2 takes
+// or refuses it, and when taken, the element closed where its end tag ends.
+TEST(DocumentoPlanoTest, FinsDeMarcaDeTodoTamanhoComoNaLibxml2)
+{
+    const QByteArray letras = "abcdefghijklmnopqrs";
+    for (int n = 1; n <= 18; ++n) {
+        const QByteArray nome = letras.left(n);
+        QByteArray ultimoOutro = nome;
+        ultimoOutro[n - 1] = 'Z';
+        const QByteArray fins[] = {
+            "</" + nome + ">",      "</" + nome + " >",  "</" + ultimoOutro + ">", "</Z" + nome.mid(1) + ">",
+            "</" + nome + "x>",     "</" + nome + "/>",  "</" + nome.left(n - 1) + ">", "</" + nome,
+        };
+        for (const QByteArray conteudo : {QByteArray("1"), QByteArray(""), QByteArray("<c>2</c>")})
+            for (const QByteArray& fimDaMarca : fins)
+                for (const QByteArray depois : {QByteArray("</r>"), QByteArray("<b>1</b></r>"),
+                                                QByteArray("<b>1</b><c>2</c><d>3</d></r>")}) {
+                    const QByteArray antes = "<r><" + nome + ">" + conteudo;
+                    const QByteArray xml = antes + fimDaMarca + depois;
+                    SCOPED_TRACE(xml.toStdString());
+                    xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr,
+                                                  XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_NOERROR);
+                    const bool bemFormado = doc != nullptr;
+                    xmlFreeDoc(doc);
+                    TDocumentoPlano d;
+                    ASSERT_EQ(d.Ler(xml), bemFormado);
+                    if (!bemFormado)
+                        continue;
+                    const TDocumentoPlano::Elemento& e = d.Elementos()[1];
+                    EXPECT_EQ(d.Nome(1), QByteArrayView(nome));
+                    EXPECT_EQ(e.iniFechamento, antes.size());
+                    EXPECT_EQ(e.fim, antes.size() + fimDaMarca.size());
+                    EXPECT_EQ(d.Elementos()[0].fim, xml.size());
+                }
+    }
+}
+
 // The reading stops at the end of the bytes it is given, wherever a name, a value or the text
 // between tags is cut there: each shorter part of a document (none is one) is refused, read from
 // the end of a page the page after which cannot be read, so that a byte read past it ends the test.
