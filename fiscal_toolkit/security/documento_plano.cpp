@@ -323,9 +323,18 @@ inline bool FimDaMarca(const char* r, const char* s, qsizetype n)
     const unsigned quer = (2u << n) * 2 - 1; // bytes 0 to n + 1
     return ((iguais & quer) == quer) & (qFromLittleEndian<quint16>(r) == quint16('<' | '/' << 8));
 }
+// Whether the first n bytes (at most 16) at x and y are the same, sixteen readable at each.
+inline bool MesmosAte16(const char* x, const char* y, qsizetype n)
+{
+    const unsigned iguais = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(x)),
+                                                                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(y)))));
+    const unsigned quer = (1u << n) - 1;
+    return (iguais & quer) == quer;
+}
 #else
 constexpr qsizetype kFimCurto = -1; // (the general comparison always)
 inline bool FimDaMarca(const char*, const char*, qsizetype) { return false; }
+inline bool MesmosAte16(const char* x, const char* y, qsizetype n) { return std::memcmp(x, y, size_t(n)) == 0; }
 #endif
 
 // Whether the name is "xmlns" (asked of every attribute: its size first, no call).
@@ -714,7 +723,9 @@ bool TDocumentoPlano::LerMarcaInicial(const char*& saida, const char* fim, Pilha
             Elemento& f = els[pai];
             const qsizetype c = i + 2;
             const qsizetype m = f.tamNome;
-            if (!(tam - c > m && t[c + m] == '>' && MesmoNome(t + c, t + f.nome, int(m), fim))) {
+            // (a group's name and '>', sixteen bytes readable at both: compared at once)
+            if (!(m < 16 && c + 16 <= tam ? MesmosAte16(t + c, t + f.nome, m) & (t[c + m] == '>')
+                                          : tam - c > m && t[c + m] == '>' && MesmoNome(t + c, t + f.nome, int(m), fim))) {
                 sair();
                 return true;
             }
