@@ -323,6 +323,7 @@ inline bool FimDaMarca(const char* r, const char* s, qsizetype n)
     const unsigned quer = (2u << n) * 2 - 1; // bytes 0 to n + 1
     return ((iguais & quer) == quer) & (qFromLittleEndian<quint16>(r) == quint16('<' | '/' << 8));
 }
+
 // Whether the first n bytes (at most 16) at x and y are the same, sixteen readable at each.
 inline bool MesmosAte16(const char* x, const char* y, qsizetype n)
 {
