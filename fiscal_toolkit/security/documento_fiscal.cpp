@@ -842,6 +842,26 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
     }
 }
 
+// Whether the n bytes at x and y are the same (an element's whole text): the short ones here, eight
+// at a time, the long ones by the library's compare.
+inline bool MesmoTexto(const char* x, const char* y, int n)
+{
+    return n <= 64 ? MesmosBytes(x, y, n) : std::memcmp(x, y, size_t(n)) == 0;
+}
+
+// One past the last element inside the k-th element of an item of n elements whose first is
+// es[0], at index item in the reading (counted from the item): where the next sibling of it, or of
+// the nearest element around it that has one, stands.
+inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n)
+{
+    while (k > 0) {
+        if (es[k].proximo >= 0)
+            return es[k].proximo - item;
+        k = es[k].pai - item;
+    }
+    return n;
+}
+
 // An item shaped as the last one checked, looked at in one pass over its elements: the shape
 // MesmaForma compares, the values in the forms that one's gave (a value with nothing to turn is
 // its bytes), the blanks between its elements, its elements numbered as that one's; then its
@@ -863,19 +883,30 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
     // (the items themselves share theirs).
     const int distancia = c - p;
     QVarLengthArray<int, 8> comAtributos;
-    // (the namespace and the count of attributes, side by side in an element, compared at once)
-    static_assert(offsetof(TDocumentoPlano::Elemento, atributos) == offsetof(TDocumentoPlano::Elemento, ns) + sizeof(int));
-    const auto nsEAtributos = [](const TDocumentoPlano::Elemento& e) {
-        quint64 v;
-        std::memcpy(&v, &e.ns, sizeof v);
-        return v;
-    };
     int k = 0;
     for (; k < n; ++k) {
         const TDocumentoPlano::Elemento& x = xs[k];
         const TDocumentoPlano::Elemento& y = ys[k];
-        if (x.tamNome != y.tamNome || nsEAtributos(x) != nsEAtributos(y) || x.pai - y.pai != (k > 0 ? distancia : 0)
-            || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
+        // An element written byte for byte as the one in its place in the item before, under the
+        // same parent (an item's taxes mostly are, and most of its fields): read from the same
+        // bytes in the same place, it and everything in it are that one's, which passed, so they
+        // are only numbered as that one's.
+        if (k > 0 && x.pai - y.pai == distancia) {
+            const int tamanho = x.fim - x.ini;
+            if (y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho)) {
+                const int depois = x.primeiroFilho < 0 ? k + 1 : FimNoItem(ys, p, k, n);
+                // (its elements follow it in each item at the same distance)
+                if (depois == k + 1
+                    || (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini && (depois == n || xs[depois].ini >= x.fim))) {
+                    for (int j = k; j < depois; ++j)
+                        xs[j].id = ys[j].id;
+                    k = depois - 1;
+                    continue;
+                }
+            }
+        }
+        if (x.tamNome != y.tamNome || x.ns != y.ns || x.atributos != y.atributos
+            || x.pai - y.pai != (k > 0 ? distancia : 0) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
             break;
         if (const leiaute::Tipo* forma = formas[k]) {
             if (!x.literal)
