@@ -425,13 +425,24 @@ void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer
     }
 }
 
+// A version attribute's number, as toDouble() reads it: "9.99", as every document writes it,
+// here (the hundredths divided once, so rounded as a reading of the text is); any other text by
+// toDouble().
+double NumeroDaVersao(const QByteArray& v)
+{
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    if (v.size() == 4 && digito(v[0]) && v[1] == '.' && digito(v[2]) && digito(v[3]))
+        return double((v[0] - '0') * 100 + (v[2] - '0') * 10 + (v[3] - '0')) / 100.0;
+    return v.toDouble();
+}
+
 // The values of an answer's fields the checks and the readers take, each in its form (a time with
 // its offset from the answers of layout 3.10 on, as the answer's versao says).
 template <class A>
 void ConferirValoresDaResposta(const A& a, typename A::No grupo, typename A::No resposta,
                                std::initializer_list<std::pair<const char*, leiaute::Tipo>> campos)
 {
-    const double versao = a.Atributo(resposta, "versao").toDouble();
+    const double versao = NumeroDaVersao(a.Atributo(resposta, "versao"));
     for (typename A::No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c))
         for (const auto& [nome, tipo] : campos)
             if (TemNome(a, c, nome)) {
@@ -451,7 +462,7 @@ void ConferirValoresDaResposta(const A& a, typename A::No grupo, typename A::No 
 template <class A>
 void ConferirRespostaPeloLeiaute(const A& a, typename A::No grupo, typename A::No resposta, const leiaute::Grupo& g)
 {
-    const double versao = a.Atributo(resposta, "versao").toDouble();
+    const double versao = NumeroDaVersao(a.Atributo(resposta, "versao"));
     QVarLengthArray<bool, 24> visto(qsizetype(g.filhos.size()), false);
     size_t atual = 0;
     for (typename A::No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c)) {
@@ -1016,9 +1027,20 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
         // its name wherever it is: looked for from after the last one found, as the fields mostly
         // come in the layout's order (a look at the next few names finds it sooner than any
         // table would).
+        // (by the group's keys: a name's length and first eight bytes; the rest of a longer one
+        // compared only where they agree. An element's name inside the signed element is
+        // followed by more than eight bytes of the text, its end tag's at least.)
+        quint64 prefixo;
+        if constexpr (plana)
+            prefixo = nome.size() >= 8 ? qFromLittleEndian<quint64>(nome.data())
+                                       : qFromLittleEndian<quint64>(nome.data()) & ((quint64(1) << (8 * nome.size())) - 1);
+        else
+            prefixo = leiaute::PrefixoDoNome(nome);
+        const leiaute::Grupo::Chave* const chaves = g.chaves.data();
         const auto lugar = [&](size_t de, size_t ate) {
             for (size_t k = de; k < ate; ++k)
-                if (Igual(g.filhos[k].nome, nome) && leiaute::DaVersao(g.filhos[k].versoes, versao))
+                if (chaves[k].prefixo == prefixo && chaves[k].tamanho == nome.size()
+                    && (nome.size() <= 8 || Igual(g.filhos[k].nome, nome)) && leiaute::DaVersao(g.filhos[k].versoes, versao))
                     return k;
             return g.filhos.size();
         };
@@ -1160,7 +1182,7 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf, bool itensNumerad
             throw Erro(QStringLiteral("Erro: O elemento <%1> assinado não traz o atributo %2").arg(onde, Arg(obrigatorio)));
     }
     const bool nota = nome == "infNFe";
-    const double versao = nota ? a.Atributo(inf, "versao").toDouble() : 4.00;
+    const double versao = nota ? NumeroDaVersao(a.Atributo(inf, "versao")) : 4.00;
     // The key its Id carries, with its check digit.
     const QByteArray id = a.Atributo(inf, "Id");
     const QByteArrayView chave = QByteArrayView(id).sliced(std::min<qsizetype>(id.size(), nota ? 3 : 8)).first(
@@ -1169,7 +1191,10 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf, bool itensNumerad
         throw Erro(QStringLiteral("Erro: O atributo Id do elemento <%1> assinado traz a chave de acesso %2, cujo dígito "
                                   "verificador não confere")
                        .arg(onde, QString::fromLatin1(chave)));
-    const leiaute::Grupo* g = leiaute::GrupoDoLeiaute("", nome);
+    // (the table's lines of the two, found once)
+    static const leiaute::Grupo* const deNota = leiaute::GrupoDoLeiaute("", "infNFe");
+    static const leiaute::Grupo* const deEvento = leiaute::GrupoDoLeiaute("", "infEvento");
+    const leiaute::Grupo* g = nota ? deNota : nome == "infEvento" ? deEvento : leiaute::GrupoDoLeiaute("", nome);
     Contextos ctx;
     ctx.nota = nota;
     if constexpr (std::is_same_v<A, ArvorePlana>) {
@@ -1195,7 +1220,15 @@ void ConferirInfNFe(const A& a, typename A::No inf)
         a.ConferirInterior(inf, QStringLiteral("infNFe"));
     }
     a.ConferirEntreFilhos(inf);
-    QList<QByteArray> vistos;
+    // Which of kGruposNFe were found (a bit each).
+    quint32 vistos = 0;
+    static_assert(std::size(kGruposNFe) <= 32);
+    const auto bitDe = [](QByteArrayView nome) {
+        for (size_t i = 0; i < std::size(kGruposNFe); ++i)
+            if (Igual(kGruposNFe[i], nome))
+                return quint32(1) << i;
+        return quint32(0);
+    };
     // The items, numbered 1, 2, 3 ... in their order (the readers number them by their place), at
     // most 990.
     int itens = 0;
@@ -1231,15 +1264,15 @@ void ConferirInfNFe(const A& a, typename A::No inf)
                                .arg(Cortado(QString::fromUtf8(numero))));
         }
         if (ListasDoNome(a.Nome(c)) & kEmGruposNFe) {
-            const QByteArray nome = a.Nome(c).toByteArray();
-            if (vistos.contains(nome))
+            const quint32 bit = bitDe(a.Nome(c));
+            if (vistos & bit)
                 throw Erro(QStringLiteral("Erro: O elemento <infNFe> assinado contém mais de um grupo <%1>")
-                               .arg(QString::fromUtf8(nome)));
-            vistos << nome;
+                               .arg(QString::fromUtf8(a.Nome(c))));
+            vistos |= bit;
         }
     }
     for (const char* obrigatorio : {"ide", "emit"})
-        if (!vistos.contains(obrigatorio))
+        if (!(vistos & bitDe(obrigatorio)))
             throw Erro(QStringLiteral("Erro: Falta o grupo <%1> no elemento <infNFe> assinado").arg(Arg(obrigatorio)));
     // Below its children no group of theirs; each party's one document, once what is inside the
     // party was looked at (one walk; the plain reading's walk of the layout does it on its way).
@@ -1292,12 +1325,13 @@ QByteArray Versao(const A& a, typename A::No n)
     return SoPadraoSimples(true, r) || numero.match(QString::fromLatin1(r)).hasMatch() ? r : QByteArray();
 }
 
-QByteArray Abertura(const char* nome, const QByteArray& versao)
+// A wrapper's start tag, written after what out holds.
+void AnexarAbertura(QByteArray& out, QByteArrayView nome, const QByteArray& versao)
 {
-    QByteArray r = QByteArray("<") + nome + " xmlns=\"" + kNsNFe + '"';
+    out.append('<').append(nome).append(" xmlns=\"").append(kNsNFe).append('"');
     if (!versao.isEmpty())
-        r += " versao=\"" + versao + '"';
-    return r + '>';
+        out.append(" versao=\"").append(versao).append('"');
+    out.append('>');
 }
 
 // The direct child named so (the layout check made it the only one); null when none.
@@ -1316,10 +1350,33 @@ QString TextoDe(const A& a, typename A::No n)
     return n != A::Nulo ? a.TextoDe(n) : QString();
 }
 
+// A time as an ISO text gives it. The form every note writes, AAAA-MM-DDThh:mm:ss and a zone of
+// Brazil's (-01:00 to -05:00), read here; any other through Qt's reading, which gives the same
+// time for this one.
+QDateTime DataHoraIso(const QString& t)
+{
+    const auto d = [&t](qsizetype i) { return t[i].unicode() - u'0'; };
+    const auto digitos = [&](std::initializer_list<qsizetype> is) {
+        for (const qsizetype i : is)
+            if (t[i] < u'0' || t[i] > u'9')
+                return false;
+        return true;
+    };
+    if (t.size() == 25 && t[4] == u'-' && t[7] == u'-' && t[10] == u'T' && t[13] == u':' && t[16] == u':'
+        && t[19] == u'-' && t[20] == u'0' && t[21] >= u'1' && t[21] <= u'5' && t[22] == u':' && t[23] == u'0'
+        && t[24] == u'0' && digitos({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})) {
+        const QDate data(d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3), d(5) * 10 + d(6), d(8) * 10 + d(9));
+        const QTime hora(d(11) * 10 + d(12), d(14) * 10 + d(15), d(17) * 10 + d(18));
+        if (data.isValid() && hora.isValid())
+            return QDateTime(data, hora, Qt::OffsetFromUTC, -d(21) * 3600);
+    }
+    return QDateTime::fromString(t, Qt::ISODate);
+}
+
 template <class A>
 QDateTime DataHora(const A& a, typename A::No n)
 {
-    return n != A::Nulo ? QDateTime::fromString(a.TextoDe(n), Qt::ISODate) : QDateTime();
+    return n != A::Nulo ? DataHoraIso(a.TextoDe(n)) : QDateTime();
 }
 
 QString Data(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
@@ -1684,7 +1741,8 @@ struct TDocumentoFiscal::Dados::Leitura {
             ConferirValoresDaResposta(a, p[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
                                                           {"dhRecbto", {leiaute::Tipo::DataHora}},
                                                           {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
-            ConferirRespostaPeloLeiaute(a, p[0], protocolo, *leiaute::GrupoDoLeiaute("protNFe", "infProt"));
+            static const leiaute::Grupo* const linhaProtocolo = leiaute::GrupoDoLeiaute("protNFe", "infProt");
+            ConferirRespostaPeloLeiaute(a, p[0], protocolo, *linhaProtocolo);
             if (p[1] != A::Nulo)
                 ConferirAssinatura(a, p[1]);
             d.respostaAssinada = p[1] != A::Nulo;
@@ -1699,7 +1757,8 @@ struct TDocumentoFiscal::Dados::Leitura {
             ConferirValoresDaResposta(a, r[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
                                                           {"dhRegEvento", {leiaute::Tipo::DataHora}},
                                                           {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
-            ConferirRespostaPeloLeiaute(a, r[0], protocolo, *leiaute::GrupoDoLeiaute("retEvento", "infEvento"));
+            static const leiaute::Grupo* const linhaResposta = leiaute::GrupoDoLeiaute("retEvento", "infEvento");
+            ConferirRespostaPeloLeiaute(a, r[0], protocolo, *linhaResposta);
             if (r[1] != A::Nulo)
                 ConferirAssinatura(a, r[1]);
             d.respostaAssinada = r[1] != A::Nulo;
@@ -1762,14 +1821,16 @@ struct TDocumentoFiscal::Dados::Leitura {
     // kilobytes: made apart, it would be copied again).
     void Montar()
     {
-        const QByteArray nomeRaiz = d.raiz.toUtf8();
-        const QByteArray aberturaRaiz = protocolo != A::Nulo ? Abertura(nomeRaiz.constData(), versaoRaiz) : QByteArray();
+        // (the root is one of the four names Ler admits)
+        const QByteArrayView nomeRaiz = d.raiz == u"nfeProc" ? QByteArrayView("nfeProc") : QByteArrayView("procEventoNFe");
         QByteArray interno;
-        interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + a.TamanhoDoTexto() + 8192);
+        interno.reserve(kDeclaracao.size() + 128 + a.TamanhoDoTexto() + 8192);
         interno += kDeclaracao;
-        interno += aberturaRaiz;
+        if (protocolo != A::Nulo)
+            AnexarAbertura(interno, nomeRaiz, versaoRaiz);
         d.assinadoIni = interno.size();
-        interno += Abertura(d.nfe ? "NFe" : "evento", d.nfe ? QByteArray() : versaoInterna);
+        AnexarAbertura(interno, d.nfe ? QByteArrayView("NFe") : QByteArrayView("evento"),
+                       d.nfe ? QByteArray() : versaoInterna);
         d.infIni = interno.size();
         a.AnexarCanonico(assinado, interno);
         d.infTam = interno.size() - d.infIni;
@@ -1785,7 +1846,7 @@ struct TDocumentoFiscal::Dados::Leitura {
         }
         if (protocolo != A::Nulo) {
             a.AnexarCanonico(protocolo, interno);
-            interno += "</" + nomeRaiz + '>';
+            interno.append("</").append(nomeRaiz).append('>');
         }
         d.texto = std::move(interno);
     }

@@ -476,12 +476,14 @@ constexpr const char* kNomesDeFora =
     "KeyInfo X509Data X509Certificate tpAmb verAplic chNFe dhRecbto nProt digVal cStat xMotivo cMsg xMsg cOrgao "
     "tpEvento xEvento nSeqEvento cOrgaoAutor CNPJDest CPFDest emailDest dhRegEvento chNFePend";
 
-// The children's numbers, and whether their names are each once.
+// The children's numbers and keys, and whether their names are each once.
 void IndexarFilhos(Grupo& g)
 {
     const TNomesConhecidos& nomes = NomesDoLeiaute();
+    g.chaves.clear();
     for (size_t k = 0; k < g.filhos.size(); ++k) {
         g.filhos[k].id = nomes.Numero(g.filhos[k].nome);
+        g.chaves.push_back({PrefixoDoNome(g.filhos[k].nome), g.filhos[k].nome.size()});
         for (size_t j = 0; j < k; ++j)
             g.nomesUnicos = g.nomesUnicos && g.filhos[j].nome != g.filhos[k].nome;
     }

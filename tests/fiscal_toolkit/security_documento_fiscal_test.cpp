@@ -655,3 +655,21 @@ TEST(DocumentoFiscalTest, GruposDoItemEscritosComoODoAnterior)
         EXPECT_EQ(plano->Nome(itens[2] + k), plano->Nome(itens[0] + k));
     }
 }
+
+// The issue time as Qt reads the ISO text, in every zone a note may write.
+TEST(DocumentoFiscalTest, HoraDaEmissaoComoOTextoDiz)
+{
+    const QByteArray base = Nota(1, QDateTime::currentDateTime());
+    const qsizetype ini = base.indexOf("<dhEmi>") + 7, fim = base.indexOf("</dhEmi>");
+    for (const char* dh : {"2026-03-10T09:15:30-03:00", "2026-03-10T23:59:59-05:00", "2026-01-01T00:00:00-01:00",
+                           "2026-03-10T09:15:30+00:00", "2024-02-29T12:00:00-02:00"}) {
+        SCOPED_TRACE(dh);
+        const QDateTime esperado = QDateTime::fromString(QString::fromLatin1(dh), Qt::ISODate);
+        const QDateTime lido = TDocumentoFiscal(QByteArray(base).replace(ini, fim - ini, dh)).Emissao();
+        EXPECT_TRUE(lido.isValid());
+        EXPECT_EQ(lido, esperado);
+        EXPECT_EQ(lido.timeSpec(), esperado.timeSpec());
+        EXPECT_EQ(lido.offsetFromUtc(), esperado.offsetFromUtc());
+        EXPECT_EQ(lido.toString(Qt::ISODate), QString::fromLatin1(dh).replace("+00:00", "Z"));
+    }
+}
