@@ -337,7 +337,7 @@ QString ListaDeNomes(const QList<QString>& nomes)
 
 // One place in a group's sequence of children.
 struct Lugar {
-    const char* nome;
+    QByteArrayView nome; // (its size known once, not counted at each compare)
     const char* ns;
     int minimo, maximo;
 };
@@ -345,7 +345,7 @@ struct Lugar {
 // The children of pai, in the order of the places, each in its namespace: what was found at each
 // place (its first element; null when none). Anything else raises naming what was found.
 template <class A>
-std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::initializer_list<Lugar> lugares)
+QVarLengthArray<typename A::No, 10> ConferirFilhos(const A& a, typename A::No pai, std::initializer_list<Lugar> lugares)
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(pai);
@@ -356,20 +356,20 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
     const auto admite = [&] {
         QList<QString> nomes;
         for (const Lugar& x : lugares)
-            nomes << Arg(x.nome);
+            nomes << QString::fromUtf8(x.nome);
         return QStringLiteral("dentro de <%1>, que só admite %2%3")
             .arg(nomePai(), ListaDeNomes(nomes), lugaresN > 1 ? QStringLiteral(", nesta ordem") : QString());
     };
-    std::vector<No> achados(lugaresN, A::Nulo);
+    QVarLengthArray<No, 10> achados(qsizetype(lugaresN), A::Nulo);
     QVarLengthArray<int, 16> contagem(qsizetype(lugaresN), 0);
     size_t atual = 0;
     for (No c = a.PrimeiroFilho(pai); c != A::Nulo; c = a.Seguinte(c)) {
         size_t i = atual;
-        while (i < lugaresN && !TemNome(a, c, l[i].nome))
+        while (i < lugaresN && !Igual(a.Nome(c), l[i].nome))
             ++i;
         if (i == lugaresN) {
             for (size_t j = 0; j < atual; ++j)
-                if (TemNome(a, c, l[j].nome) && contagem[j] >= l[j].maximo)
+                if (Igual(a.Nome(c), l[j].nome) && contagem[j] >= l[j].maximo)
                     throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                                    .arg(nomePai(), a.NomeEscrito(c)));
             throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito %2").arg(a.NomeEscrito(c), admite()));
@@ -377,7 +377,7 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
         ConferirNamespace(a, c, l[i].ns, [&] { return QStringLiteral("dentro de <%1>").arg(nomePai()); });
         for (size_t j = atual; j < i; ++j)
             if (contagem[j] < l[j].minimo)
-                throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai()));
+                throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(QString::fromUtf8(l[j].nome), nomePai()));
         if (++contagem[i] > l[i].maximo)
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                            .arg(nomePai(), a.NomeEscrito(c)));
@@ -387,14 +387,14 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
     }
     for (size_t j = atual; j < lugaresN; ++j)
         if (contagem[j] < l[j].minimo)
-            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai()));
+            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(QString::fromUtf8(l[j].nome), nomePai()));
     return achados;
 }
 
 // The fields of an answer (a protocol, an event's registration): each a known one, once (the
 // pending keys of an event's answer may repeat), in the document's namespace, holding its value only.
 template <class A>
-void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer_list<const char*> campos)
+void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer_list<QByteArrayView> campos)
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(grupo);
@@ -404,15 +404,15 @@ void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer
     for (No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c)) {
         const QByteArrayView nome = a.Nome(c);
         int i = 0;
-        for (const char* campo : campos) {
-            if (Igual(nome, QByteArrayView(campo)))
+        for (const QByteArrayView campo : campos) {
+            if (Igual(nome, campo))
                 break;
             ++i;
         }
         if (size_t(i) == campos.size()) {
             QList<QString> nomes;
-            for (const char* x : campos)
-                nomes << Arg(x);
+            for (const QByteArrayView x : campos)
+                nomes << QString::fromUtf8(x);
             throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2>, que só admite %3")
                            .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), ListaDeNomes(nomes)));
         }
@@ -1310,7 +1310,7 @@ void ConferirInfEvento(const A& a, typename A::No inf)
                                            {"nSeqEvento", kNsNFe, 1, 1},
                                            {"verEvento", kNsNFe, 1, 1},
                                            {"detEvento", kNsNFe, 1, 1}});
-    for (size_t i = 0; i + 1 < f.size(); ++i)
+    for (qsizetype i = 0; i + 1 < f.size(); ++i)
         if (f[i] != A::Nulo)
             a.ConferirCampo(f[i]);
     ConferirLeiauteAssinado(a, inf);
