@@ -377,7 +377,8 @@ QVarLengthArray<typename A::No, 10> ConferirFilhos(const A& a, typename A::No pa
         ConferirNamespace(a, c, l[i].ns, [&] { return QStringLiteral("dentro de <%1>").arg(nomePai()); });
         for (size_t j = atual; j < i; ++j)
             if (contagem[j] < l[j].minimo)
-                throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(QString::fromUtf8(l[j].nome), nomePai()));
+                throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>")
+                               .arg(QString::fromUtf8(l[j].nome), nomePai()));
         if (++contagem[i] > l[i].maximo)
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                            .arg(nomePai(), a.NomeEscrito(c)));
@@ -387,7 +388,8 @@ QVarLengthArray<typename A::No, 10> ConferirFilhos(const A& a, typename A::No pa
     }
     for (size_t j = atual; j < lugaresN; ++j)
         if (contagem[j] < l[j].minimo)
-            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(QString::fromUtf8(l[j].nome), nomePai()));
+            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>")
+                           .arg(QString::fromUtf8(l[j].nome), nomePai()));
     return achados;
 }
 
@@ -899,16 +901,17 @@ inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n
         const TDocumentoPlano::Elemento& x = xs[k];
         const TDocumentoPlano::Elemento& y = ys[k];
         // An element written byte for byte as the one in its place in the item before, under the
-        // same parent (an item's taxes mostly are, and most of its fields): read from the same
-        // bytes in the same place, it and everything in it are that one's, which passed, so they
-        // are only numbered as that one's.
-        if (k > 0 && x.pai - y.pai == distancia) {
+        // same parent and in the same namespace (an item's taxes mostly are, and most of its
+        // fields): read from the same bytes in the same place, it and everything in it are that
+        // one's, which passed, so they are only numbered as that one's.
+        if (k > 0 && x.pai - y.pai == distancia && x.ns == y.ns) {
             const int tamanho = x.fim - x.ini;
             if (y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho)) {
                 const int depois = x.primeiroFilho < 0 ? k + 1 : FimNoItem(ys, p, k, n);
                 // (its elements follow it in each item at the same distance)
                 if (depois == k + 1
-                    || (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini && (depois == n || xs[depois].ini >= x.fim))) {
+                    || (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini
+                        && (depois == n || xs[depois].ini >= x.fim))) {
                     for (int j = k; j < depois; ++j)
                         xs[j].id = ys[j].id;
                     k = depois - 1;
@@ -1032,15 +1035,17 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
         // followed by more than eight bytes of the text, its end tag's at least.)
         quint64 prefixo;
         if constexpr (plana)
-            prefixo = nome.size() >= 8 ? qFromLittleEndian<quint64>(nome.data())
-                                       : qFromLittleEndian<quint64>(nome.data()) & ((quint64(1) << (8 * nome.size())) - 1);
+            prefixo = nome.size() >= 8
+                          ? qFromLittleEndian<quint64>(nome.data())
+                          : qFromLittleEndian<quint64>(nome.data()) & ((quint64(1) << (8 * nome.size())) - 1);
         else
             prefixo = leiaute::PrefixoDoNome(nome);
         const leiaute::Grupo::Chave* const chaves = g.chaves.data();
         const auto lugar = [&](size_t de, size_t ate) {
             for (size_t k = de; k < ate; ++k)
                 if (chaves[k].prefixo == prefixo && chaves[k].tamanho == nome.size()
-                    && (nome.size() <= 8 || Igual(g.filhos[k].nome, nome)) && leiaute::DaVersao(g.filhos[k].versoes, versao))
+                    && (nome.size() <= 8 || Igual(g.filhos[k].nome, nome))
+                    && leiaute::DaVersao(g.filhos[k].versoes, versao))
                     return k;
             return g.filhos.size();
         };
