@@ -170,6 +170,8 @@ struct ArvoreXml {
         xmlFree(v);
         return r;
     }
+    // TextoDe in Latin-1 (a certificate's base64).
+    static QByteArray TextoLatin1(No n) { return TextoDe(n).toLatin1(); }
     // The canonical text of n (nothing for none) after what out holds.
     static void AnexarCanonico(No n, QByteArray& out)
     {
@@ -274,6 +276,13 @@ struct ArvorePlana {
             return QString::fromLatin1(d.Bytes().data() + E(n).fimAbertura, E(n).iniFechamento - E(n).fimAbertura)
                 .trimmed();
         return QString::fromUtf8(d.Texto(n)).trimmed();
+    }
+    // TextoDe in Latin-1 (a certificate's base64): plain ASCII is its own, without the round trip.
+    QByteArray TextoLatin1(No n) const
+    {
+        if (PrimeiroFilho(n) < 0 && E(n).textoSimples)
+            return QByteArray(d.Bytes().data() + E(n).fimAbertura, E(n).iniFechamento - E(n).fimAbertura).trimmed();
+        return TextoDe(n).toLatin1();
     }
     // The canonical text of n (nothing for none) after what out holds, written there.
     void AnexarCanonico(No n, QByteArray& out) const
@@ -1267,6 +1276,7 @@ void ConferirInfNFe(const A& a, typename A::No inf)
                                           "se numeram 1, 2, 3 ... na sua ordem")
                                .arg(itens)
                                .arg(Cortado(QString::fromUtf8(numero))));
+            continue; // (an item is none of the groups below)
         }
         if (ListasDoNome(a.Nome(c)) & kEmGruposNFe) {
             const quint32 bit = bitDe(a.Nome(c));
@@ -1585,18 +1595,18 @@ struct CertificadoLido {
     CertificadoLido& operator=(const CertificadoLido&) = delete;
 };
 
-// The certificate of a signature, as the signature writes it (base64).
-std::shared_ptr<const CertificadoLido> Decodificado(const QString& base64)
+// The certificate of a signature, as the signature writes it (base64, in Latin-1).
+std::shared_ptr<const CertificadoLido> Decodificado(const QByteArray& base64)
 {
     constexpr size_t kMaximo = 16;
     // The last used first, by the text as written: a known one is not decoded again.
-    thread_local std::vector<std::pair<QString, std::shared_ptr<const CertificadoLido>>> itens;
+    thread_local std::vector<std::pair<QByteArray, std::shared_ptr<const CertificadoLido>>> itens;
     for (auto it = itens.begin(); it != itens.end(); ++it)
         if (it->first == base64) {
             std::rotate(itens.begin(), it, it + 1);
             return itens.front().second;
         }
-    const QByteArray der = QByteArray::fromBase64(base64.toLatin1());
+    const QByteArray der = QByteArray::fromBase64(base64);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
     X509* x509 = d2i_X509(nullptr, &p, long(der.size()));
     ERR_clear_error();
@@ -1650,8 +1660,9 @@ struct TDocumentoFiscal::Dados {
     // digest and receipt time.
     QString id, resumo, emitente, protocoloChave, protocoloResumo;
     QDateTime emissao, recebimento;
-    // The signature's certificate as written (base64), and decoded once (by the first check).
-    QString certificado;
+    // The signature's certificate as written (base64, in Latin-1), and decoded once (by the first
+    // check).
+    QByteArray certificado;
     mutable std::shared_ptr<const CertificadoLido> certificadoLido;
     QByteArray texto;
     // Where texto holds the signed document alone (NFe or evento, without the answer around it):
@@ -1719,7 +1730,7 @@ struct TDocumentoFiscal::Dados::Leitura {
         }
         if (assinatura != A::Nulo) {
             const PartesAssinatura<A> partes = ConferirAssinatura(a, assinatura);
-            d.certificado = a.TextoDe(partes.certificado);
+            d.certificado = a.TextoLatin1(partes.certificado);
             d.resumo = a.TextoDe(partes.resumo);
         }
     }
