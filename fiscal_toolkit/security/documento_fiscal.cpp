@@ -170,6 +170,8 @@ struct ArvoreXml {
         xmlFree(v);
         return r;
     }
+    // TextoDe in Latin-1 (a certificate's base64).
+    static QByteArray TextoLatin1(No n) { return TextoDe(n).toLatin1(); }
     // The canonical text of n (nothing for none) after what out holds.
     static void AnexarCanonico(No n, QByteArray& out)
     {
@@ -275,6 +277,13 @@ struct ArvorePlana {
                 .trimmed();
         return QString::fromUtf8(d.Texto(n)).trimmed();
     }
+    // TextoDe in Latin-1 (a certificate's base64): plain ASCII is its own, without the round trip.
+    QByteArray TextoLatin1(No n) const
+    {
+        if (PrimeiroFilho(n) < 0 && E(n).textoSimples)
+            return QByteArray(d.Bytes().data() + E(n).fimAbertura, E(n).iniFechamento - E(n).fimAbertura).trimmed();
+        return TextoDe(n).toLatin1();
+    }
     // The canonical text of n (nothing for none) after what out holds, written there.
     void AnexarCanonico(No n, QByteArray& out) const
     {
@@ -337,7 +346,7 @@ QString ListaDeNomes(const QList<QString>& nomes)
 
 // One place in a group's sequence of children.
 struct Lugar {
-    const char* nome;
+    QByteArrayView nome; // (its size known once, not counted at each compare)
     const char* ns;
     int minimo, maximo;
 };
@@ -345,7 +354,7 @@ struct Lugar {
 // The children of pai, in the order of the places, each in its namespace: what was found at each
 // place (its first element; null when none). Anything else raises naming what was found.
 template <class A>
-std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::initializer_list<Lugar> lugares)
+QVarLengthArray<typename A::No, 10> ConferirFilhos(const A& a, typename A::No pai, std::initializer_list<Lugar> lugares)
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(pai);
@@ -356,20 +365,20 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
     const auto admite = [&] {
         QList<QString> nomes;
         for (const Lugar& x : lugares)
-            nomes << Arg(x.nome);
+            nomes << QString::fromUtf8(x.nome);
         return QStringLiteral("dentro de <%1>, que só admite %2%3")
             .arg(nomePai(), ListaDeNomes(nomes), lugaresN > 1 ? QStringLiteral(", nesta ordem") : QString());
     };
-    std::vector<No> achados(lugaresN, A::Nulo);
+    QVarLengthArray<No, 10> achados(qsizetype(lugaresN), A::Nulo);
     QVarLengthArray<int, 16> contagem(qsizetype(lugaresN), 0);
     size_t atual = 0;
     for (No c = a.PrimeiroFilho(pai); c != A::Nulo; c = a.Seguinte(c)) {
         size_t i = atual;
-        while (i < lugaresN && !TemNome(a, c, l[i].nome))
+        while (i < lugaresN && !Igual(a.Nome(c), l[i].nome))
             ++i;
         if (i == lugaresN) {
             for (size_t j = 0; j < atual; ++j)
-                if (TemNome(a, c, l[j].nome) && contagem[j] >= l[j].maximo)
+                if (Igual(a.Nome(c), l[j].nome) && contagem[j] >= l[j].maximo)
                     throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                                    .arg(nomePai(), a.NomeEscrito(c)));
             throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito %2").arg(a.NomeEscrito(c), admite()));
@@ -377,7 +386,8 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
         ConferirNamespace(a, c, l[i].ns, [&] { return QStringLiteral("dentro de <%1>").arg(nomePai()); });
         for (size_t j = atual; j < i; ++j)
             if (contagem[j] < l[j].minimo)
-                throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai()));
+                throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>")
+                               .arg(QString::fromUtf8(l[j].nome), nomePai()));
         if (++contagem[i] > l[i].maximo)
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                            .arg(nomePai(), a.NomeEscrito(c)));
@@ -387,14 +397,15 @@ std::vector<typename A::No> ConferirFilhos(const A& a, typename A::No pai, std::
     }
     for (size_t j = atual; j < lugaresN; ++j)
         if (contagem[j] < l[j].minimo)
-            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>").arg(Arg(l[j].nome), nomePai()));
+            throw Erro(QStringLiteral("Erro: Falta o elemento <%1> dentro de <%2>")
+                           .arg(QString::fromUtf8(l[j].nome), nomePai()));
     return achados;
 }
 
 // The fields of an answer (a protocol, an event's registration): each a known one, once (the
 // pending keys of an event's answer may repeat), in the document's namespace, holding its value only.
 template <class A>
-void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer_list<const char*> campos)
+void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer_list<QByteArrayView> campos)
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(grupo);
@@ -404,15 +415,15 @@ void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer
     for (No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c)) {
         const QByteArrayView nome = a.Nome(c);
         int i = 0;
-        for (const char* campo : campos) {
-            if (Igual(nome, QByteArrayView(campo)))
+        for (const QByteArrayView campo : campos) {
+            if (Igual(nome, campo))
                 break;
             ++i;
         }
         if (size_t(i) == campos.size()) {
             QList<QString> nomes;
-            for (const char* x : campos)
-                nomes << Arg(x);
+            for (const QByteArrayView x : campos)
+                nomes << QString::fromUtf8(x);
             throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2>, que só admite %3")
                            .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), ListaDeNomes(nomes)));
         }
@@ -425,13 +436,24 @@ void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer
     }
 }
 
+// A version attribute's number, as toDouble() reads it: "9.99", as every document writes it,
+// here (the hundredths divided once, so rounded as a reading of the text is); any other text by
+// toDouble().
+double NumeroDaVersao(const QByteArray& v)
+{
+    const auto digito = [](char c) { return c >= '0' && c <= '9'; };
+    if (v.size() == 4 && digito(v[0]) && v[1] == '.' && digito(v[2]) && digito(v[3]))
+        return double((v[0] - '0') * 100 + (v[2] - '0') * 10 + (v[3] - '0')) / 100.0;
+    return v.toDouble();
+}
+
 // The values of an answer's fields the checks and the readers take, each in its form (a time with
 // its offset from the answers of layout 3.10 on, as the answer's versao says).
 template <class A>
 void ConferirValoresDaResposta(const A& a, typename A::No grupo, typename A::No resposta,
                                std::initializer_list<std::pair<const char*, leiaute::Tipo>> campos)
 {
-    const double versao = a.Atributo(resposta, "versao").toDouble();
+    const double versao = NumeroDaVersao(a.Atributo(resposta, "versao"));
     for (typename A::No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c))
         for (const auto& [nome, tipo] : campos)
             if (TemNome(a, c, nome)) {
@@ -451,7 +473,7 @@ void ConferirValoresDaResposta(const A& a, typename A::No grupo, typename A::No 
 template <class A>
 void ConferirRespostaPeloLeiaute(const A& a, typename A::No grupo, typename A::No resposta, const leiaute::Grupo& g)
 {
-    const double versao = a.Atributo(resposta, "versao").toDouble();
+    const double versao = NumeroDaVersao(a.Atributo(resposta, "versao"));
     QVarLengthArray<bool, 24> visto(qsizetype(g.filhos.size()), false);
     size_t atual = 0;
     for (typename A::No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c)) {
@@ -842,6 +864,26 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
     }
 }
 
+// Whether the n bytes at x and y are the same (an element's whole text): the short ones here, eight
+// at a time, the long ones by the library's compare.
+inline bool MesmoTexto(const char* x, const char* y, int n)
+{
+    return n <= 64 ? MesmosBytes(x, y, n) : std::memcmp(x, y, size_t(n)) == 0;
+}
+
+// One past the last element inside the k-th element of an item of n elements whose first is
+// es[0], at index item in the reading (counted from the item): where the next sibling of it, or of
+// the nearest element around it that has one, stands.
+inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n)
+{
+    while (k > 0) {
+        if (es[k].proximo >= 0)
+            return es[k].proximo - item;
+        k = es[k].pai - item;
+    }
+    return n;
+}
+
 // An item shaped as the last one checked, looked at in one pass over its elements: the shape
 // MesmaForma compares, the values in the forms that one's gave (a value with nothing to turn is
 // its bytes), the blanks between its elements, its elements numbered as that one's; then its
@@ -863,19 +905,31 @@ inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double ve
     // (the items themselves share theirs).
     const int distancia = c - p;
     QVarLengthArray<int, 8> comAtributos;
-    // (the namespace and the count of attributes, side by side in an element, compared at once)
-    static_assert(offsetof(TDocumentoPlano::Elemento, atributos) == offsetof(TDocumentoPlano::Elemento, ns) + sizeof(int));
-    const auto nsEAtributos = [](const TDocumentoPlano::Elemento& e) {
-        quint64 v;
-        std::memcpy(&v, &e.ns, sizeof v);
-        return v;
-    };
     int k = 0;
     for (; k < n; ++k) {
         const TDocumentoPlano::Elemento& x = xs[k];
         const TDocumentoPlano::Elemento& y = ys[k];
-        if (x.tamNome != y.tamNome || nsEAtributos(x) != nsEAtributos(y) || x.pai - y.pai != (k > 0 ? distancia : 0)
-            || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
+        // An element written byte for byte as the one in its place in the item before, under the
+        // same parent and in the same namespace (an item's taxes mostly are, and most of its
+        // fields): read from the same bytes in the same place, it and everything in it are that
+        // one's, which passed, so they are only numbered as that one's.
+        if (k > 0 && x.pai - y.pai == distancia && x.ns == y.ns) {
+            const int tamanho = x.fim - x.ini;
+            if (y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho)) {
+                const int depois = x.primeiroFilho < 0 ? k + 1 : FimNoItem(ys, p, k, n);
+                // (its elements follow it in each item at the same distance)
+                if (depois == k + 1
+                    || (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini
+                        && (depois == n || xs[depois].ini >= x.fim))) {
+                    for (int j = k; j < depois; ++j)
+                        xs[j].id = ys[j].id;
+                    k = depois - 1;
+                    continue;
+                }
+            }
+        }
+        if (x.tamNome != y.tamNome || x.ns != y.ns || x.atributos != y.atributos
+            || x.pai - y.pai != (k > 0 ? distancia : 0) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
             break;
         if (const leiaute::Tipo* forma = formas[k]) {
             if (!x.literal)
@@ -985,9 +1039,22 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
         // its name wherever it is: looked for from after the last one found, as the fields mostly
         // come in the layout's order (a look at the next few names finds it sooner than any
         // table would).
+        // (by the group's keys: a name's length and first eight bytes; the rest of a longer one
+        // compared only where they agree. An element's name inside the signed element is
+        // followed by more than eight bytes of the text, its end tag's at least.)
+        quint64 prefixo;
+        if constexpr (plana)
+            prefixo = nome.size() >= 8
+                          ? qFromLittleEndian<quint64>(nome.data())
+                          : qFromLittleEndian<quint64>(nome.data()) & ((quint64(1) << (8 * nome.size())) - 1);
+        else
+            prefixo = leiaute::PrefixoDoNome(nome);
+        const leiaute::Grupo::Chave* const chaves = g.chaves.data();
         const auto lugar = [&](size_t de, size_t ate) {
             for (size_t k = de; k < ate; ++k)
-                if (Igual(g.filhos[k].nome, nome) && leiaute::DaVersao(g.filhos[k].versoes, versao))
+                if (chaves[k].prefixo == prefixo && chaves[k].tamanho == nome.size()
+                    && (nome.size() <= 8 || Igual(g.filhos[k].nome, nome))
+                    && leiaute::DaVersao(g.filhos[k].versoes, versao))
                     return k;
             return g.filhos.size();
         };
@@ -1129,7 +1196,7 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf, bool itensNumerad
             throw Erro(QStringLiteral("Erro: O elemento <%1> assinado não traz o atributo %2").arg(onde, Arg(obrigatorio)));
     }
     const bool nota = nome == "infNFe";
-    const double versao = nota ? a.Atributo(inf, "versao").toDouble() : 4.00;
+    const double versao = nota ? NumeroDaVersao(a.Atributo(inf, "versao")) : 4.00;
     // The key its Id carries, with its check digit.
     const QByteArray id = a.Atributo(inf, "Id");
     const QByteArrayView chave = QByteArrayView(id).sliced(std::min<qsizetype>(id.size(), nota ? 3 : 8)).first(
@@ -1138,7 +1205,10 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf, bool itensNumerad
         throw Erro(QStringLiteral("Erro: O atributo Id do elemento <%1> assinado traz a chave de acesso %2, cujo dígito "
                                   "verificador não confere")
                        .arg(onde, QString::fromLatin1(chave)));
-    const leiaute::Grupo* g = leiaute::GrupoDoLeiaute("", nome);
+    // (the table's lines of the two, found once)
+    static const leiaute::Grupo* const deNota = leiaute::GrupoDoLeiaute("", "infNFe");
+    static const leiaute::Grupo* const deEvento = leiaute::GrupoDoLeiaute("", "infEvento");
+    const leiaute::Grupo* g = nota ? deNota : nome == "infEvento" ? deEvento : leiaute::GrupoDoLeiaute("", nome);
     Contextos ctx;
     ctx.nota = nota;
     if constexpr (std::is_same_v<A, ArvorePlana>) {
@@ -1164,7 +1234,15 @@ void ConferirInfNFe(const A& a, typename A::No inf)
         a.ConferirInterior(inf, QStringLiteral("infNFe"));
     }
     a.ConferirEntreFilhos(inf);
-    QList<QByteArray> vistos;
+    // Which of kGruposNFe were found (a bit each).
+    quint32 vistos = 0;
+    static_assert(std::size(kGruposNFe) <= 32);
+    const auto bitDe = [](QByteArrayView nome) {
+        for (size_t i = 0; i < std::size(kGruposNFe); ++i)
+            if (Igual(kGruposNFe[i], nome))
+                return quint32(1) << i;
+        return quint32(0);
+    };
     // The items, numbered 1, 2, 3 ... in their order (the readers number them by their place), at
     // most 990.
     int itens = 0;
@@ -1198,17 +1276,18 @@ void ConferirInfNFe(const A& a, typename A::No inf)
                                           "se numeram 1, 2, 3 ... na sua ordem")
                                .arg(itens)
                                .arg(Cortado(QString::fromUtf8(numero))));
+            continue; // (an item is none of the groups below)
         }
         if (ListasDoNome(a.Nome(c)) & kEmGruposNFe) {
-            const QByteArray nome = a.Nome(c).toByteArray();
-            if (vistos.contains(nome))
+            const quint32 bit = bitDe(a.Nome(c));
+            if (vistos & bit)
                 throw Erro(QStringLiteral("Erro: O elemento <infNFe> assinado contém mais de um grupo <%1>")
-                               .arg(QString::fromUtf8(nome)));
-            vistos << nome;
+                               .arg(QString::fromUtf8(a.Nome(c))));
+            vistos |= bit;
         }
     }
     for (const char* obrigatorio : {"ide", "emit"})
-        if (!vistos.contains(obrigatorio))
+        if (!(vistos & bitDe(obrigatorio)))
             throw Erro(QStringLiteral("Erro: Falta o grupo <%1> no elemento <infNFe> assinado").arg(Arg(obrigatorio)));
     // Below its children no group of theirs; each party's one document, once what is inside the
     // party was looked at (one walk; the plain reading's walk of the layout does it on its way).
@@ -1246,7 +1325,7 @@ void ConferirInfEvento(const A& a, typename A::No inf)
                                            {"nSeqEvento", kNsNFe, 1, 1},
                                            {"verEvento", kNsNFe, 1, 1},
                                            {"detEvento", kNsNFe, 1, 1}});
-    for (size_t i = 0; i + 1 < f.size(); ++i)
+    for (qsizetype i = 0; i + 1 < f.size(); ++i)
         if (f[i] != A::Nulo)
             a.ConferirCampo(f[i]);
     ConferirLeiauteAssinado(a, inf);
@@ -1261,12 +1340,13 @@ QByteArray Versao(const A& a, typename A::No n)
     return SoPadraoSimples(true, r) || numero.match(QString::fromLatin1(r)).hasMatch() ? r : QByteArray();
 }
 
-QByteArray Abertura(const char* nome, const QByteArray& versao)
+// A wrapper's start tag, written after what out holds.
+void AnexarAbertura(QByteArray& out, QByteArrayView nome, const QByteArray& versao)
 {
-    QByteArray r = QByteArray("<") + nome + " xmlns=\"" + kNsNFe + '"';
+    out.append('<').append(nome).append(" xmlns=\"").append(kNsNFe).append('"');
     if (!versao.isEmpty())
-        r += " versao=\"" + versao + '"';
-    return r + '>';
+        out.append(" versao=\"").append(versao).append('"');
+    out.append('>');
 }
 
 // The direct child named so (the layout check made it the only one); null when none.
@@ -1285,10 +1365,33 @@ QString TextoDe(const A& a, typename A::No n)
     return n != A::Nulo ? a.TextoDe(n) : QString();
 }
 
+// A time as an ISO text gives it. The form every note writes, AAAA-MM-DDThh:mm:ss and a zone of
+// Brazil's (-01:00 to -05:00), read here; any other through Qt's reading, which gives the same
+// time for this one.
+QDateTime DataHoraIso(const QString& t)
+{
+    const auto d = [&t](qsizetype i) { return t[i].unicode() - u'0'; };
+    const auto digitos = [&](std::initializer_list<qsizetype> is) {
+        for (const qsizetype i : is)
+            if (t[i] < u'0' || t[i] > u'9')
+                return false;
+        return true;
+    };
+    if (t.size() == 25 && t[4] == u'-' && t[7] == u'-' && t[10] == u'T' && t[13] == u':' && t[16] == u':'
+        && t[19] == u'-' && t[20] == u'0' && t[21] >= u'1' && t[21] <= u'5' && t[22] == u':' && t[23] == u'0'
+        && t[24] == u'0' && digitos({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})) {
+        const QDate data(d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3), d(5) * 10 + d(6), d(8) * 10 + d(9));
+        const QTime hora(d(11) * 10 + d(12), d(14) * 10 + d(15), d(17) * 10 + d(18));
+        if (data.isValid() && hora.isValid())
+            return QDateTime(data, hora, Qt::OffsetFromUTC, -d(21) * 3600);
+    }
+    return QDateTime::fromString(t, Qt::ISODate);
+}
+
 template <class A>
 QDateTime DataHora(const A& a, typename A::No n)
 {
-    return n != A::Nulo ? QDateTime::fromString(a.TextoDe(n), Qt::ISODate) : QDateTime();
+    return n != A::Nulo ? DataHoraIso(a.TextoDe(n)) : QDateTime();
 }
 
 QString Data(const QDateTime& d) { return d.toString(QStringLiteral("dd/MM/yyyy HH:mm")); }
@@ -1492,18 +1595,18 @@ struct CertificadoLido {
     CertificadoLido& operator=(const CertificadoLido&) = delete;
 };
 
-// The certificate of a signature, as the signature writes it (base64).
-std::shared_ptr<const CertificadoLido> Decodificado(const QString& base64)
+// The certificate of a signature, as the signature writes it (base64, in Latin-1).
+std::shared_ptr<const CertificadoLido> Decodificado(const QByteArray& base64)
 {
     constexpr size_t kMaximo = 16;
     // The last used first, by the text as written: a known one is not decoded again.
-    thread_local std::vector<std::pair<QString, std::shared_ptr<const CertificadoLido>>> itens;
+    thread_local std::vector<std::pair<QByteArray, std::shared_ptr<const CertificadoLido>>> itens;
     for (auto it = itens.begin(); it != itens.end(); ++it)
         if (it->first == base64) {
             std::rotate(itens.begin(), it, it + 1);
             return itens.front().second;
         }
-    const QByteArray der = QByteArray::fromBase64(base64.toLatin1());
+    const QByteArray der = QByteArray::fromBase64(base64);
     const unsigned char* p = reinterpret_cast<const unsigned char*>(der.constData());
     X509* x509 = d2i_X509(nullptr, &p, long(der.size()));
     ERR_clear_error();
@@ -1557,8 +1660,9 @@ struct TDocumentoFiscal::Dados {
     // digest and receipt time.
     QString id, resumo, emitente, protocoloChave, protocoloResumo;
     QDateTime emissao, recebimento;
-    // The signature's certificate as written (base64), and decoded once (by the first check).
-    QString certificado;
+    // The signature's certificate as written (base64, in Latin-1), and decoded once (by the first
+    // check).
+    QByteArray certificado;
     mutable std::shared_ptr<const CertificadoLido> certificadoLido;
     QByteArray texto;
     // Where texto holds the signed document alone (NFe or evento, without the answer around it):
@@ -1626,7 +1730,7 @@ struct TDocumentoFiscal::Dados::Leitura {
         }
         if (assinatura != A::Nulo) {
             const PartesAssinatura<A> partes = ConferirAssinatura(a, assinatura);
-            d.certificado = a.TextoDe(partes.certificado);
+            d.certificado = a.TextoLatin1(partes.certificado);
             d.resumo = a.TextoDe(partes.resumo);
         }
     }
@@ -1653,7 +1757,8 @@ struct TDocumentoFiscal::Dados::Leitura {
             ConferirValoresDaResposta(a, p[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
                                                           {"dhRecbto", {leiaute::Tipo::DataHora}},
                                                           {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
-            ConferirRespostaPeloLeiaute(a, p[0], protocolo, *leiaute::GrupoDoLeiaute("protNFe", "infProt"));
+            static const leiaute::Grupo* const linhaProtocolo = leiaute::GrupoDoLeiaute("protNFe", "infProt");
+            ConferirRespostaPeloLeiaute(a, p[0], protocolo, *linhaProtocolo);
             if (p[1] != A::Nulo)
                 ConferirAssinatura(a, p[1]);
             d.respostaAssinada = p[1] != A::Nulo;
@@ -1668,7 +1773,8 @@ struct TDocumentoFiscal::Dados::Leitura {
             ConferirValoresDaResposta(a, r[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
                                                           {"dhRegEvento", {leiaute::Tipo::DataHora}},
                                                           {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
-            ConferirRespostaPeloLeiaute(a, r[0], protocolo, *leiaute::GrupoDoLeiaute("retEvento", "infEvento"));
+            static const leiaute::Grupo* const linhaResposta = leiaute::GrupoDoLeiaute("retEvento", "infEvento");
+            ConferirRespostaPeloLeiaute(a, r[0], protocolo, *linhaResposta);
             if (r[1] != A::Nulo)
                 ConferirAssinatura(a, r[1]);
             d.respostaAssinada = r[1] != A::Nulo;
@@ -1731,14 +1837,16 @@ struct TDocumentoFiscal::Dados::Leitura {
     // kilobytes: made apart, it would be copied again).
     void Montar()
     {
-        const QByteArray nomeRaiz = d.raiz.toUtf8();
-        const QByteArray aberturaRaiz = protocolo != A::Nulo ? Abertura(nomeRaiz.constData(), versaoRaiz) : QByteArray();
+        // (the root is one of the four names Ler admits)
+        const QByteArrayView nomeRaiz = d.raiz == u"nfeProc" ? QByteArrayView("nfeProc") : QByteArrayView("procEventoNFe");
         QByteArray interno;
-        interno.reserve(kDeclaracao.size() + aberturaRaiz.size() + a.TamanhoDoTexto() + 8192);
+        interno.reserve(kDeclaracao.size() + 128 + a.TamanhoDoTexto() + 8192);
         interno += kDeclaracao;
-        interno += aberturaRaiz;
+        if (protocolo != A::Nulo)
+            AnexarAbertura(interno, nomeRaiz, versaoRaiz);
         d.assinadoIni = interno.size();
-        interno += Abertura(d.nfe ? "NFe" : "evento", d.nfe ? QByteArray() : versaoInterna);
+        AnexarAbertura(interno, d.nfe ? QByteArrayView("NFe") : QByteArrayView("evento"),
+                       d.nfe ? QByteArray() : versaoInterna);
         d.infIni = interno.size();
         a.AnexarCanonico(assinado, interno);
         d.infTam = interno.size() - d.infIni;
@@ -1754,7 +1862,7 @@ struct TDocumentoFiscal::Dados::Leitura {
         }
         if (protocolo != A::Nulo) {
             a.AnexarCanonico(protocolo, interno);
-            interno += "</" + nomeRaiz + '>';
+            interno.append("</").append(nomeRaiz).append('>');
         }
         d.texto = std::move(interno);
     }

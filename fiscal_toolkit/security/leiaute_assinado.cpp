@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <algorithm>
+#include <array>
 #include <list>
 #include <map>
 #include <set>
@@ -476,12 +477,14 @@ constexpr const char* kNomesDeFora =
     "KeyInfo X509Data X509Certificate tpAmb verAplic chNFe dhRecbto nProt digVal cStat xMotivo cMsg xMsg cOrgao "
     "tpEvento xEvento nSeqEvento cOrgaoAutor CNPJDest CPFDest emailDest dhRegEvento chNFePend";
 
-// The children's numbers, and whether their names are each once.
+// The children's numbers and keys, and whether their names are each once.
 void IndexarFilhos(Grupo& g)
 {
     const TNomesConhecidos& nomes = NomesDoLeiaute();
+    g.chaves.clear();
     for (size_t k = 0; k < g.filhos.size(); ++k) {
         g.filhos[k].id = nomes.Numero(g.filhos[k].nome);
+        g.chaves.push_back({PrefixoDoNome(g.filhos[k].nome), g.filhos[k].nome.size()});
         for (size_t j = 0; j < k; ++j)
             g.nomesUnicos = g.nomesUnicos && g.filhos[j].nome != g.filhos[k].nome;
     }
@@ -704,7 +707,14 @@ bool Digitos(QByteArrayView v)
     return true;
 }
 
-int Numero(QByteArrayView v) { return v.toInt(); }
+// The number of digits the caller found to be digits (as toInt() reads them).
+int Numero(QByteArrayView v)
+{
+    int r = 0;
+    for (const char c : v)
+        r = r * 10 + (c - '0');
+    return r;
+}
 
 // AAAA-MM-DD at the start of v, a date that exists.
 bool DataEm(QByteArrayView v)
@@ -923,9 +933,35 @@ bool AceitoSemPadrao(const QRegularExpression* padrao, QByteArrayView v)
     return false;
 }
 
+namespace {
+// The last values of a kind found valid on this thread: a value's check digits never change, and
+// the same ones come again and again (a note's key in its Id, its protocol and the answer; a
+// supplier's and the company's CNPJ in note after note). Only values found valid are kept.
+struct Validos {
+    std::array<QByteArray, 4> valores;
+    unsigned proximo = 0;
+    bool Tem(QByteArrayView v) const
+    {
+        for (const QByteArray& x : valores)
+            if (x.size() == v.size() && std::memcmp(x.constData(), v.data(), size_t(v.size())) == 0)
+                return true;
+        return false;
+    }
+    void Guardar(QByteArrayView v) { valores[proximo++ % valores.size()] = v.toByteArray(); }
+};
+} // namespace
+
 bool CNPJValido(QByteArrayView d)
 {
-    return d.size() == 14 && CNPJComDigitosValidos(QString::fromLatin1(d));
+    if (d.size() != 14)
+        return false;
+    thread_local Validos validos;
+    if (validos.Tem(d))
+        return true;
+    if (!CNPJComDigitosValidos(QString::fromLatin1(d)))
+        return false;
+    validos.Guardar(d);
+    return true;
 }
 
 bool CPFValido(QByteArrayView d)
@@ -947,7 +983,15 @@ bool CPFValido(QByteArrayView d)
 
 bool ChaveValida(QByteArrayView d)
 {
-    return d.size() == 44 && ChaveComDigitoValido(QString::fromLatin1(d));
+    if (d.size() != 44)
+        return false;
+    thread_local Validos validos;
+    if (validos.Tem(d))
+        return true;
+    if (!ChaveComDigitoValido(QString::fromLatin1(d)))
+        return false;
+    validos.Guardar(d);
+    return true;
 }
 
 bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)

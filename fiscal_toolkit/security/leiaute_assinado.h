@@ -102,7 +102,24 @@ struct Grupo {
     std::vector<int> sequencias;
     // Some child is required (in the group or in a part).
     bool comObrigatorios = false;
+    // Per child, the length of its name and its first eight bytes (zeros past its end), side by
+    // side: the check looks each element of a document up among them (PrefixoDoNome), in one run
+    // of memory instead of a name's bytes each somewhere else.
+    struct Chave {
+        quint64 prefixo = 0;
+        qsizetype tamanho = 0;
+    };
+    std::vector<Chave> chaves;
 };
+
+// A name's first eight bytes as Grupo::chaves holds them.
+inline quint64 PrefixoDoNome(QByteArrayView nome)
+{
+    quint64 v = 0;
+    for (qsizetype i = 0; i < nome.size() && i < 8; ++i)
+        v |= quint64(uchar(nome[i])) << (8 * i);
+    return v;
+}
 
 // Every element name of the layout, of the documents around the signed element and of what the
 // readers search, each with a number: the door's plain reading numbers its elements by them.

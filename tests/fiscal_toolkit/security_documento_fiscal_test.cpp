@@ -2,6 +2,7 @@
 // the issuer and the signer's certificate; the readers get only the parts checked. The same
 // verdict and message on every way a signature is checked.
 #include "fiscal_toolkit/security/documento_fiscal.h"
+#include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "backends_comum.h"
 #include "util_print_qstring.h"
@@ -580,4 +581,95 @@ TEST(DocumentoFiscalTest, ValoresDoItemComoOAnterior)
     EXPECT_EQ(ler(QByteArray(base).replace("nItem=\"2\"", "nItem=\"02\"")),
               QStringLiteral("Erro: O 2º item do elemento <infNFe> assinado traz nItem=\"02\": os itens se numeram 1, "
                              "2, 3 ... na sua ordem"));
+}
+
+// Items whose groups are written byte for byte as the item before's (an item's taxes mostly are):
+// a value or an element changed in one of them, however deep, is refused with the message the
+// first item's gets; an item kept has its elements numbered as the first one's, for the readers.
+TEST(DocumentoFiscalTest, GruposDoItemEscritosComoODoAnterior)
+{
+    // Three items, the second and third written as the first but for their number and code.
+    QByteArray base = ComSegundoItem(Nota(1, QDateTime::currentDateTime()));
+    {
+        const qsizetype ini = base.indexOf("<det nItem=\"2\""), fim = base.indexOf("</det>", ini) + 6;
+        QByteArray terceiro = base.mid(ini, fim - ini);
+        terceiro.replace("nItem=\"2\"", "nItem=\"3\"").replace("<cProd>2</cProd>", "<cProd>3</cProd>");
+        base.insert(fim, terceiro);
+    }
+    // The vez-th occurrence of de written as para.
+    const auto trocado = [&](const QByteArray& de, const QByteArray& para, int vez) {
+        qsizetype i = -1;
+        for (int k = 0; k < vez; ++k)
+            i = base.indexOf(de, i + 1);
+        return QByteArray(base).replace(i, de.size(), para);
+    };
+    const auto ler = [](const QByteArray& xml, bool* plana = nullptr) {
+        try {
+            const TDocumentoFiscal d(xml);
+            if (plana)
+                *plana = d.Leitura() != nullptr;
+            return QString();
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+    };
+    const struct {
+        const char* nome;
+        QByteArray de, para;
+    } casos[] = {
+        {"valor fora da forma no fundo do grupo", "<pICMS>18.00</pICMS>", "<pICMS>18,00</pICMS>"},
+        {"valor do último campo do grupo", "<vCOFINS>93.83</vCOFINS>", "<vCOFINS>-93.83</vCOFINS>"},
+        {"campo repetido", "<vBC>1234.56</vBC><pICMS>", "<vBC>1234.56</vBC><vBC>1.00</vBC><pICMS>"},
+        {"campo fora do lugar", "<orig>0</orig><CST>00</CST>", "<CST>00</CST><orig>0</orig>"},
+        {"grupo que falta", "<PIS><PISAliq>", "<PIS><PISNT><CST>04</CST></PISNT></PIS><PIS><PISAliq>"},
+        {"atributo que o leiaute não admite", "<ICMS00>", "<ICMS00 x=\"1\">"},
+        {"texto solto", "</ICMS00>", "x</ICMS00>"},
+        {"nome de um grupo lido", "</COFINSAliq>", "<CNPJ>44555666000181</CNPJ></COFINSAliq>"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString noPrimeiro = ler(trocado(c.de, c.para, 1));
+        EXPECT_TRUE(noPrimeiro.startsWith("Erro: ")) << noPrimeiro.toStdString();
+        for (const int vez : {2, 3}) {
+            SCOPED_TRACE(vez);
+            EXPECT_EQ(ler(trocado(c.de, c.para, vez)), noPrimeiro);
+        }
+    }
+    // Kept, read the plain way: the third item's elements numbered as the first one's, each a
+    // name of the layout.
+    const TDocumentoFiscal d(base);
+    const TDocumentoPlano* plano = d.Leitura();
+    ASSERT_TRUE(plano);
+    std::vector<int> itens;
+    for (int e = 0; e < int(plano->Elementos().size()); ++e)
+        if (plano->Nome(e) == "det")
+            itens.push_back(e);
+    ASSERT_EQ(itens.size(), 3u);
+    const int n = itens[1] - itens[0];
+    for (int k = 1; k < n; ++k) {
+        const auto& primeiro = plano->Elementos()[size_t(itens[0] + k)];
+        const auto& terceiro = plano->Elementos()[size_t(itens[2] + k)];
+        SCOPED_TRACE(plano->Nome(itens[2] + k).toByteArray().toStdString());
+        EXPECT_GE(terceiro.id, 0);
+        EXPECT_EQ(terceiro.id, primeiro.id);
+        EXPECT_EQ(plano->Nome(itens[2] + k), plano->Nome(itens[0] + k));
+    }
+}
+
+// The issue time as Qt reads the ISO text, in every zone a note may write.
+TEST(DocumentoFiscalTest, HoraDaEmissaoComoOTextoDiz)
+{
+    const QByteArray base = Nota(1, QDateTime::currentDateTime());
+    const qsizetype ini = base.indexOf("<dhEmi>") + 7, fim = base.indexOf("</dhEmi>");
+    for (const char* dh : {"2026-03-10T09:15:30-03:00", "2026-03-10T23:59:59-05:00", "2026-01-01T00:00:00-01:00",
+                           "2026-03-10T09:15:30+00:00", "2024-02-29T12:00:00-02:00"}) {
+        SCOPED_TRACE(dh);
+        const QDateTime esperado = QDateTime::fromString(QString::fromLatin1(dh), Qt::ISODate);
+        const QDateTime lido = TDocumentoFiscal(QByteArray(base).replace(ini, fim - ini, dh)).Emissao();
+        EXPECT_TRUE(lido.isValid());
+        EXPECT_EQ(lido, esperado);
+        EXPECT_EQ(lido.timeSpec(), esperado.timeSpec());
+        EXPECT_EQ(lido.offsetFromUtc(), esperado.offsetFromUtc());
+        EXPECT_EQ(lido.toString(Qt::ISODate), QString::fromLatin1(dh).replace("+00:00", "Z"));
+    }
 }
