@@ -58,9 +58,11 @@ struct NomesGlobais {
     std::vector<qint32> semCaixa;          // per name: its number without case
     vorq::TNomesConhecidos maiusculas;     // the names in capitals
     std::vector<qint32> semCaixaDaMaiuscula; // per name in capitals: the number without case
+    std::vector<char> total;                 // per name: whether it starts with "total"
     NomesGlobais()
     {
         for (int g = 0; g < nomes.Quantos(); ++g) {
+            total.push_back(nomes.Nome(g).startsWith("total"));
             const QByteArray m = nomes.Nome(g).toByteArray().toUpper();
             const int k = maiusculas.Adicionar(m);
             if (size_t(k) == semCaixaDaMaiuscula.size())
@@ -404,6 +406,12 @@ bool IndicePlano::MontarNomes()
     return true;
 }
 
+// Whether the spelling numbered grafia starts with "total" (the layout's known at once).
+bool IndicePlano::ComecaComTotal(int grafia) const
+{
+    return grafia < FGlobais ? Globais().total[size_t(grafia)] != 0 : Grafia(grafia).startsWith("total");
+}
+
 // The spelling numbered grafia: the layout's or this document's own.
 QByteArrayView IndicePlano::Grafia(int grafia) const
 {
@@ -455,7 +463,7 @@ bool IndicePlano::MontarItens()
         idDet = -1;
     qint32 B = -1;
     for (const qint32 id : FPresentes)
-        if (Grafia(FNomes[size_t(id)].primeiraGrafia).startsWith("total") && (B < 0 || FNomes[size_t(id)].primeiro < B))
+        if (ComecaComTotal(FNomes[size_t(id)].primeiraGrafia) && (B < 0 || FNomes[size_t(id)].primeiro < B))
             B = FNomes[size_t(id)].primeiro;
     if (idDet < 0 || B < 0 || FNomes[size_t(idDet)].primeiro >= B)
         return true; // no items read

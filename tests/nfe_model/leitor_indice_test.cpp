@@ -355,6 +355,53 @@ TEST(NFeLeitorIndice, ReferenciaDaAssinaturaComoOTextoAcha)
     }
 }
 
+// A date and time in the layouts' form is read by the door's reading without the general
+// conversion, to what that gives; any other text is left to it (which raises, or reads it so).
+TEST(NFeLeitorIndice, DataHoraNaFormaComoAConversaoGeral)
+{
+    struct Caso {
+        const char* texto;
+        bool naForma; // read without the general conversion
+    };
+    const Caso casos[] = {
+        {"2024-03-15T09:59:00-03:00", true},
+        {"2024-03-15T23:59:59+14:00", true},
+        {"2000-02-29T00:00:00+00:30", true},
+        {"2024-03-15 09:59:00-03:00", true}, // (the conversion reads numbers at their places)
+        {"2024-03-15T09:59:00+15:00", false}, // an offset it does not take: local time
+        {"2024-03-15T09:59:00-03:60", false},
+        {"2024-03-15T09:59:00-03-00", false},
+        {"2024-03-15T09:59:00Z", false},
+        {"2024-03-15T09:59:00.5-03:00", false},
+        {"2024-13-15T09:59:00-03:00", false}, // raises
+        {"2023-02-29T09:59:00-03:00", false},
+        {"2024-03-15T24:00:00-03:00", false},
+        {"2024-03-15T09:5a:00-03:00", false},
+        {"+024-03-15T09:59:00-03:00", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        QString geral;
+        QDateTime lida;
+        try {
+            const QVariant v = vorq::TLeitor::ConverterCampo(tcDatHor, QStringLiteral("dhEmi"), texto);
+            lida = v.toDateTime();
+            geral = lida.toString(Qt::ISODate) + QLatin1Char('|') + QString::number(lida.offsetFromUtc()) + QLatin1Char('|')
+                    + QString::number(int(lida.timeSpec()));
+        } catch (const EVorqDFeException& e) {
+            geral = e.Message();
+        }
+        QDateTime r;
+        EXPECT_EQ(nfer::DataHoraNaForma(texto, r), c.naForma) << geral.toStdString();
+        if (c.naForma)
+            EXPECT_EQ((r.toString(Qt::ISODate) + QLatin1Char('|') + QString::number(r.offsetFromUtc()) + QLatin1Char('|')
+                       + QString::number(int(r.timeSpec())))
+                          .toStdString(),
+                      geral.toStdString());
+    }
+}
+
 // What the door keeps of an element its table does not know changes nothing the reader reads. The
 // names the reader takes come from its own code (every name in a string literal of its sources),
 // not from the door's table: each, as an unknown element of its own and, in capitals, inside one,
