@@ -1083,7 +1083,24 @@ void LerIdEVersao(TNFe& nfe, F atributo)
     QString v = versao.trimmed();
     v.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double nVersao = v.toDouble(&ok);
+    double nVersao = 0;
+    // Mostly written as the layouts write it ("4.00"): its hundredths over 100, the double nearest
+    // it, as toDouble gives it, without the general parse.
+    const qsizetype n = v.size();
+    if ((n == 4 || n == 5) && v[n - 3] == u'.') {
+        int centesimos = 0;
+        ok = true;
+        for (qsizetype i = 0; i < n; ++i)
+            if (i != n - 3) {
+                const unsigned d = unsigned(v[i].unicode()) - u'0';
+                ok = ok && d <= 9;
+                centesimos = centesimos * 10 + int(d);
+            }
+        if (ok)
+            nVersao = centesimos / 100.0;
+    }
+    if (!ok)
+        nVersao = v.toDouble(&ok);
     if (v.isEmpty() || !ok || nVersao == -1)
         throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: versao"));
     nfe.infNFe.SetVersao(nVersao);

@@ -402,6 +402,28 @@ TEST(NFeLeitorIndice, DataHoraNaFormaComoAConversaoGeral)
     }
 }
 
+// The layout's version is the number written in infNFe's versao, however it is written (the
+// layouts' "4.00" read without the general parse, to the same double).
+TEST(NFeLeitorIndice, VersaoComoONumeroEscrito)
+{
+    const QString xml = Escrever(*std::make_unique<TNFe>(NotaRica()));
+    const qsizetype p = xml.indexOf(QLatin1String("versao=\"4.00\""), xml.indexOf(QLatin1String("<infNFe")));
+    ASSERT_GE(p, 0);
+    for (const char* versao : {"4.00", "3.10", "04.00", "9.99", "0.07", "4.0", "4,00", " 4.00 ", "4.001", "10.00"}) {
+        SCOPED_TRACE(versao);
+        QString t = xml;
+        t.replace(p, 13, QStringLiteral("versao=\"%1\"").arg(QString::fromUtf8(versao)));
+        TNFe n;
+        TNFeR r(n);
+        r.Leitor().Arquivo = t;
+        try {
+            r.LerXml();
+        } catch (const EVorqDFeException&) {
+        }
+        EXPECT_EQ(n.infNFe.Versao(), QString::fromUtf8(versao).trimmed().replace(u',', u'.').toDouble());
+    }
+}
+
 // What the door keeps of an element its table does not know changes nothing the reader reads. The
 // names the reader takes come from its own code (every name in a string literal of its sources),
 // not from the door's table: each, as an unknown element of its own and, in capitals, inside one,
