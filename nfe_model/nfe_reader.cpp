@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <bitset>
 #include <cstring>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 using namespace nfer;
 
@@ -55,9 +58,11 @@ struct NomesGlobais {
     std::vector<qint32> semCaixa;          // per name: its number without case
     vorq::TNomesConhecidos maiusculas;     // the names in capitals
     std::vector<qint32> semCaixaDaMaiuscula; // per name in capitals: the number without case
+    std::vector<char> total;                 // per name: whether it starts with "total"
     NomesGlobais()
     {
         for (int g = 0; g < nomes.Quantos(); ++g) {
+            total.push_back(nomes.Nome(g).startsWith("total"));
             const QByteArray m = nomes.Nome(g).toByteArray().toUpper();
             const int k = maiusculas.Adicionar(m);
             if (size_t(k) == semCaixaDaMaiuscula.size())
@@ -401,6 +406,12 @@ bool IndicePlano::MontarNomes()
     return true;
 }
 
+// Whether the spelling numbered grafia starts with "total" (the layout's known at once).
+bool IndicePlano::ComecaComTotal(int grafia) const
+{
+    return grafia < FGlobais ? Globais().total[size_t(grafia)] != 0 : Grafia(grafia).startsWith("total");
+}
+
 // The spelling numbered grafia: the layout's or this document's own.
 QByteArrayView IndicePlano::Grafia(int grafia) const
 {
@@ -452,7 +463,7 @@ bool IndicePlano::MontarItens()
         idDet = -1;
     qint32 B = -1;
     for (const qint32 id : FPresentes)
-        if (Grafia(FNomes[size_t(id)].primeiraGrafia).startsWith("total") && (B < 0 || FNomes[size_t(id)].primeiro < B))
+        if (ComecaComTotal(FNomes[size_t(id)].primeiraGrafia) && (B < 0 || FNomes[size_t(id)].primeiro < B))
             B = FNomes[size_t(id)].primeiro;
     if (idDet < 0 || B < 0 || FNomes[size_t(idDet)].primeiro >= B)
         return true; // no items read
@@ -613,6 +624,86 @@ QStringView IndicePlano::ConteudoLongo(int e)
     return vorq::TLeitorIndexado::ConteudoDeCampo(FValor);
 }
 
+namespace {
+#if defined(__x86_64__)
+// The rest of a needle (m >= 2) compared at each place of achados (a bit per place from i) where
+// its first and last bytes are: the first place it is at, or -1.
+inline qsizetype ConferirAchados(quint64 achados, const char* s, qsizetype i, const char* a, qsizetype m)
+{
+    for (; achados; achados &= achados - 1) {
+        const qsizetype j = i + qsizetype(__builtin_ctzll(achados));
+        if (std::memcmp(s + j + 1, a + 1, size_t(m - 2)) == 0)
+            return j;
+    }
+    return -1;
+}
+
+// PrimeiroLugar's look 64 bytes at a time: whether the needle's first and last bytes are where they
+// would be for a match at each of 64 places, at once; where both are, the rest compared. Returns
+// the place, or -1 with i (the places looked at) where the rest is to be looked at byte by byte.
+__attribute__((target("avx2"))) qsizetype PrimeiroLugarAvx2(const char* s, qsizetype n, const char* a, qsizetype m, qsizetype& i)
+{
+    const __m256i primeiro = _mm256_set1_epi8(a[0]), ultimo = _mm256_set1_epi8(a[m - 1]);
+    for (i = 0; i + m - 1 + 64 <= n; i += 64) {
+        const char* p = s + i;
+        const __m256i x0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), primeiro);
+        const __m256i y0 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + m - 1)), ultimo);
+        const __m256i x1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), primeiro);
+        const __m256i y1 = _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 + m - 1)), ultimo);
+        const __m256i a0 = _mm256_and_si256(x0, y0), a1 = _mm256_and_si256(x1, y1);
+        const __m256i ambos = _mm256_or_si256(a0, a1);
+        if (_mm256_testz_si256(ambos, ambos))
+            continue;
+        const quint64 achados = quint64(uint32_t(_mm256_movemask_epi8(a0))) | (quint64(uint32_t(_mm256_movemask_epi8(a1))) << 32);
+        if (const qsizetype j = ConferirAchados(achados, s, i, a, m); j >= 0)
+            return j;
+    }
+    return -1;
+}
+
+qsizetype PrimeiroLugarSse2(const char* s, qsizetype n, const char* a, qsizetype m, qsizetype& i)
+{
+    const __m128i primeiro = _mm_set1_epi8(a[0]), ultimo = _mm_set1_epi8(a[m - 1]);
+    for (i = 0; i + m - 1 + 32 <= n; i += 32) {
+        const char* p = s + i;
+        const __m128i x0 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), primeiro);
+        const __m128i y0 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + m - 1)), ultimo);
+        const __m128i x1 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)), primeiro);
+        const __m128i y1 = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 + m - 1)), ultimo);
+        const __m128i a0 = _mm_and_si128(x0, y0), a1 = _mm_and_si128(x1, y1);
+        const int m0 = _mm_movemask_epi8(a0), m1 = _mm_movemask_epi8(a1);
+        if ((m0 | m1) == 0)
+            continue;
+        if (const qsizetype j = ConferirAchados(quint64(uint32_t(m0)) | (quint64(uint32_t(m1)) << 16), s, i, a, m); j >= 0)
+            return j;
+    }
+    return -1;
+}
+#endif
+
+// Where agulha first occurs in texto (as memmem finds it); -1 when nowhere. A search for an
+// attribute of the signature, at the end of a note of tens of kilobytes, looks at the whole note.
+qsizetype PrimeiroLugar(QByteArrayView texto, QByteArrayView agulha)
+{
+    const char* s = texto.data();
+    const qsizetype n = texto.size(), m = agulha.size();
+    qsizetype i = 0;
+#if defined(__x86_64__)
+    if (m >= 2) {
+        static const bool avx2 = __builtin_cpu_supports("avx2");
+        const qsizetype j = avx2 ? PrimeiroLugarAvx2(s, n, agulha.data(), m, i) : PrimeiroLugarSse2(s, n, agulha.data(), m, i);
+        if (j >= 0)
+            return j;
+    }
+#endif
+    // (the rest, shorter than a look: the places from i)
+    if (m == 0 || n - i < m)
+        return m == 0 ? 0 : -1;
+    const void* p = memmem(s + i, size_t(n - i), agulha.data(), size_t(m));
+    return p ? static_cast<const char*>(p) - s : -1;
+}
+} // namespace
+
 QString IndicePlano::Atributo(const QString& atributo)
 {
     // The text's way searches the group's text. An element's is its canonical text written on its
@@ -620,8 +711,14 @@ QString IndicePlano::Atributo(const QString& atributo)
     // no attribute the reader asks for.
     if (FGrupo == kNenhum)
         return QString();
-    if (FGrupo == kTexto)
-        return vorq::TLeitor::AtributoEm(QByteArrayView(FCanonico), atributo);
+    if (FGrupo == kTexto) {
+        // The text's way from its first occurrence on: the same value, the search looked at first.
+        const QByteArray a = atributo.trimmed().toUtf8();
+        if (a.isEmpty())
+            return vorq::TLeitor::AtributoEm(QByteArrayView(FCanonico), atributo);
+        const qsizetype p = PrimeiroLugar(QByteArrayView(FCanonico), QByteArrayView(a));
+        return p < 0 ? QString() : vorq::TLeitor::AtributoEm(QByteArrayView(FCanonico).sliced(p), atributo);
+    }
     FBytes.resize(0);
     FPlanoLido->Canonico(FGrupo, -1, FBytes);
     return vorq::TLeitor::AtributoEm(QByteArrayView(FBytes), atributo);
@@ -986,7 +1083,24 @@ void LerIdEVersao(TNFe& nfe, F atributo)
     QString v = versao.trimmed();
     v.replace(QLatin1Char(','), QLatin1Char('.'));
     bool ok = false;
-    const double nVersao = v.toDouble(&ok);
+    double nVersao = 0;
+    // Mostly written as the layouts write it ("4.00"): its hundredths over 100, the double nearest
+    // it, as toDouble gives it, without the general parse.
+    const qsizetype n = v.size();
+    if ((n == 4 || n == 5) && v[n - 3] == u'.') {
+        int centesimos = 0;
+        ok = true;
+        for (qsizetype i = 0; i < n; ++i)
+            if (i != n - 3) {
+                const unsigned d = unsigned(v[i].unicode()) - u'0';
+                ok = ok && d <= 9;
+                centesimos = centesimos * 10 + int(d);
+            }
+        if (ok)
+            nVersao = centesimos / 100.0;
+    }
+    if (!ok)
+        nVersao = v.toDouble(&ok);
     if (v.isEmpty() || !ok || nVersao == -1)
         throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: versao"));
     nfe.infNFe.SetVersao(nVersao);

@@ -254,6 +254,7 @@ private:
     int IdDoTexto(const C* nome, qsizetype n) const;
     // The spelling numbered grafia.
     QByteArrayView Grafia(int grafia) const;
+    bool ComecaComTotal(int grafia) const;
     // The first element of the name in the group [de, ate) (one at or after ate: none), from
     // where the last search for the name stopped: mostly right there, as reading goes on; from its
     // first element when the search goes back. A long way forward (the totals' names after every
@@ -505,9 +506,43 @@ QDateTime Dt(R& L, Nome tag)
     const QVariant v = L.Variant(tcDat, tag);
     return v.typeId() == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : QDateTime();
 }
+// A date and time written as the layouts write one, "AAAA-MM-DDThh:mm:ss-03:00" (digits where it
+// has them, an offset TLeitor::ConverterCampo takes): into r as that conversion gives it, without
+// its general parse. False for any other text, left to it (a date or time out of range included).
+inline bool DataHoraNaForma(QStringView v, QDateTime& r)
+{
+    if (v.size() != 25)
+        return false;
+    const char16_t* c = reinterpret_cast<const char16_t*>(v.data());
+    const auto d = [c](int i) { return int(unsigned(c[i]) - u'0'); };
+    // (the conversion reads the numbers at their places, whatever stands between them)
+    for (const int i : {0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18, 20, 21, 23, 24})
+        if (unsigned(d(i)) > 9)
+            return false;
+    if ((c[19] != u'+' && c[19] != u'-') || c[22] != u':')
+        return false;
+    const int h = d(20) * 10 + d(21), m = d(23) * 10 + d(24);
+    if (h > 14 || m > 59)
+        return false;
+    const QDate dia(d(0) * 1000 + d(1) * 100 + d(2) * 10 + d(3), d(5) * 10 + d(6), d(8) * 10 + d(9));
+    const QTime hora(d(11) * 10 + d(12), d(14) * 10 + d(15), d(17) * 10 + d(18));
+    if (!dia.isValid() || !hora.isValid())
+        return false;
+    r = QDateTime(dia, hora, Qt::OffsetFromUTC, (c[19] == u'-' ? -1 : 1) * (h * 3600 + m * 60));
+    return true;
+}
 template <class R>
 QDateTime DH(R& L, Nome tag)
 {
+    if constexpr (std::is_same_v<R, LeitorPlano>) {
+        // (the door's reading: mostly in the layouts' form)
+        const QStringView v = L.Decimal(tag);
+        QDateTime r;
+        if (DataHoraNaForma(v, r))
+            return r;
+        const QVariant x = vorq::TLeitor::ConverterCampo(tcDatHor, tag, v.toString());
+        return x.typeId() == QMetaType::QDateTime ? x.toDateTime() : QDateTime();
+    }
     const QVariant v = L.Variant(tcDatHor, tag);
     return v.typeId() == QMetaType::QDateTime ? v.toDateTime() : QDateTime();
 }

@@ -256,6 +256,174 @@ TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
     EXPECT_TRUE(IgualPelaPorta(proc));
 }
 
+// The note's text inside nfeProc, with signature, supplement and protocol, in the form the door
+// takes (the root in its namespace, no CDATA).
+QString NoProcAssinado(const QString& xml)
+{
+    QString proc = xml;
+    const qsizetype fimInf = proc.indexOf(QLatin1String("</infNFe>")) + 9;
+    proc.insert(fimInf, QStringLiteral(
+        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+        "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#NFe1\">"
+        "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" /></Transforms>"
+        "<DigestMethod Algorithm='http://www.w3.org/2000/09/xmldsig#sha1'/>"
+        "<DigestValue>abc=</DigestValue></Reference></SignedInfo><SignatureValue>c2ln</SignatureValue>"
+        "<KeyInfo><X509Data><X509Certificate>MIIC</X509Certificate></X509Data></KeyInfo></Signature>"));
+    proc.insert(fimInf, QStringLiteral("<infNFeSupl><qrCode>https://qr?p=1&amp;x|2</qrCode>"
+                                       "<urlChave>https://consulta</urlChave></infNFeSupl>"));
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                          "<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">")
+           + proc
+           + QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_1</verAplic>"
+                            "<chNFe>35230511222333000181550010000000011000000010</chNFe>"
+                            "<dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><nProt>135230000000001</nProt>"
+                            "<digVal>AAECAwQFBgcICQoLDA0ODxAREhM=</digVal><cStat>100</cStat>"
+                            "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>");
+}
+
+// The signature's reference as read from the door's reading of xml, and as the text's way reads
+// it from the door's text (the writer rewrites it: read before writing); empty pair when the door
+// refuses xml.
+std::pair<QString, QString> ReferenciaPelosDoisCaminhos(const QString& xml)
+{
+    std::unique_ptr<vorq::TDocumentoFiscal> doc;
+    try {
+        doc = std::make_unique<vorq::TDocumentoFiscal>(xml.toUtf8());
+    } catch (const std::exception&) {
+        return {};
+    }
+    if (!doc->Leitura())
+        return {};
+    TNFe pelaPorta, peloTexto;
+    TNFeR porta(pelaPorta), texto(peloTexto);
+    if (!porta.LerPlano(*doc->Leitura(), doc->Texto()))
+        return {};
+    texto.Leitor().Arquivo = QString::fromUtf8(doc->Texto());
+    texto.LerXml();
+    return {pelaPorta.signature.URI, peloTexto.signature.URI};
+}
+
+// The signature's reference is read as the text's way finds it: the first "Reference URI=" of the
+// door's text, wherever it is, to the quotes after it. Written before the signature (in a text, in
+// an attribute's value, at each place a look of the search can start from), or in the signature
+// only, it reads the same by the door's reading.
+TEST(NFeLeitorIndice, ReferenciaDaAssinaturaComoOTextoAcha)
+{
+    TNFe rica = NotaRica();
+    const QString proc = NoProcAssinado(Escrever(rica));
+    using Par = std::pair<QString, QString>;
+    EXPECT_EQ(ReferenciaPelosDoisCaminhos(proc), Par(QStringLiteral("#NFe1"), QStringLiteral("#NFe1")));
+
+    const auto trocado = [&proc](const char* de, const QString& para) {
+        QString t = proc;
+        const qsizetype p = t.indexOf(QString::fromUtf8(de));
+        EXPECT_GE(p, 0) << de;
+        return t.replace(p, qsizetype(strlen(de)), para);
+    };
+    struct Caso {
+        const char* nome;
+        const char* de;
+        const char* para;
+        const char* uri; // the reference read (null: whatever the text's way reads)
+    };
+    const Caso casos[] = {
+        {"num texto antes", "<infCpl>", "<infCpl>ver Reference URI=\"#outra\" ", "#outra"},
+        {"num texto sem aspas depois", "<infCpl>", "<infCpl>Reference URI=#outra ", nullptr},
+        {"no valor de um atributo", "xCampo=\"Vendedor\"", "xCampo=\"Reference URI=#a\"", nullptr},
+        {"quase o nome", "<infCpl>", "<infCpl>Reference  URI=\"x\" Referenc URI=\"y\" ", "#NFe1"},
+        {"no suplemento", "<urlChave>", "<urlChave>Reference URI='#supl'", "#supl"},
+        {"no protocolo depois", "<xMotivo>", "<xMotivo>Reference URI=\"#prot\"", "#NFe1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QString t = trocado(c.de, QString::fromUtf8(c.para));
+        EXPECT_TRUE(IgualPelaPorta(t)); // (taken by the door)
+        const Par lidas = ReferenciaPelosDoisCaminhos(t);
+        EXPECT_EQ(lidas.first, lidas.second);
+        if (c.uri)
+            EXPECT_EQ(lidas.first, QString::fromUtf8(c.uri));
+    }
+    // At every place within the search's widest look, and past it.
+    for (int k = 0; k < 70; ++k) {
+        SCOPED_TRACE(k);
+        const QString uri = QStringLiteral("#%1").arg(k);
+        const QString t = trocado("<infCpl>", QStringLiteral("<infCpl>") + QString(k, u'a') + QStringLiteral("Reference URI=\"")
+                                                  + uri + QStringLiteral("\""));
+        EXPECT_EQ(ReferenciaPelosDoisCaminhos(t), Par(uri, uri));
+    }
+}
+
+// A date and time in the layouts' form is read by the door's reading without the general
+// conversion, to what that gives; any other text is left to it (which raises, or reads it so).
+TEST(NFeLeitorIndice, DataHoraNaFormaComoAConversaoGeral)
+{
+    struct Caso {
+        const char* texto;
+        bool naForma; // read without the general conversion
+    };
+    const Caso casos[] = {
+        {"2024-03-15T09:59:00-03:00", true},
+        {"2024-03-15T23:59:59+14:00", true},
+        {"2000-02-29T00:00:00+00:30", true},
+        {"2024-03-15 09:59:00-03:00", true}, // (the conversion reads numbers at their places)
+        {"2024-03-15T09:59:00+15:00", false}, // an offset it does not take: local time
+        {"2024-03-15T09:59:00-03:60", false},
+        {"2024-03-15T09:59:00-03-00", false},
+        {"2024-03-15T09:59:00Z", false},
+        {"2024-03-15T09:59:00.5-03:00", false},
+        {"2024-13-15T09:59:00-03:00", false}, // raises
+        {"2023-02-29T09:59:00-03:00", false},
+        {"2024-03-15T24:00:00-03:00", false},
+        {"2024-03-15T09:5a:00-03:00", false},
+        {"+024-03-15T09:59:00-03:00", false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const QString texto = QString::fromUtf8(c.texto);
+        QString geral;
+        QDateTime lida;
+        try {
+            const QVariant v = vorq::TLeitor::ConverterCampo(tcDatHor, QStringLiteral("dhEmi"), texto);
+            lida = v.toDateTime();
+            geral = lida.toString(Qt::ISODate) + QLatin1Char('|') + QString::number(lida.offsetFromUtc()) + QLatin1Char('|')
+                    + QString::number(int(lida.timeSpec()));
+        } catch (const EVorqDFeException& e) {
+            geral = e.Message();
+        }
+        QDateTime r;
+        EXPECT_EQ(nfer::DataHoraNaForma(texto, r), c.naForma) << geral.toStdString();
+        if (c.naForma)
+            EXPECT_EQ((r.toString(Qt::ISODate) + QLatin1Char('|') + QString::number(r.offsetFromUtc()) + QLatin1Char('|')
+                       + QString::number(int(r.timeSpec())))
+                          .toStdString(),
+                      geral.toStdString());
+    }
+}
+
+// The layout's version is the number written in infNFe's versao, however it is written (the
+// layouts' "4.00" read without the general parse, to the same double).
+TEST(NFeLeitorIndice, VersaoComoONumeroEscrito)
+{
+    const QString xml = Escrever(*std::make_unique<TNFe>(NotaRica()));
+    const qsizetype p = xml.indexOf(QLatin1String("versao=\"4.00\""), xml.indexOf(QLatin1String("<infNFe")));
+    ASSERT_GE(p, 0);
+    for (const char* versao : {"4.00", "3.10", "04.00", "9.99", "0.07", "4.0", "4,00", " 4.00 ", "4.001", "10.00"}) {
+        SCOPED_TRACE(versao);
+        QString t = xml;
+        t.replace(p, 13, QStringLiteral("versao=\"%1\"").arg(QString::fromUtf8(versao)));
+        TNFe n;
+        TNFeR r(n);
+        r.Leitor().Arquivo = t;
+        try {
+            r.LerXml();
+        } catch (const EVorqDFeException&) {
+        }
+        EXPECT_EQ(n.infNFe.Versao(), QString::fromUtf8(versao).trimmed().replace(u',', u'.').toDouble());
+    }
+}
+
 // What the door keeps of an element its table does not know changes nothing the reader reads. The
 // names the reader takes come from its own code (every name in a string literal of its sources),
 // not from the door's table: each, as an unknown element of its own and, in capitals, inside one,
