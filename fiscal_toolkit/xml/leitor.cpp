@@ -1096,6 +1096,7 @@ bool maiusculaMantemPosicoes(char16_t c)
     return true;
 }
 
+#ifndef __SSE2__
 // Whether any character of d[0, n) lies outside ASCII, and whether any is a carriage return:
 // one pass over the whole text, eight characters at a time.
 void examinarTexto(const char16_t* d, qsizetype n, bool& foraAscii, bool& retornos)
@@ -1116,6 +1117,8 @@ void examinarTexto(const char16_t* d, qsizetype n, bool& foraAscii, bool& retorn
         retornos = retornos || d[k] == u'\r';
     }
 }
+
+#endif
 
 // Index of the first occurrence of "fim" at or after i in d[0, n), or -1; and no '<' before it.
 qsizetype fimSemMenor(const char16_t* d, qsizetype i, qsizetype n, const char16_t* fim, qsizetype nf)
@@ -1229,22 +1232,40 @@ bool TLeitorIndexado::Montar(const QString& texto)
         return id;
     };
 
-    // Characters outside ASCII are few: one pass over the whole text, four at a time, tells
-    // whether there is any (names are ASCII by construction); only then is each one checked.
+    // Characters outside ASCII are few: whether there is any (names are ASCII by construction)
+    // is seen on the way; only then is each one checked.
     bool foraAscii = false;
+#ifdef __SSE2__
+    // Every character not in a tag's name is passed over by the scans below, which tell whether
+    // any lies outside ASCII or is a carriage return as they go, instead of a pass of their own:
+    // the units they load (a value's, and past its end the next tag's) are ORed together, and
+    // compared with CR.
+    __m128i todos = _mm_setzero_si128(), retornos = _mm_setzero_si128();
+    bool foraAsciiAvulso = false, retornoAvulso = false; // of the characters looked at one by one
+    auto examinar = [&](char16_t c) {
+        foraAsciiAvulso |= c >= 0x80;
+        retornoAvulso |= c == u'\r';
+    };
+#else
     examinarTexto(d, n, foraAscii, FTemRetornos);
+    auto examinar = [](char16_t) {};
+#endif
     qsizetype i = 0;
     while (i < n) {
         if (d[i] != u'<') {
             qsizetype k = i + 1;
 #ifdef __SSE2__
-            // Eight units a step: a value's end is mostly in the first one.
+            // Eight units a step (from the value's first): its end is mostly in the first step.
             {
+                k = i;
                 const __m128i menor = _mm_set1_epi16(short(u'<'));
+                const __m128i cr = _mm_set1_epi16(short(u'\r'));
                 bool achou = false;
                 for (; k + 8 <= n; k += 8) {
-                    const unsigned m = unsigned(_mm_movemask_epi8(
-                        _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k)), menor)));
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+                    todos = _mm_or_si128(todos, v);
+                    retornos = _mm_or_si128(retornos, _mm_cmpeq_epi16(v, cr));
+                    const unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, menor)));
                     if (m != 0) {
                         k += __builtin_ctz(m) / 2;
                         achou = true;
@@ -1255,8 +1276,8 @@ bool TLeitorIndexado::Montar(const QString& texto)
                     i = k;
                     continue;
                 }
-                while (k < n && d[k] != u'<')
-                    ++k;
+                for (; k < n && d[k] != u'<'; ++k)
+                    examinar(d[k]);
                 if (k >= n)
                     break;
                 i = k;
@@ -1317,6 +1338,8 @@ bool TLeitorIndexado::Montar(const QString& texto)
             }
             if (f < 0)
                 return recusar();
+            for (qsizetype k = i + 2; k < f; ++k)
+                examinar(d[k]);
             i = f + (c1 == u'?' ? 2 : 3);
             continue;
         }
@@ -1359,6 +1382,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             char16_t aspas = 0;
             for (; k < n; ++k) {
                 const char16_t a = d[k];
+                examinar(a);
                 if (a == u'<')
                     return recusar();
                 if (aspas) {
@@ -1414,6 +1438,13 @@ bool TLeitorIndexado::Montar(const QString& texto)
     }
     if (!pilha.empty())
         return recusar();
+#ifdef __SSE2__
+    {
+        const __m128i alto = _mm_and_si128(todos, _mm_set1_epi16(short(0xFF80)));
+        foraAscii = foraAsciiAvulso || _mm_movemask_epi8(_mm_cmpeq_epi16(alto, _mm_setzero_si128())) != 0xFFFF;
+        FTemRetornos = retornoAvulso || _mm_movemask_epi8(retornos) != 0;
+    }
+#endif
     for (const TVazio& v : FVazios) {
         if (!v.atributos)
             continue;
