@@ -1179,10 +1179,10 @@ bool TLeitorIndexado::Montar(const QString& texto)
         return recusar();
     const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
     std::vector<TAberto>& pilha = FPilha;
-    std::vector<qint32>& abertos = FAbertos;
+    std::vector<TContagem>& contagem = FContagem;
     std::vector<qint32>& seguinte = FSeguinte;
     pilha.clear();
-    abertos.clear();
+    contagem.clear();
     seguinte.assign(1, -1);
     int anterior = -1; // name id of the element opened last (-1: none yet)
     FEl.reserve(size_t(n / 8 + 8)); // a note has about one element per ten characters
@@ -1208,7 +1208,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
         const int id = int(FNomes.size());
         FNomes.emplace_back(qint32(p), qint32(len));
         FVarias.push_back(0);
-        abertos.push_back(0);
+        contagem.push_back({});
         if (FNomes.size() * 2 > FSlots.size()) {
             std::vector<qint32> novos(FSlots.size() * 2, -1);
             std::vector<size_t> hashes(FSlots.size() * 2, 0);
@@ -1314,7 +1314,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             e.fecha = qint32(i);
             e.fim = qint32(q + 1);
             e.ultimo = qint32(FEl.size());
-            --abertos[size_t(e.nome)];
+            --contagem[size_t(e.nome)].abertos;
             pilha.pop_back();
             i = q + 1;
             continue;
@@ -1416,10 +1416,12 @@ bool TLeitorIndexado::Montar(const QString& texto)
                 seguinte.resize(FNomes.size() + 1, -1);
             seguinte[size_t(anterior + 1)] = id;
         }
-        if (abertos[size_t(id)] > 0)
+        TContagem& conta = contagem[size_t(id)];
+        if (conta.abertos > 0)
             return recusar();
         anterior = id;
-        ++abertos[size_t(id)];
+        ++conta.abertos;
+        ++conta.elementos;
         // Field by field in place: a whole record built beside and copied in was read back wider
         // than it was written, which stalled the copy on every element.
         TAberto& aberto = pilha.emplace_back();
@@ -1464,7 +1466,24 @@ bool TLeitorIndexado::Montar(const QString& texto)
             if (d[k] >= 0x80 && !maiusculaMantemPosicoes(d[k]))
                 return recusar();
 
-    AgruparPorNome(FEl, FNomes.size(), FInicioNome, FPorNome, FProximo);
+    // Elements by name, from the counts kept as they were read (AgruparPorNome's layout).
+    {
+        const size_t nomes = FNomes.size();
+        FInicioNome.resize(nomes + 1);
+        FProximo.resize(nomes);
+        qint32 soma = 0;
+        for (size_t k = 0; k < nomes; ++k) {
+            FInicioNome[k] = FProximo[k] = soma;
+            soma += contagem[k].elementos;
+        }
+        FInicioNome[nomes] = soma;
+        FPorNome.resize(size_t(soma));
+        qint32* const porNome = FPorNome.data();
+        qint32* const proximo = FProximo.data();
+        const TElemento* const el = FEl.data();
+        for (qint32 k = 0, total = qint32(FEl.size()); k < total; ++k)
+            porNome[proximo[el[k].nome]++] = k;
+    }
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     // Notes of one issuer name their elements alike, in the same order: the ids remembered for
     // the previous text still hold when its names were the same, so they are kept then.

@@ -426,7 +426,11 @@ private:
     };
     std::vector<TAberto> FPilha; // open elements
     std::vector<TVazio> FVazios;
-    std::vector<qint32> FAbertos;  // per name id: how many are open
+    struct TContagem {
+        qint32 abertos;   // how many are open
+        qint32 elementos; // how many there are
+    };
+    std::vector<TContagem> FContagem; // per name id
     std::vector<qint32> FSeguinte; // per name id + 1: the name seen after it last time
     std::vector<qint32> FProximo;  // per name id: next free place in FPorNome
     TGrupo FNivel[10] = {kTexto, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum};
