@@ -1572,6 +1572,19 @@ int TLeitorIndexado::IdFixoLento(const char* nome) const
     return IdEmCache(nome, -1);
 }
 
+QStringView TLeitorIndexado::CampoPresente(int id) const
+{
+    // The scan takes the first "<TAG>" (any case, no attributes) in the group's text, the
+    // group's own tag included, up to the next "</TAG>": here its own closing tag.
+    const int de = FGrupo == kTexto ? 0 : FGrupo;
+    const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+    const qint32* fimLista = nullptr;
+    for (const qint32* it = PrimeiroEm(id, de, &fimLista); it != fimLista && *it < ate; ++it)
+        if (FEl[size_t(*it)].simples)
+            return ConteudoAparado(FEl[size_t(*it)]);
+    return {};
+}
+
 const qint32* TLeitorIndexado::PrimeiroDesde(const qint32* primeiro, const qint32* ultimo, const qint32* it, qint32 de)
 {
     if (it > primeiro && it[-1] >= de)
@@ -1603,7 +1616,7 @@ void TLeitorIndexado::ExigirNivel(int nivel)
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
 }
 
-TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView Tag, int item)
+TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiPresente(int nivel, int id, QStringView Tag, int item)
 {
     ExigirNivel(nivel);
     FGrupo = kNenhum;

@@ -287,23 +287,24 @@ public:
     // Raises the reader's error for a level outside 1 to 9.
     static void ExigirNivel(int nivel);
     // Extrai with the id of Tag already known.
-    TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1);
+    TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1)
+    {
+        // (most groups a reader asks for are not in the note: answered in place)
+        if (id < 0 && nivel >= 1 && nivel <= 9) {
+            FGrupo = kNenhum;
+            return kNenhum;
+        }
+        return ExtraiPresente(nivel, id, Tag, item);
+    }
 
     // The text rCampo reads for TAG in the current group (found and trimmed), empty when absent.
     QStringView Campo(QStringView TAG) const { return CampoPorId(IdDoNome(TAG)); }
     QStringView CampoPorId(int id) const
     {
-        // The scan takes the first "<TAG>" (any case, no attributes) in the group's text, the
-        // group's own tag included, up to the next "</TAG>": here its own closing tag.
+        // (most names a reader asks for are in no element of the note: answered in place)
         if (FGrupo == kNenhum || id < 0)
             return {};
-        const int de = FGrupo == kTexto ? 0 : FGrupo;
-        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
-        const qint32* fimLista = nullptr;
-        for (const qint32* it = PrimeiroEm(id, de, &fimLista); it != fimLista && *it < ate; ++it)
-            if (FEl[size_t(*it)].simples)
-                return ConteudoAparado(FEl[size_t(*it)]);
-        return {};
+        return CampoPresente(id);
     }
     // What rCampo(tcStr / tcInt / tcDe2) makes of such a text, typed, without QVariant.
     static QString ValorStr(QStringView v);
@@ -388,6 +389,10 @@ private:
     int IdDoNomeDe(const C* nome, qsizetype len) const;
     template <class C>
     int IdEmCache(const C* nome, qsizetype len) const;
+    // ExtraiId of any other (a name some element has, or a level out of range).
+    TGrupo ExtraiPresente(int nivel, int id, QStringView Tag, int item);
+    // CampoPorId of a name some element has, with a group.
+    QStringView CampoPresente(int id) const;
     // Elements named by id inside [de, ate) (element order): first index into FPorNome.
     const qint32* PrimeiroEm(int id, int de, const qint32** fimLista) const
     {
