@@ -1666,7 +1666,7 @@ QStringView TLeitorIndexado::Aparado(QStringView v)
     return aparadoView(v);
 }
 
-QString TLeitorIndexado::ValorStr(QStringView v)
+QString TLeitorIndexado::ValorStrLido(QStringView v)
 {
     for (const QChar ch : v)
         if (ch == u'&')
@@ -1674,7 +1674,7 @@ QString TLeitorIndexado::ValorStr(QStringView v)
     return aparadoView(v).toString();
 }
 
-qlonglong TLeitorIndexado::ValorInt(QStringView v, QAnyStringView tag)
+qlonglong TLeitorIndexado::ValorIntLido(QStringView v, QAnyStringView tag)
 {
     v = aparadoView(v);
     if (v.isEmpty()) // an absent element
@@ -1687,7 +1687,7 @@ qlonglong TLeitorIndexado::ValorInt(QStringView v, QAnyStringView tag)
     return r;
 }
 
-double TLeitorIndexado::ValorDouble(QStringView v, QAnyStringView tag)
+double TLeitorIndexado::ValorDoubleLido(QStringView v, QAnyStringView tag)
 {
     v = aparadoView(v);
     if (v.isEmpty())
@@ -1840,11 +1840,9 @@ void aparar(const C* d, qsizetype& i, qsizetype& n)
 }
 } // namespace
 
-zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v, QAnyStringView tag)
+zel::texto::Moeda TLeitorIndexado::ValorMoedaLido(QStringView v, QAnyStringView tag)
 {
     using zel::texto::Moeda;
-    if (v.isEmpty()) // an absent element: most of a note's
-        return Moeda();
     const char16_t* d = reinterpret_cast<const char16_t*>(v.data());
     qsizetype i = 0, n = v.size();
     aparar(d, i, n);

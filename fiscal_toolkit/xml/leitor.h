@@ -307,7 +307,8 @@ public:
         return CampoPresente(id);
     }
     // What rCampo(tcStr / tcInt / tcDe2) makes of such a text, typed, without QVariant.
-    static QString ValorStr(QStringView v);
+    // (an absent field's, the usual, answered in place)
+    static QString ValorStr(QStringView v) { return v.isNull() ? QString() : ValorStrLido(v); }
     // v without blanks and control characters at its ends (as rCampo's tcStr value is cut).
     static QStringView Aparado(QStringView v);
     // An element's content as Campo gives it: without blanks at its ends.
@@ -358,11 +359,14 @@ public:
     static bool MaiusculaMantemPosicoes(char16_t c);
     // What rCampo(tcInt / tcDe2) makes of a field's text: 0 when it is empty; a text that is not a
     // number as the layouts write one raises EVorqDFeException naming the field (tag) and the text.
-    static qlonglong ValorInt(QStringView v, QAnyStringView tag);
-    static double ValorDouble(QStringView v, QAnyStringView tag);
+    static qlonglong ValorInt(QStringView v, QAnyStringView tag) { return v.isEmpty() ? 0 : ValorIntLido(v, tag); }
+    static double ValorDouble(QStringView v, QAnyStringView tag) { return v.isEmpty() ? 0 : ValorDoubleLido(v, tag); }
     // A money value in four-place fixed point, read from its digits (places beyond the fourth
     // rounded half to even); 0 when empty; raises as ValorDouble on a text out of the layouts' form.
-    static zel::texto::Moeda ValorMoeda(QStringView v, QAnyStringView tag);
+    static zel::texto::Moeda ValorMoeda(QStringView v, QAnyStringView tag)
+    {
+        return v.isEmpty() ? zel::texto::Moeda() : ValorMoedaLido(v, tag);
+    }
     // The same of a text in Latin-1 (a field's bytes, when they are plain ASCII).
     static zel::texto::Moeda ValorMoeda(QLatin1StringView v, QAnyStringView tag);
     QString CampoStr(QStringView TAG) const { return ValorStr(Campo(TAG)); }
@@ -391,6 +395,11 @@ private:
     int IdEmCache(const C* nome, qsizetype len) const;
     // ExtraiId of any other (a name some element has, or a level out of range).
     TGrupo ExtraiPresente(int nivel, int id, QStringView Tag, int item);
+    // ValorStr, ValorInt, ValorDouble and ValorMoeda of a text that is not empty.
+    static QString ValorStrLido(QStringView v);
+    static qlonglong ValorIntLido(QStringView v, QAnyStringView tag);
+    static double ValorDoubleLido(QStringView v, QAnyStringView tag);
+    static zel::texto::Moeda ValorMoedaLido(QStringView v, QAnyStringView tag);
     // CampoPorId of a name some element has, with a group.
     QStringView CampoPresente(int id) const;
     // Elements named by id inside [de, ate) (element order): first index into FPorNome.
