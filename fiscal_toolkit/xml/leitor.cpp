@@ -1096,6 +1096,7 @@ bool maiusculaMantemPosicoes(char16_t c)
     return true;
 }
 
+#ifndef __SSE2__
 // Whether any character of d[0, n) lies outside ASCII, and whether any is a carriage return:
 // one pass over the whole text, eight characters at a time.
 void examinarTexto(const char16_t* d, qsizetype n, bool& foraAscii, bool& retornos)
@@ -1116,6 +1117,8 @@ void examinarTexto(const char16_t* d, qsizetype n, bool& foraAscii, bool& retorn
         retornos = retornos || d[k] == u'\r';
     }
 }
+
+#endif
 
 // Index of the first occurrence of "fim" at or after i in d[0, n), or -1; and no '<' before it.
 qsizetype fimSemMenor(const char16_t* d, qsizetype i, qsizetype n, const char16_t* fim, qsizetype nf)
@@ -1176,10 +1179,10 @@ bool TLeitorIndexado::Montar(const QString& texto)
         return recusar();
     const char16_t* d = reinterpret_cast<const char16_t*>(texto.constData());
     std::vector<TAberto>& pilha = FPilha;
-    std::vector<qint32>& abertos = FAbertos;
+    std::vector<TContagem>& contagem = FContagem;
     std::vector<qint32>& seguinte = FSeguinte;
     pilha.clear();
-    abertos.clear();
+    contagem.clear();
     seguinte.assign(1, -1);
     int anterior = -1; // name id of the element opened last (-1: none yet)
     FEl.reserve(size_t(n / 8 + 8)); // a note has about one element per ten characters
@@ -1205,7 +1208,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
         const int id = int(FNomes.size());
         FNomes.emplace_back(qint32(p), qint32(len));
         FVarias.push_back(0);
-        abertos.push_back(0);
+        contagem.push_back({});
         if (FNomes.size() * 2 > FSlots.size()) {
             std::vector<qint32> novos(FSlots.size() * 2, -1);
             std::vector<size_t> hashes(FSlots.size() * 2, 0);
@@ -1229,22 +1232,40 @@ bool TLeitorIndexado::Montar(const QString& texto)
         return id;
     };
 
-    // Characters outside ASCII are few: one pass over the whole text, four at a time, tells
-    // whether there is any (names are ASCII by construction); only then is each one checked.
+    // Characters outside ASCII are few: whether there is any (names are ASCII by construction)
+    // is seen on the way; only then is each one checked.
     bool foraAscii = false;
+#ifdef __SSE2__
+    // Every character not in a tag's name is passed over by the scans below, which tell whether
+    // any lies outside ASCII or is a carriage return as they go, instead of a pass of their own:
+    // the units they load (a value's, and past its end the next tag's) are ORed together, and
+    // compared with CR.
+    __m128i todos = _mm_setzero_si128(), retornos = _mm_setzero_si128();
+    bool foraAsciiAvulso = false, retornoAvulso = false; // of the characters looked at one by one
+    auto examinar = [&](char16_t c) {
+        foraAsciiAvulso |= c >= 0x80;
+        retornoAvulso |= c == u'\r';
+    };
+#else
     examinarTexto(d, n, foraAscii, FTemRetornos);
+    auto examinar = [](char16_t) {};
+#endif
     qsizetype i = 0;
     while (i < n) {
         if (d[i] != u'<') {
             qsizetype k = i + 1;
 #ifdef __SSE2__
-            // Eight units a step: a value's end is mostly in the first one.
+            // Eight units a step (from the value's first): its end is mostly in the first step.
             {
+                k = i;
                 const __m128i menor = _mm_set1_epi16(short(u'<'));
+                const __m128i cr = _mm_set1_epi16(short(u'\r'));
                 bool achou = false;
                 for (; k + 8 <= n; k += 8) {
-                    const unsigned m = unsigned(_mm_movemask_epi8(
-                        _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k)), menor)));
+                    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+                    todos = _mm_or_si128(todos, v);
+                    retornos = _mm_or_si128(retornos, _mm_cmpeq_epi16(v, cr));
+                    const unsigned m = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(v, menor)));
                     if (m != 0) {
                         k += __builtin_ctz(m) / 2;
                         achou = true;
@@ -1255,8 +1276,8 @@ bool TLeitorIndexado::Montar(const QString& texto)
                     i = k;
                     continue;
                 }
-                while (k < n && d[k] != u'<')
-                    ++k;
+                for (; k < n && d[k] != u'<'; ++k)
+                    examinar(d[k]);
                 if (k >= n)
                     break;
                 i = k;
@@ -1293,7 +1314,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             e.fecha = qint32(i);
             e.fim = qint32(q + 1);
             e.ultimo = qint32(FEl.size());
-            --abertos[size_t(e.nome)];
+            --contagem[size_t(e.nome)].abertos;
             pilha.pop_back();
             i = q + 1;
             continue;
@@ -1317,6 +1338,8 @@ bool TLeitorIndexado::Montar(const QString& texto)
             }
             if (f < 0)
                 return recusar();
+            for (qsizetype k = i + 2; k < f; ++k)
+                examinar(d[k]);
             i = f + (c1 == u'?' ? 2 : 3);
             continue;
         }
@@ -1359,6 +1382,7 @@ bool TLeitorIndexado::Montar(const QString& texto)
             char16_t aspas = 0;
             for (; k < n; ++k) {
                 const char16_t a = d[k];
+                examinar(a);
                 if (a == u'<')
                     return recusar();
                 if (aspas) {
@@ -1392,10 +1416,12 @@ bool TLeitorIndexado::Montar(const QString& texto)
                 seguinte.resize(FNomes.size() + 1, -1);
             seguinte[size_t(anterior + 1)] = id;
         }
-        if (abertos[size_t(id)] > 0)
+        TContagem& conta = contagem[size_t(id)];
+        if (conta.abertos > 0)
             return recusar();
         anterior = id;
-        ++abertos[size_t(id)];
+        ++conta.abertos;
+        ++conta.elementos;
         // Field by field in place: a whole record built beside and copied in was read back wider
         // than it was written, which stalled the copy on every element.
         TAberto& aberto = pilha.emplace_back();
@@ -1414,6 +1440,13 @@ bool TLeitorIndexado::Montar(const QString& texto)
     }
     if (!pilha.empty())
         return recusar();
+#ifdef __SSE2__
+    {
+        const __m128i alto = _mm_and_si128(todos, _mm_set1_epi16(short(0xFF80)));
+        foraAscii = foraAsciiAvulso || _mm_movemask_epi8(_mm_cmpeq_epi16(alto, _mm_setzero_si128())) != 0xFFFF;
+        FTemRetornos = retornoAvulso || _mm_movemask_epi8(retornos) != 0;
+    }
+#endif
     for (const TVazio& v : FVazios) {
         if (!v.atributos)
             continue;
@@ -1433,7 +1466,24 @@ bool TLeitorIndexado::Montar(const QString& texto)
             if (d[k] >= 0x80 && !maiusculaMantemPosicoes(d[k]))
                 return recusar();
 
-    AgruparPorNome(FEl, FNomes.size(), FInicioNome, FPorNome, FProximo);
+    // Elements by name, from the counts kept as they were read (AgruparPorNome's layout).
+    {
+        const size_t nomes = FNomes.size();
+        FInicioNome.resize(nomes + 1);
+        FProximo.resize(nomes);
+        qint32 soma = 0;
+        for (size_t k = 0; k < nomes; ++k) {
+            FInicioNome[k] = FProximo[k] = soma;
+            soma += contagem[k].elementos;
+        }
+        FInicioNome[nomes] = soma;
+        FPorNome.resize(size_t(soma));
+        qint32* const porNome = FPorNome.data();
+        qint32* const proximo = FProximo.data();
+        const TElemento* const el = FEl.data();
+        for (qint32 k = 0, total = qint32(FEl.size()); k < total; ++k)
+            porNome[proximo[el[k].nome]++] = k;
+    }
     FCursor.assign(FInicioNome.begin(), FInicioNome.end() - 1);
     // Notes of one issuer name their elements alike, in the same order: the ids remembered for
     // the previous text still hold when its names were the same, so they are kept then.
@@ -1522,6 +1572,19 @@ int TLeitorIndexado::IdFixoLento(const char* nome) const
     return IdEmCache(nome, -1);
 }
 
+QStringView TLeitorIndexado::CampoPresente(int id) const
+{
+    // The scan takes the first "<TAG>" (any case, no attributes) in the group's text, the
+    // group's own tag included, up to the next "</TAG>": here its own closing tag.
+    const int de = FGrupo == kTexto ? 0 : FGrupo;
+    const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+    const qint32* fimLista = nullptr;
+    for (const qint32* it = PrimeiroEm(id, de, &fimLista); it != fimLista && *it < ate; ++it)
+        if (FEl[size_t(*it)].simples)
+            return ConteudoAparado(FEl[size_t(*it)]);
+    return {};
+}
+
 const qint32* TLeitorIndexado::PrimeiroDesde(const qint32* primeiro, const qint32* ultimo, const qint32* it, qint32 de)
 {
     if (it > primeiro && it[-1] >= de)
@@ -1553,7 +1616,7 @@ void TLeitorIndexado::ExigirNivel(int nivel)
         throw EVorqDFeException(QStringLiteral("Nível de leitura fora da faixa (1 a 9): %1").arg(nivel));
 }
 
-TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiId(int nivel, int id, QStringView Tag, int item)
+TLeitorIndexado::TGrupo TLeitorIndexado::ExtraiPresente(int nivel, int id, QStringView Tag, int item)
 {
     ExigirNivel(nivel);
     FGrupo = kNenhum;
@@ -1603,7 +1666,7 @@ QStringView TLeitorIndexado::Aparado(QStringView v)
     return aparadoView(v);
 }
 
-QString TLeitorIndexado::ValorStr(QStringView v)
+QString TLeitorIndexado::ValorStrLido(QStringView v)
 {
     for (const QChar ch : v)
         if (ch == u'&')
@@ -1611,7 +1674,7 @@ QString TLeitorIndexado::ValorStr(QStringView v)
     return aparadoView(v).toString();
 }
 
-qlonglong TLeitorIndexado::ValorInt(QStringView v, QAnyStringView tag)
+qlonglong TLeitorIndexado::ValorIntLido(QStringView v, QAnyStringView tag)
 {
     v = aparadoView(v);
     if (v.isEmpty()) // an absent element
@@ -1624,7 +1687,7 @@ qlonglong TLeitorIndexado::ValorInt(QStringView v, QAnyStringView tag)
     return r;
 }
 
-double TLeitorIndexado::ValorDouble(QStringView v, QAnyStringView tag)
+double TLeitorIndexado::ValorDoubleLido(QStringView v, QAnyStringView tag)
 {
     v = aparadoView(v);
     if (v.isEmpty())
@@ -1777,11 +1840,9 @@ void aparar(const C* d, qsizetype& i, qsizetype& n)
 }
 } // namespace
 
-zel::texto::Moeda TLeitorIndexado::ValorMoeda(QStringView v, QAnyStringView tag)
+zel::texto::Moeda TLeitorIndexado::ValorMoedaLido(QStringView v, QAnyStringView tag)
 {
     using zel::texto::Moeda;
-    if (v.isEmpty()) // an absent element: most of a note's
-        return Moeda();
     const char16_t* d = reinterpret_cast<const char16_t*>(v.data());
     qsizetype i = 0, n = v.size();
     aparar(d, i, n);

@@ -287,26 +287,28 @@ public:
     // Raises the reader's error for a level outside 1 to 9.
     static void ExigirNivel(int nivel);
     // Extrai with the id of Tag already known.
-    TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1);
+    TGrupo ExtraiId(int nivel, int id, QStringView Tag, int item = 1)
+    {
+        // (most groups a reader asks for are not in the note: answered in place)
+        if (id < 0 && nivel >= 1 && nivel <= 9) {
+            FGrupo = kNenhum;
+            return kNenhum;
+        }
+        return ExtraiPresente(nivel, id, Tag, item);
+    }
 
     // The text rCampo reads for TAG in the current group (found and trimmed), empty when absent.
     QStringView Campo(QStringView TAG) const { return CampoPorId(IdDoNome(TAG)); }
     QStringView CampoPorId(int id) const
     {
-        // The scan takes the first "<TAG>" (any case, no attributes) in the group's text, the
-        // group's own tag included, up to the next "</TAG>": here its own closing tag.
+        // (most names a reader asks for are in no element of the note: answered in place)
         if (FGrupo == kNenhum || id < 0)
             return {};
-        const int de = FGrupo == kTexto ? 0 : FGrupo;
-        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
-        const qint32* fimLista = nullptr;
-        for (const qint32* it = PrimeiroEm(id, de, &fimLista); it != fimLista && *it < ate; ++it)
-            if (FEl[size_t(*it)].simples)
-                return ConteudoAparado(FEl[size_t(*it)]);
-        return {};
+        return CampoPresente(id);
     }
     // What rCampo(tcStr / tcInt / tcDe2) makes of such a text, typed, without QVariant.
-    static QString ValorStr(QStringView v);
+    // (an absent field's, the usual, answered in place)
+    static QString ValorStr(QStringView v) { return v.isNull() ? QString() : ValorStrLido(v); }
     // v without blanks and control characters at its ends (as rCampo's tcStr value is cut).
     static QStringView Aparado(QStringView v);
     // An element's content as Campo gives it: without blanks at its ends.
@@ -357,11 +359,14 @@ public:
     static bool MaiusculaMantemPosicoes(char16_t c);
     // What rCampo(tcInt / tcDe2) makes of a field's text: 0 when it is empty; a text that is not a
     // number as the layouts write one raises EVorqDFeException naming the field (tag) and the text.
-    static qlonglong ValorInt(QStringView v, QAnyStringView tag);
-    static double ValorDouble(QStringView v, QAnyStringView tag);
+    static qlonglong ValorInt(QStringView v, QAnyStringView tag) { return v.isEmpty() ? 0 : ValorIntLido(v, tag); }
+    static double ValorDouble(QStringView v, QAnyStringView tag) { return v.isEmpty() ? 0 : ValorDoubleLido(v, tag); }
     // A money value in four-place fixed point, read from its digits (places beyond the fourth
     // rounded half to even); 0 when empty; raises as ValorDouble on a text out of the layouts' form.
-    static zel::texto::Moeda ValorMoeda(QStringView v, QAnyStringView tag);
+    static zel::texto::Moeda ValorMoeda(QStringView v, QAnyStringView tag)
+    {
+        return v.isEmpty() ? zel::texto::Moeda() : ValorMoedaLido(v, tag);
+    }
     // The same of a text in Latin-1 (a field's bytes, when they are plain ASCII).
     static zel::texto::Moeda ValorMoeda(QLatin1StringView v, QAnyStringView tag);
     QString CampoStr(QStringView TAG) const { return ValorStr(Campo(TAG)); }
@@ -388,6 +393,15 @@ private:
     int IdDoNomeDe(const C* nome, qsizetype len) const;
     template <class C>
     int IdEmCache(const C* nome, qsizetype len) const;
+    // ExtraiId of any other (a name some element has, or a level out of range).
+    TGrupo ExtraiPresente(int nivel, int id, QStringView Tag, int item);
+    // ValorStr, ValorInt, ValorDouble and ValorMoeda of a text that is not empty.
+    static QString ValorStrLido(QStringView v);
+    static qlonglong ValorIntLido(QStringView v, QAnyStringView tag);
+    static double ValorDoubleLido(QStringView v, QAnyStringView tag);
+    static zel::texto::Moeda ValorMoedaLido(QStringView v, QAnyStringView tag);
+    // CampoPorId of a name some element has, with a group.
+    QStringView CampoPresente(int id) const;
     // Elements named by id inside [de, ate) (element order): first index into FPorNome.
     const qint32* PrimeiroEm(int id, int de, const qint32** fimLista) const
     {
@@ -426,7 +440,11 @@ private:
     };
     std::vector<TAberto> FPilha; // open elements
     std::vector<TVazio> FVazios;
-    std::vector<qint32> FAbertos;  // per name id: how many are open
+    struct TContagem {
+        qint32 abertos;   // how many are open
+        qint32 elementos; // how many there are
+    };
+    std::vector<TContagem> FContagem; // per name id
     std::vector<qint32> FSeguinte; // per name id + 1: the name seen after it last time
     std::vector<qint32> FProximo;  // per name id: next free place in FPorNome
     TGrupo FNivel[10] = {kTexto, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum, kNenhum};

@@ -440,6 +440,15 @@ TEST(XmlLeitor, NumerosSoNaFormaDoLeiaute)
     r.Grupo = QStringLiteral("<v></v>");
     EXPECT_EQ(r.rCampo(tcDe2, "v").toDouble(), 0);
     EXPECT_EQ(r.rCampo(tcInt, "nada").toInt(), 0);
+    // The element index's values of an absent field (no text at all) and of an empty or blank one.
+    for (const QStringView v : {QStringView(), QStringView(u""), QStringView(u" \t")}) {
+        SCOPED_TRACE(v.size());
+        EXPECT_EQ(TLeitorIndexado::ValorInt(v, u"n"), 0);
+        EXPECT_EQ(TLeitorIndexado::ValorDouble(v, u"n"), 0);
+        EXPECT_EQ(TLeitorIndexado::ValorMoeda(v, u"n").Unidades(), 0);
+        EXPECT_TRUE(TLeitorIndexado::ValorStr(v).isEmpty());
+        EXPECT_EQ(TLeitorIndexado::ValorStr(v).isNull(), v.isNull()); // an absent field's stays null
+    }
 }
 
 // Fields read from a group with few searches (scanned) and with many (through the tag index)

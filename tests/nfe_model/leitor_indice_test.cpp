@@ -589,6 +589,11 @@ TEST(NFeLeitorIndice, TextosIncomunsDaoOMesmoResultado)
         {"espacos no valor", "<vProd>", "<vProd> \t", true},
         {"campo vazio", "<xLgr>", "<xCpl></xCpl><xLgr>", true},
         {"s agudo alemao", "<xNome>", "<xNome>STRAßE ", false},
+        // Characters outside ASCII or carriage returns where the index looks at them one by one.
+        {"s agudo alemao em atributo", "nItem=\"1\"", "nItem=\"1\" x=\"STRAßE\"", false},
+        {"s agudo alemao em CDATA", "<xNome>", "<xFant><![CDATA[STRAßE]]></xFant><xNome>", false},
+        {"s agudo alemao depois do fim", "</NFe>", "</NFe>ß", false},
+        {"quebra de linha em atributo do item", "nItem=\"1\"", "nItem=\"1\" x=\"a\r\nb\"", false},
         {"acentos", "<xNome>", "<xNome>AÇÃO É ", true},
         {"declaracao de tipo", "<NFe", "<!DOCTYPE NFe><NFe", false},
         {"instrucao com marca", "<NFe", "<?pi <x>?><NFe", true},
