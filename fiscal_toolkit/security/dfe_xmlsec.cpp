@@ -1276,6 +1276,43 @@ QList<int> ElementosPlanos(const TDocumentoPlano& d, QByteArrayView nome, QList<
     return r;
 }
 
+// ElementosPlanos of a note's infNFe on the door's reading (d numbered by its walk, assinado the
+// infNFe it checked): the elements outside the signed element looked at one by one (a few dozen),
+// inside it only its children. The door's walk admits inside a note's signed element only the
+// layout's elements at their places (no infNFe there, emit only as its child) and unknown ones
+// carrying no name the readers search (those two among them), so a pass over the thousands of
+// elements inside it finds what this does. False when the reading is not of that kind.
+bool ElementosDaNotaLida(const TDocumentoPlano& d, int assinado, QByteArrayView inf, QList<int>& achados,
+                         QList<int>& emits)
+{
+    const auto& els = d.Elementos();
+    const int n = int(els.size());
+    if (inf != QByteArrayView("infNFe") || !d.Numeracao() || assinado < 0 || assinado >= n)
+        return false;
+    const char* t = d.Bytes().data();
+    const auto chamado = [&](int i) {
+        return els[size_t(i)].tamNome == 6 && std::memcmp(t + els[size_t(i)].nome, "infNFe", 6) == 0;
+    };
+    if (!chamado(assinado))
+        return false;
+    // The first element past the signed one's subtree (its descendants follow it).
+    const int fimAssinado = els[size_t(assinado)].fim;
+    const int depois = int(std::partition_point(els.begin() + assinado + 1, els.end(),
+                                                [&](const TDocumentoPlano::Elemento& e) { return e.ini < fimAssinado; })
+                           - els.begin());
+    for (int i = 0; i < assinado; ++i)
+        if (chamado(i))
+            achados << i;
+    achados << assinado;
+    for (int i = depois; i < n; ++i)
+        if (chamado(i))
+            achados << i;
+    for (int c = FilhoPlano(d, assinado); c >= 0; c = ProximoPlano(d, c))
+        if (els[size_t(c)].tamNome == 4 && std::memcmp(t + els[size_t(c)].nome, "emit", 4) == 0)
+            emits << c;
+    return true;
+}
+
 // LocalizarNoAssinatura for the default Signature element.
 int LocalizarAssinaturaPlana(const TDocumentoPlano& d, const QByteArray& inf)
 {
@@ -1357,22 +1394,30 @@ QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& 
     return EmitenteEstrito(ArvorePlana{d, emits}, assinado, inf);
 }
 
-// ConferirReferencias.
-QStringList ConferirReferenciasPlanas(const TDocumentoPlano& d, int assinatura)
+// ConferirReferencias, the URIs as written (the checks on the bytes: text is made for a message
+// only).
+QList<QByteArray> ConferirReferenciasPlanas(const TDocumentoPlano& d, int assinatura)
 {
     const int info = FilhoDSigPlano(d, assinatura, "SignedInfo");
     if (info < 0)
         throw EVorqDFeException(QStringLiteral("Erro: Falha ao localizar o nó SignedInfo da Assinatura"));
-    QStringList uris;
+    QList<QByteArray> uris;
     for (int ref = FilhoPlano(d, info); ref >= 0; ref = ProximoPlano(d, ref)) {
         if (!EhDSigPlano(d, ref, "Reference"))
             continue;
-        const QString uri = QString::fromUtf8(AtributoPlano(d, ref, "URI"));
-        ConferirUriReferencia(uri);
+        const QByteArray uri = AtributoPlano(d, ref, "URI");
+        if (!uri.isEmpty() && (!uri.startsWith('#') || uri.startsWith("#xpointer(")))
+            ConferirUriReferencia(QString::fromUtf8(uri));
         const int ts = FilhoDSigPlano(d, ref, "Transforms");
-        for (int t = ts >= 0 ? FilhoPlano(d, ts) : -1; t >= 0; t = ProximoPlano(d, t))
-            ConferirTransformacao(EhDSigPlano(d, t, "Transform") && !d.TemConteudo(t),
-                                  QString::fromUtf8(AtributoPlano(d, t, "Algorithm")));
+        for (int t = ts >= 0 ? FilhoPlano(d, ts) : -1; t >= 0; t = ProximoPlano(d, t)) {
+            const bool vazio = EhDSigPlano(d, t, "Transform") && !d.TemConteudo(t);
+            const QByteArray alg = AtributoPlano(d, t, "Algorithm");
+            bool permitido = false;
+            for (const char* a : kAlgoritmosReferencia)
+                permitido = permitido || (vazio && alg == a);
+            if (!permitido)
+                ConferirTransformacao(vazio, QString::fromUtf8(alg));
+        }
         uris << uri;
     }
     return uris;
@@ -1605,9 +1650,12 @@ struct AssinaturaPlana {
     QByteArray digestDoc, valor;
     QList<int> emits; // every element named "emit", for the issuer's check
 
-    bool Ler(const TDocumentoPlano& d, const QByteArray& inf, int sig, EVP_PKEY* chave)
+    // lido: d is the door's reading, assinado the signed element it checked.
+    bool Ler(const TDocumentoPlano& d, const QByteArray& inf, int sig, EVP_PKEY* chave, int lido = -1)
     {
-        const QList<int> achados = ElementosPlanos(d, inf, &emits);
+        QList<int> achados;
+        if (lido < 0 || !ElementosDaNotaLida(d, lido, inf, achados, emits))
+            achados = ElementosPlanos(d, inf, &emits);
         if (achados.size() > 1
             || (d.TemComentarios()
                 && ContarMarcasBytes(QByteArray::fromRawData(d.Bytes().data(), d.Bytes().size()), inf) > 1))
@@ -1618,9 +1666,14 @@ struct AssinaturaPlana {
         if (assinado < 0 || idLido.contains(' '))
             return false;
         assinatura = sig >= 0 ? sig : LocalizarAssinaturaPlana(d, inf);
-        const QStringList uris = ConferirReferenciasPlanas(d, assinatura);
-        const QString id = QString::fromUtf8(idLido);
-        if (uris.size() != 1 || id.isEmpty() || uris.first() != QLatin1Char('#') + id)
+        const QList<QByteArray> uris = ConferirReferenciasPlanas(d, assinatura);
+        // (as text when the bytes differ: two spellings of a character may read the same)
+        const auto mesmoId = [&] {
+            const QByteArray& u = uris.first();
+            return (u.size() == idLido.size() + 1 && u.startsWith('#') && QByteArrayView(u).sliced(1) == idLido)
+                   || QString::fromUtf8(u) == QLatin1Char('#') + QString::fromUtf8(idLido);
+        };
+        if (uris.size() != 1 || idLido.isEmpty() || !mesmoId())
             throw EVorqDFeException(QStringLiteral("Erro: A Assinatura não se refere ao elemento <%1> do documento")
                                         .arg(QString::fromUtf8(inf)));
         if (TemComentarioPlano(d, assinado))
@@ -2593,7 +2646,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
     try {
         // The door's signed element and signature must be those this way finds.
         AssinaturaPlana a;
-        if (!a.Ler(d, Lida.infElement, Lida.assinatura, chave) || a.assinado != Lida.assinado)
+        if (!a.Ler(d, Lida.infElement, Lida.assinatura, chave, Lida.assinado) || a.assinado != Lida.assinado)
             return false;
         // The digest over the canonical text the door keeps and hands the readers.
         unsigned char md[EVP_MAX_MD_SIZE];

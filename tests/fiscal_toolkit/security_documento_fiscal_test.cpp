@@ -154,6 +154,61 @@ TEST(DocumentoFiscalTest, CertificadoComHoraForaDaFormaNaoEValido)
     }
 }
 
+// A second infNFe, or an emit out of its place, wherever it hides in a signed note (inside the
+// signed element, under an element the layout does not know or inside one it knows; outside it,
+// in the signature, the supplement or the wrapper): refused, with the same message on every way
+// the signature is checked.
+TEST(DocumentoFiscalTest, InfNFeOuEmitEscondidosRecusadosEmTodasAsVerificacoes)
+{
+    const QByteArray outra = "<infNFe Id=\"NFe35260399888777000166550010000009991000000019\" versao=\"4.00\">"
+                             "<xCampo>1</xCampo></infNFe>";
+    const QByteArray emitFalso = "<emit><CNPJ>11222333000181</CNPJ></emit>";
+    const auto depois = [](QByteArray x, const QByteArray& marca, const QByteArray& mais) {
+        const qsizetype i = x.indexOf(marca);
+        return i < 0 ? x : x.insert(i + marca.size(), mais);
+    };
+    struct Caso {
+        const char* nome;
+        QByteArray antes, marca; // put after marca before signing (inside the signed element)...
+        QByteArray depois, marcaDepois; // ... or after marcaDepois once signed
+    };
+    const Caso casos[] = {
+        {"infNFe sob elemento desconhecido no emit", "<xApelido>" + outra + "</xApelido>", "</xNome>", {}, {}},
+        {"infNFe sob elemento desconhecido no item", "<xExtra>" + outra + "</xExtra>", "</indTot>", {}, {}},
+        {"infNFe sob elemento desconhecido em infAdic", "<infAdic><xObs>" + outra + "</xObs></infAdic>", "</pag>", {},
+         {}},
+        {"infNFe dentro do dest", outra, "</indIEDest>", {}, {}},
+        {"infNFe filho do elemento assinado", outra, "</pag>", {}, {}},
+        {"emit sob elemento desconhecido no item", "<xExtra>" + emitFalso + "</xExtra>", "</indTot>", {}, {}},
+        {"emit dentro do dest", emitFalso, "</indIEDest>", {}, {}},
+        {"emit sob elemento desconhecido em infAdic", "<infAdic><xObs>" + emitFalso + "</xObs></infAdic>", "</pag>",
+         {}, {}},
+        {"infNFe num Object da assinatura", {}, {}, "<Object>" + outra + "</Object>", "</KeyInfo>"},
+        {"infNFe dentro do KeyInfo", {}, {}, outra, "<KeyInfo>"},
+        {"infNFe depois da assinatura", {}, {}, outra, "</Signature>"},
+        {"infNFe antes do elemento assinado", {}, {}, outra, "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\">"},
+    };
+    int numero = 950;
+    for (const Caso& c : casos) {
+        QByteArray nota = Nota(numero++, QDateTime::currentDateTime());
+        if (!c.marca.isEmpty())
+            nota = depois(nota, c.marca, c.antes);
+        QByteArray xml = zeltest::AssinarComo(zeltest::certificadosTeste().fornecedor.pfx, nota, "NFe", "infNFe");
+        if (!c.marcaDepois.isEmpty())
+            xml = depois(xml, c.marcaDepois, c.depois);
+        ASSERT_TRUE(xml.count("<infNFe ") + xml.count("<emit>") > 2) << c.nome;
+        QString primeira;
+        for (const backends::Via& via : backends::kVias) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + via.nome);
+            const QString msg = Verificar(xml, via, QString());
+            EXPECT_TRUE(msg.startsWith("Erro: ")) << msg.toStdString();
+            if (&via == &backends::kVias[0])
+                primeira = msg;
+            EXPECT_EQ(msg, primeira);
+        }
+    }
+}
+
 // What the readers get is the document made of its checked parts only (what is around them, a
 // comment or blanks, left out), and it verifies again as it is. Without a list of trusted
 // authorities the check says once that the signer's authority was not checked.
