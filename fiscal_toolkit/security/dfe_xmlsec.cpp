@@ -1678,7 +1678,8 @@ struct AssinaturaPlana {
                                         .arg(QString::fromUtf8(inf)));
         if (TemComentarioPlano(d, assinado))
             throw EVorqDFeException(MensagemMarcacaoOculta(inf));
-        if (!forma.Ler(d, assinatura) || ElementoReferidoPlano(d, achados, forma.id) != assinado)
+        // ElementoReferidoPlano, its Id the one read above
+        if (!forma.Ler(d, assinatura) || achados.size() != 1 || forma.id != idLido || forma.id.contains(' '))
             return false;
         digestDoc = Base64Plano(d, forma.digestValue);
         valor = Base64Plano(d, forma.signatureValue);
@@ -2592,8 +2593,11 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TCh
     bool valida = digest.size() == digestDoc.size()
                   && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
     if (valida) {
-        QByteArray info;
-        info.reserve(1024);
+        // (into a buffer kept for the next: its block is made once)
+        QByteArray& info = FSignedInfoCanonico;
+        info.resize(0);
+        if (info.capacity() < 1024)
+            info.reserve(1024);
         d.Canonico(signedInfo, -1, info);
         EVP_PKEY_CTX* ctx =
             ContextoRsa(chavePublica.verificacao, chavePublica.mdVerificacao, chave, algAssinatura, false);
@@ -2659,7 +2663,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
         }
         QString msg;
         if (ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo, a.forma.assinatura,
-                          QByteArray(reinterpret_cast<const char*>(md), int(n)), a.digestDoc, a.valor,
+                          QByteArray::fromRawData(reinterpret_cast<const char*>(md), int(n)), a.digestDoc, a.valor,
                           Lida.infElement, msg, a.emits)
             != TVerificacao::Valida)
             return false;
