@@ -1103,7 +1103,8 @@ template <class F>
 void LerIdEVersao(TNFe& nfe, F atributo)
 {
     nfe.infNFe.ID = atributo(QStringLiteral("Id="));
-    if (zel::texto::SomenteDigitos(nfe.infNFe.ID).isEmpty())
+    // (a digit in it, without making the text of its digits)
+    if (std::none_of(nfe.infNFe.ID.cbegin(), nfe.infNFe.ID.cend(), zel::texto::EhDigito))
         throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: Id"));
     const QString versao = atributo(QStringLiteral("versao="));
     QString v = versao.trimmed();
