@@ -51,6 +51,15 @@ struct TForaDoLiteral {
 };
 constexpr TForaDoLiteral kForaDoLiteral;
 
+// Read from the authority's protocol and the consumer note's supplement, outside the signed
+// element, which the door checks by their own rules (in capitals).
+const std::vector<QByteArray>& LidosDeFora()
+{
+    static const std::vector<QByteArray> deFora = {"CSTAT", "DHRECBTO", "DIGVAL", "XMOTIVO", "QRCODE", "URLCHAVE",
+                                                   "NPROT", "CHNFE", "TPAMB", "VERAPLIC"};
+    return deFora;
+}
+
 // The layout's names, each with its name without letter case: the number of the first of the
 // layout's names with the same capitals (PIS for pIS).
 struct NomesGlobais {
@@ -59,6 +68,11 @@ struct NomesGlobais {
     vorq::TNomesConhecidos maiusculas;     // the names in capitals
     std::vector<qint32> semCaixaDaMaiuscula; // per name in capitals: the number without case
     std::vector<char> total;                 // per name: whether it starts with "total"
+    // Per name without case: whether any reader searches it (a group of the table reads it, or the
+    // whole text does), or it bounds the items ("total..."). The others' elements are numbered
+    // but not indexed: no search ever asks for them (the door lets no element the table does not
+    // know carry a name that is searched), and a group's walk passes over them.
+    std::vector<char> lido;
     NomesGlobais()
     {
         for (int g = 0; g < nomes.Quantos(); ++g) {
@@ -68,6 +82,17 @@ struct NomesGlobais {
             if (size_t(k) == semCaixaDaMaiuscula.size())
                 semCaixaDaMaiuscula.push_back(g);
             semCaixa.push_back(semCaixaDaMaiuscula[size_t(k)]);
+        }
+        lido.assign(size_t(nomes.Quantos()), 0);
+        std::vector<const std::vector<QByteArray>*> listas = {&vorq::leiaute::LidosNoDocumento(), &LidosDeFora()};
+        for (const vorq::leiaute::Grupo* grupo : vorq::leiaute::GruposDoLeiaute())
+            listas.push_back(&grupo->lidos);
+        for (int g = 0; g < nomes.Quantos(); ++g) {
+            bool l = vorq::leiaute::ComecaComoTotal(nomes.Nome(g));
+            for (size_t i = 0; !l && i < listas.size(); ++i)
+                l = vorq::leiaute::EntreOsLidos(*listas[i], nomes.Nome(g));
+            if (l)
+                lido[size_t(semCaixa[size_t(g)])] = 1;
         }
     }
 };
@@ -178,12 +203,8 @@ void IndicePlano::Conferir(int nivel, Nome nome)
     } else if (grupo && !grupo->lidos.empty()) {
         lido = vorq::leiaute::EntreOsLidos(grupo->lidos, n);
     } else if (!grupo) {
-        // (read from the authority's protocol and the consumer note's supplement, outside the
-        // signed element, which the door checks by their own rules)
-        static const std::vector<QByteArray> deFora = {"CSTAT", "DHRECBTO", "DIGVAL", "XMOTIVO", "QRCODE", "URLCHAVE",
-                                                       "NPROT", "CHNFE", "TPAMB", "VERAPLIC"};
         lido = vorq::leiaute::EntreOsLidos(vorq::leiaute::LidosNoDocumento(), n)
-               || vorq::leiaute::EntreOsLidos(deFora, n);
+               || vorq::leiaute::EntreOsLidos(LidosDeFora(), n);
     }
     if (!lido)
         ForaDaTabela().push_back(QString::fromLatin1(onde + '/' + n));
@@ -351,6 +372,7 @@ bool IndicePlano::MontarNomes()
     const char* bytes = d.Bytes().data();
     const vorq::TDocumentoPlano::Elemento* de = els.data();
     const qint32* semCaixa = G.semCaixa.data();
+    const char* lido = G.lido.data();
     Elemento* fel = FEl.data();
     qint32* grafias = FGrafia.data();
     // (the names by their buffer: it grows only with a name of this document's own)
@@ -371,6 +393,12 @@ bool IndicePlano::MontarNomes()
             nomes = FNomes.data();
         }
         grafias[e] = grafia;
+        // (after the parent's, which comes first)
+        const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : fel[el.pai].ultimo;
+        if (nome < FGlobais && !lido[nome]) {
+            fel[e] = {qint32(nome), ultimo, 0, 0, false, false}; // (no field: never a search's)
+            continue;
+        }
         const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
         uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
         if (!outros && !el.textoSimples) {
@@ -378,8 +406,6 @@ bool IndicePlano::MontarNomes()
             for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i)
                 outros |= kForaDoLiteral.tabela[uchar(p[i])];
         }
-        // (after the parent's, which comes first)
-        const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : fel[el.pai].ultimo;
         // (a start tag written "<name>" has no attribute and no namespace of its own, without
         // looking at the parent's)
         const bool simples = !parte && (el.fimAbertura - el.ini == el.tamNome + 2 || (el.atributos == 0 && de[el.pai].ns == el.ns));
@@ -1077,7 +1103,8 @@ template <class F>
 void LerIdEVersao(TNFe& nfe, F atributo)
 {
     nfe.infNFe.ID = atributo(QStringLiteral("Id="));
-    if (zel::texto::SomenteDigitos(nfe.infNFe.ID).isEmpty())
+    // (a digit in it, without making the text of its digits)
+    if (std::none_of(nfe.infNFe.ID.cbegin(), nfe.infNFe.ID.cend(), zel::texto::EhDigito))
         throw EVorqDFeException(QStringLiteral("Não encontrei o atributo: Id"));
     const QString versao = atributo(QStringLiteral("versao="));
     QString v = versao.trimmed();

@@ -18,6 +18,7 @@
 #include "nfe_model/nfe_reader_util.h"
 #include "nfe_model/nfe_writer.h"
 #include "tests/nfe_model/fixtures/nota_fixture.h"
+#include "support/notas_genuinas.h"
 
 #include <functional>
 #include <memory>
@@ -309,6 +310,20 @@ std::pair<QString, QString> ReferenciaPelosDoisCaminhos(const QString& xml)
 // door's text, wherever it is, to the quotes after it. Written before the signature (in a text, in
 // an attribute's value, at each place a look of the search can start from), or in the signature
 // only, it reads the same by the door's reading.
+// The genuine notes a supplier may send (the tax reform's groups in every item and in the total
+// among them, whose elements no reader searches): the door's reading gives what the text's does.
+TEST(NFeLeitorIndice, NotasGenuinasDaoOMesmoModeloPelosDoisCaminhos)
+{
+    TNFe nota;
+    PreencherNotaFixture(nota, crtRegimeNormal);
+    const QByteArray base = Escrever(nota).toUtf8();
+    for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas()) {
+        const QString xml = QString::fromUtf8(g.acrescentar(base));
+        EsperarIguais(xml, g.nome);
+        EXPECT_TRUE(IgualPelaPorta(xml)) << g.nome;
+    }
+}
+
 TEST(NFeLeitorIndice, ReferenciaDaAssinaturaComoOTextoAcha)
 {
     TNFe rica = NotaRica();
