@@ -951,17 +951,25 @@ struct Validos {
 };
 } // namespace
 
-bool CNPJValido(QByteArrayView d)
+// Whether d, of the size given, passes valido: by the last ones found valid on this thread
+// (each kind its own), or worked out and kept when it does.
+template <class F>
+bool ValidoGuardado(QByteArrayView d, qsizetype tamanho, F valido)
 {
-    if (d.size() != 14)
+    if (d.size() != tamanho)
         return false;
     thread_local Validos validos;
     if (validos.Tem(d))
         return true;
-    if (!CNPJComDigitosValidos(QString::fromLatin1(d)))
+    if (!valido(QString::fromLatin1(d)))
         return false;
     validos.Guardar(d);
     return true;
+}
+
+bool CNPJValido(QByteArrayView d)
+{
+    return ValidoGuardado(d, 14, [](const QString& v) { return CNPJComDigitosValidos(v); });
 }
 
 bool CPFValido(QByteArrayView d)
@@ -983,15 +991,7 @@ bool CPFValido(QByteArrayView d)
 
 bool ChaveValida(QByteArrayView d)
 {
-    if (d.size() != 44)
-        return false;
-    thread_local Validos validos;
-    if (validos.Tem(d))
-        return true;
-    if (!ChaveComDigitoValido(QString::fromLatin1(d)))
-        return false;
-    validos.Guardar(d);
-    return true;
+    return ValidoGuardado(d, 44, [](const QString& v) { return ChaveComDigitoValido(v); });
 }
 
 bool ValorDoTipo(const Tipo& t, QByteArrayView v, double versao, QString* forma)

@@ -214,49 +214,6 @@ void EsperarIguais(const QString& xml, const char* caso)
     EXPECT_EQ(porIndice.resultado.toStdString(), porTexto.resultado.toStdString()) << caso;
 }
 
-TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
-{
-    TNFe rica = NotaRica();
-    const QString xml = Escrever(rica);
-    const Leitura porIndice = Ler(xml, false);
-    ASSERT_TRUE(porIndice.indice);
-    EXPECT_FALSE(porIndice.resultado.startsWith(QLatin1String("erro")));
-    EXPECT_EQ(porIndice.resultado.toStdString(), Ler(xml, true).resultado.toStdString());
-    EXPECT_TRUE(IgualPelaPorta(xml));
-
-    // Inside nfeProc, with signature, supplement and protocol, as it comes from the authority.
-    QString proc = xml;
-    const qsizetype fimInf = proc.indexOf(QLatin1String("</infNFe>")) + 9;
-    // The signature's empty-element tags with attributes are taken by the index.
-    proc.insert(fimInf, QStringLiteral(
-        "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
-        "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
-        "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"#NFe1\">"
-        "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
-        "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\" /></Transforms>"
-        "<DigestMethod Algorithm='http://www.w3.org/2000/09/xmldsig#sha1'/>"
-        "<DigestValue>abc=</DigestValue></Reference></SignedInfo><SignatureValue>c2ln</SignatureValue>"
-        "<KeyInfo><X509Data><X509Certificate>MIIC</X509Certificate></X509Data></KeyInfo></Signature>"));
-    proc.insert(fimInf, QStringLiteral("<infNFeSupl><qrCode><![CDATA[https://qr?p=1&amp;x|2]]></qrCode>"
-                                       "<urlChave>https://consulta</urlChave></infNFeSupl>"));
-    proc = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc versao=\"4.00\">") + proc
-           + QStringLiteral("<protNFe versao=\"4.00\"><infProt><tpAmb>2</tpAmb><verAplic>SP_1</verAplic>"
-                            "<chNFe>35230511222333000181550010000000011000000010</chNFe>"
-                            "<dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><nProt>135230000000001</nProt>"
-                            "<digVal>AAECAwQFBgcICQoLDA0ODxAREhM=</digVal><cStat>100</cStat><xMotivo>Autorizado o uso da NF-e</xMotivo>"
-                            "</infProt></protNFe></nfeProc>");
-    const Leitura procIndice = Ler(proc, false);
-    ASSERT_TRUE(procIndice.indice);
-    EXPECT_TRUE(procIndice.resultado.contains(QLatin1String("|abc=|c2ln|MIIC|https://qr?p=1&x|2|https://consulta|")));
-    EXPECT_TRUE(procIndice.resultado.contains(QLatin1String("|135230000000001|")));
-    EXPECT_EQ(procIndice.resultado.toStdString(), Ler(proc, true).resultado.toStdString());
-    // The same through the door, which wants the root in its namespace and no CDATA.
-    proc.replace(QLatin1String("<nfeProc versao=\"4.00\">"),
-                 QLatin1String("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"));
-    proc.replace(QLatin1String("<![CDATA[https://qr?p=1&amp;x|2]]>"), QLatin1String("https://qr?p=1&amp;x|2"));
-    EXPECT_TRUE(IgualPelaPorta(proc));
-}
-
 // The note's text inside nfeProc, with signature, supplement and protocol, in the form the door
 // takes (the root in its namespace, no CDATA).
 QString NoProcAssinado(const QString& xml)
@@ -282,6 +239,33 @@ QString NoProcAssinado(const QString& xml)
                             "<dhRecbto>2023-05-10T14:31:05-03:00</dhRecbto><nProt>135230000000001</nProt>"
                             "<digVal>AAECAwQFBgcICQoLDA0ODxAREhM=</digVal><cStat>100</cStat>"
                             "<xMotivo>Autorizado o uso da NF-e</xMotivo></infProt></protNFe></nfeProc>");
+}
+
+TEST(NFeLeitorIndice, NotaRicaDaOMesmoModeloPelosDoisCaminhos)
+{
+    TNFe rica = NotaRica();
+    const QString xml = Escrever(rica);
+    const Leitura porIndice = Ler(xml, false);
+    ASSERT_TRUE(porIndice.indice);
+    EXPECT_FALSE(porIndice.resultado.startsWith(QLatin1String("erro")));
+    EXPECT_EQ(porIndice.resultado.toStdString(), Ler(xml, true).resultado.toStdString());
+    EXPECT_TRUE(IgualPelaPorta(xml));
+
+    // Inside nfeProc, with signature, supplement and protocol, as it comes from the authority: the
+    // root outside its namespace and the QR code in CDATA, which the index takes (the door does not).
+    const QString assinado = NoProcAssinado(xml);
+    QString proc = assinado;
+    proc.replace(QLatin1String("<nfeProc versao=\"4.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">"),
+                 QLatin1String("<nfeProc versao=\"4.00\">"));
+    proc.replace(QLatin1String("<qrCode>https://qr?p=1&amp;x|2</qrCode>"),
+                 QLatin1String("<qrCode><![CDATA[https://qr?p=1&amp;x|2]]></qrCode>"));
+    const Leitura procIndice = Ler(proc, false);
+    ASSERT_TRUE(procIndice.indice);
+    EXPECT_TRUE(procIndice.resultado.contains(QLatin1String("|abc=|c2ln|MIIC|https://qr?p=1&x|2|https://consulta|")));
+    EXPECT_TRUE(procIndice.resultado.contains(QLatin1String("|135230000000001|")));
+    EXPECT_EQ(procIndice.resultado.toStdString(), Ler(proc, true).resultado.toStdString());
+    // The same through the door, which wants the root in its namespace and no CDATA.
+    EXPECT_TRUE(IgualPelaPorta(assinado));
 }
 
 // The signature's reference as read from the door's reading of xml, and as the text's way reads
