@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <bitset>
+#include <map>
+#include <set>
 #include <cstring>
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -103,6 +105,175 @@ const NomesGlobais& Globais()
     return g;
 }
 
+// Where the reader's searches reach, from the layout table (the door holds every element of the
+// signed element to it). A group a reader cuts out is searched for the names its read marks give
+// (Grupo::lidos): by a field search, which takes the first element of the name in any letter case
+// anywhere in the group, or by a group search (Extrai), which takes an element written exactly so.
+// The whole text, and the wrappers and signature out of the table's groups, are searched for the
+// document's names. An element of the signed element whose group holds no name any search around
+// it asks for (in any of the table's places of the pair parent/name), nor a group a reader cuts
+// out, is passed over whole: no search can land inside it, so it is neither indexed nor walked.
+constexpr uchar kLido = 1, kPassavel = 2;
+struct AlcanceDasBuscas {
+    struct Busca {
+        std::vector<QByteArray> campos; // in capitals: a field search's (a group search's too)
+        std::vector<QByteArray> grupos; // exactly as written: the names only a group search asks for
+    };
+    std::map<const vorq::leiaute::Grupo*, Busca> porGrupo; // the groups a reader cuts out
+    Busca documento;
+    // Per spelling number among the layout's names: from inicio[g] to inicio[g + 1] in pais, the
+    // spellings of the parents under which an element so spelt is passed over.
+    std::vector<qint32> inicio;
+    std::vector<qint32> pais;
+    std::vector<QString> passados; // "pai/nome", for the tests
+    // Per spelling number: whether its name is searched (NomesGlobais::lido) and whether an element
+    // so spelt may be passed over.
+    std::vector<uchar> tipo;
+
+    AlcanceDasBuscas()
+    {
+        namespace lt = vorq::leiaute;
+        const std::vector<const lt::Grupo*> todos = lt::GruposDoLeiaute();
+        std::set<const lt::Grupo*> cortados; // (as the table marks them: a group marked read anywhere)
+        for (const lt::Grupo* g : todos)
+            for (const lt::Filho& f : g->filhos)
+                if ((f.lido || f.lidoNoDocumento) && f.grupo)
+                    cortados.insert(f.grupo);
+        const auto maiuscula = [](QByteArrayView n) { return n.toByteArray().toUpper(); };
+        documento.campos = lt::LidosNoDocumento();
+        for (const QByteArray& n : LidosDeFora())
+            documento.campos.push_back(n);
+        // What a group a reader cuts out is searched for: the read marks down to the next group cut
+        // out (as the table gathers them); a name marked only on groups there is searched as a group.
+        for (const lt::Grupo* g : todos) {
+            if (g->lidos.empty())
+                continue;
+            std::vector<std::pair<QByteArray, bool>> marcas; // name, whether a field
+            const auto regiao = [&](const auto& self, const lt::Grupo& x, int fundo) -> void {
+                for (const lt::Filho& f : x.filhos) {
+                    if (f.lido)
+                        marcas.push_back({f.nome, f.grupo == nullptr});
+                    if (f.grupo && !cortados.count(f.grupo) && fundo < 32)
+                        self(self, *f.grupo, fundo + 1);
+                }
+            };
+            regiao(regiao, *g, 0);
+            Busca& b = porGrupo[g];
+            for (const QByteArray& l : g->lidos) {
+                bool soGrupos = false;
+                for (const auto& [nome, campo] : marcas)
+                    if (maiuscula(nome) == l) {
+                        if (campo) {
+                            soGrupos = false;
+                            break;
+                        }
+                        soGrupos = true;
+                    }
+                if (!soGrupos) {
+                    b.campos.push_back(l); // (a name not marked there too: any search of it)
+                    continue;
+                }
+                for (const auto& [nome, campo] : marcas)
+                    if (maiuscula(nome) == l && std::find(b.grupos.begin(), b.grupos.end(), nome) == b.grupos.end())
+                        b.grupos.push_back(nome);
+            }
+        }
+        // Every name that may stand inside a group (exactly and in capitals), and whether a group
+        // a reader cuts out may.
+        struct Conteudo {
+            std::set<QByteArray> exatos, maiusculos;
+            bool cortado = false;
+        };
+        std::map<const lt::Grupo*, Conteudo> conteudos;
+        const auto conteudo = [&](const auto& self, const lt::Grupo* g, int fundo) -> const Conteudo& {
+            if (const auto i = conteudos.find(g); i != conteudos.end())
+                return i->second;
+            Conteudo c;
+            c.cortado = fundo >= 32; // (no table is that deep: held as holding anything)
+            for (const lt::Filho& f : g->filhos) {
+                c.exatos.insert(f.nome);
+                c.maiusculos.insert(maiuscula(f.nome));
+                if (!f.grupo || c.cortado)
+                    continue;
+                const Conteudo& d = self(self, f.grupo, fundo + 1);
+                c.exatos.insert(d.exatos.begin(), d.exatos.end());
+                c.maiusculos.insert(d.maiusculos.begin(), d.maiusculos.end());
+                c.cortado = c.cortado || d.cortado || cortados.count(f.grupo);
+            }
+            return conteudos[g] = std::move(c);
+        };
+        const auto alcanca = [&](const Busca& b, const Conteudo& c, const QByteArray& nome, bool noDocumento) {
+            const QByteArray m = maiuscula(nome);
+            for (const QByteArray& l : b.campos)
+                if (l == m || c.maiusculos.count(l))
+                    return true;
+            for (const QByteArray& g : b.grupos)
+                if (g == nome || c.exatos.count(g))
+                    return true;
+            if (noDocumento) // (the items end at the first name starting with "total")
+                for (const QByteArray& n : c.maiusculos)
+                    if (n.startsWith("TOTAL"))
+                        return true;
+            return noDocumento && m.startsWith("TOTAL");
+        };
+        // Each place of the note's groups, from infNFe, with the searches around it.
+        const vorq::TNomesConhecidos& nomes = lt::NomesDoLeiaute();
+        std::map<std::pair<int, int>, bool> passar;
+        std::vector<const Busca*> ativas = {&documento};
+        const auto andar = [&](const auto& self, const lt::Grupo& g, int fundo) -> void {
+            for (const lt::Filho& f : g.filhos) {
+                if (!f.grupo)
+                    continue;
+                const Conteudo& c = conteudo(conteudo, f.grupo, 0);
+                bool pode = !c.cortado && !cortados.count(f.grupo) && f.grupo->lidos.empty();
+                for (size_t k = 0; pode && k < ativas.size(); ++k)
+                    pode = !alcanca(*ativas[k], c, f.nome, k == 0);
+                const std::pair<int, int> par(nomes.Numero(g.nome), nomes.Numero(f.nome));
+                if (par.first < 0 || par.second < 0)
+                    continue;
+                const auto [i, novo] = passar.emplace(par, pode);
+                if (!novo)
+                    i->second = i->second && pode;
+                if (fundo >= 32)
+                    continue;
+                const auto b = porGrupo.find(f.grupo);
+                if (b != porGrupo.end())
+                    ativas.push_back(&b->second);
+                self(self, *f.grupo, fundo + 1);
+                if (b != porGrupo.end())
+                    ativas.pop_back();
+            }
+        };
+        if (const lt::Grupo* inf = lt::GrupoDoLeiaute("NFe", "infNFe")) {
+            const auto b = porGrupo.find(inf);
+            if (b != porGrupo.end())
+                ativas.push_back(&b->second);
+            andar(andar, *inf, 0);
+        }
+        std::vector<std::vector<qint32>> porNome(size_t(nomes.Quantos()));
+        for (const auto& [par, pode] : passar)
+            if (pode) {
+                porNome[size_t(par.second)].push_back(par.first);
+                passados.push_back(QString::fromLatin1(nomes.Nome(par.first).toByteArray() + '/'
+                                                       + nomes.Nome(par.second).toByteArray()));
+            }
+        inicio.assign(1, 0);
+        for (const std::vector<qint32>& p : porNome) {
+            pais.insert(pais.end(), p.begin(), p.end());
+            inicio.push_back(qint32(pais.size()));
+        }
+        const NomesGlobais& G = Globais();
+        for (int g = 0; g < nomes.Quantos(); ++g)
+            tipo.push_back(uchar((G.lido[size_t(G.semCaixa[size_t(g)])] ? kLido : 0) | (porNome[size_t(g)].empty() ? 0 : kPassavel)));
+    }
+};
+
+const AlcanceDasBuscas& Alcance()
+{
+    static const AlcanceDasBuscas a;
+    return a;
+}
+
 // A name (a reader's, in UTF-16 or bytes) in ASCII capitals into b; false when it is not ASCII
 // or longer than b.
 template <class C>
@@ -162,6 +333,11 @@ bool IndicePlano::Soltar()
 }
 
 bool gConferirNomesLidos = false;
+bool gPassarGruposSemBusca = true;
+
+void PassarGruposSemBusca(bool ligar) { gPassarGruposSemBusca = ligar; }
+
+std::vector<QString> GruposPassadosSemBusca() { return Alcance().passados; }
 
 namespace {
 std::vector<QString>& ForaDaTabela()
@@ -202,6 +378,11 @@ void IndicePlano::Conferir(int nivel, Nome nome)
         lido = true; // a repeated field cut out, its own value read
     } else if (grupo && !grupo->lidos.empty()) {
         lido = vorq::leiaute::EntreOsLidos(grupo->lidos, n);
+        // A name searched there only as a group, by a group search written as the table writes it
+        // (what the groups passed over are judged by).
+        const AlcanceDasBuscas::Busca& b = Alcance().porGrupo.at(grupo);
+        if (lido && std::find(b.campos.begin(), b.campos.end(), n.toUpper()) == b.campos.end())
+            lido = nivel > 0 && std::find(b.grupos.begin(), b.grupos.end(), n) != b.grupos.end();
     } else if (!grupo) {
         lido = vorq::leiaute::EntreOsLidos(vorq::leiaute::LidosNoDocumento(), n)
                || vorq::leiaute::EntreOsLidos(LidosDeFora(), n);
@@ -372,7 +553,14 @@ bool IndicePlano::MontarNomes()
     const char* bytes = d.Bytes().data();
     const vorq::TDocumentoPlano::Elemento* de = els.data();
     const qint32* semCaixa = G.semCaixa.data();
-    const char* lido = G.lido.data();
+    // The groups no search can land in, passed over whole inside the signed element (infNFe).
+    qsizetype inf = -1;
+    for (int c = els[size_t(nfe)].primeiroFilho; gPassarGruposSemBusca && inf < 0 && c >= 0; c = els[size_t(c)].proximo)
+        if (d.Nome(c) == "infNFe")
+            inf = c;
+    const AlcanceDasBuscas& A = Alcance();
+    const qint32* passarDe = A.inicio.data();
+    const uchar* tipo = A.tipo.data();
     Elemento* fel = FEl.data();
     qint32* grafias = FGrafia.data();
     // (the names by their buffer: it grows only with a name of this document's own)
@@ -395,9 +583,25 @@ bool IndicePlano::MontarNomes()
         grafias[e] = grafia;
         // (after the parent's, which comes first)
         const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : fel[el.pai].ultimo;
-        if (nome < FGlobais && !lido[nome]) {
-            fel[e] = {qint32(nome), ultimo, 0, 0, false, false}; // (no field: never a search's)
-            continue;
+        // (one look for most: a name searched, never passed over; a name of the document's own is
+        // searched)
+        const uchar t = grafia < FGlobais ? tipo[grafia] : kLido;
+        if (t != kLido) {
+            if ((t & kPassavel) && e > inf && inf >= 0 && e < fel[inf].ultimo) {
+                const qint32 pai = grafias[el.pai];
+                bool passar = false;
+                for (qint32 k = passarDe[grafia]; !passar && k < passarDe[grafia + 1]; ++k)
+                    passar = A.pais[size_t(k)] == pai;
+                if (passar) { // (its descendants hold nothing: every walk jumps over them)
+                    fel[e] = {qint32(nome) * 4 + 1, ultimo, 0, 0, false};
+                    e = ultimo - 1;
+                    continue;
+                }
+            }
+            if (!(t & kLido)) {
+                fel[e] = {qint32(nome) * 4, ultimo, 0, 0, false}; // (no field: never a search's)
+                continue;
+            }
         }
         const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
         uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
@@ -409,7 +613,7 @@ bool IndicePlano::MontarNomes()
         // (a start tag written "<name>" has no attribute and no namespace of its own, without
         // looking at the parent's)
         const bool simples = !parte && (el.fimAbertura - el.ini == el.tamNome + 2 || (el.atributos == 0 && de[el.pai].ns == el.ns));
-        fel[e] = {qint32(nome), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura, simples, outros == 0};
+        fel[e] = {qint32(nome) * 4 + (simples ? 2 : 0), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura, outros == 0};
         // Each name's elements linked in document order as they are met.
         proximo[e] = kFim;
         NomeNoDocumento& N = nomes[nome];
@@ -608,7 +812,9 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
 qint32 IndicePlano::PrimeiroNoGrupo(int id, int de, int ate)
 {
     for (int e = de; e < ate; ++e)
-        if (FEl[size_t(e)].nome == id) {
+        if (FEl[size_t(e)].Salto())
+            e = FEl[size_t(e)].ultimo - 1;
+        else if (FEl[size_t(e)].Nome() == id) {
             FNomes[size_t(id)].cursor = e;
             FNomes[size_t(id)].desde = de;
             return e;
@@ -750,16 +956,32 @@ QString IndicePlano::Atributo(const QString& atributo)
     return vorq::TLeitor::AtributoEm(QByteArrayView(FBytes), atributo);
 }
 
-bool IndicePlano::AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate) const
+[[gnu::always_inline]] inline bool IndicePlano::AchadosDoPlano(const PlanoCampos& p, size_t n, int de, int ate) const
 {
     // (each field's name is compared as the field is read: a field's element depends on its name
     // and the group's shape only)
-    if (p.leitura != FLeitura || p.nomes.size() != n || p.forma.size() != size_t(ate - de))
+    if (p.leitura != FLeitura || p.nomes.size() != n || p.forma.empty() || p.forma[0] >> 1 != ate - de)
         return false;
-    const Elemento* el = FEl.data() + de;
-    for (size_t k = 0; k < p.forma.size(); ++k)
-        if (p.forma[k] != el[k].nome * 2 + el[k].simples)
+    const qint32* f = p.forma.data() + 1;
+    const Elemento* el = FEl.data();
+    if (!(p.forma[0] & 1)) {
+        // Nothing passed over there: one form per element (one passed over here differs by its
+        // form).
+        for (int e = de; e < ate; ++e, ++f)
+            if (*f != el[e].forma)
+                return false;
+        return true;
+    }
+    // The same walk over a group as large, step by step: the plan's forms last as long as it.
+    for (int e = de; e < ate; ++e, ++f) {
+        if (*f != el[e].forma)
             return false;
+        if (el[e].Salto()) { // as large as the one passed over there
+            if (*++f != el[e].ultimo - e)
+                return false;
+            e = el[e].ultimo - 1;
+        }
+    }
     return true;
 }
 
@@ -781,9 +1003,15 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const st
     p.conversores.assign(n, nullptr);
     p.valores.assign(n, 0);
     p.textos.assign(n, QString());
-    p.forma.resize(size_t(ate - de));
-    for (int e = de; e < ate; ++e)
-        p.forma[size_t(e - de)] = FEl[size_t(e)].nome * 2 + FEl[size_t(e)].simples;
+    p.forma.assign(1, (ate - de) * 2);
+    for (int e = de; e < ate; ++e) {
+        p.forma.push_back(FEl[size_t(e)].forma);
+        if (FEl[size_t(e)].Salto()) {
+            p.forma[0] |= 1;
+            p.forma.push_back(FEl[size_t(e)].ultimo - e);
+            e = FEl[size_t(e)].ultimo - 1;
+        }
+    }
 }
 
 void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo)
@@ -860,9 +1088,12 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
             for (int e = inicio; procurados > 0 && e < ate; ++e) {
                 const Elemento& el = FEl[size_t(e)];
-                if (!el.simples || FMarca[size_t(el.nome)] != FMarcaAtual)
+                if (!el.Simples() || FMarca[size_t(el.Nome())] != FMarcaAtual) {
+                    if (el.Salto())
+                        e = el.ultimo - 1;
                     continue;
-                qint32& achado = FAchado[size_t(FCampoDoNome[size_t(el.nome)])];
+                }
+                qint32& achado = FAchado[size_t(FCampoDoNome[size_t(el.Nome())])];
                 if (achado < 0) {
                     achado = e;
                     --procurados;
@@ -892,8 +1123,10 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             const int id = Id(c.nome);
             qint32 achado = -1;
             for (int k = de, ate = FEl[size_t(de)].ultimo; id >= 0 && k < ate && achado < 0; ++k)
-                if (FEl[size_t(k)].simples && FEl[size_t(k)].nome == id)
+                if (FEl[size_t(k)].Simples() && FEl[size_t(k)].Nome() == id)
                     achado = k - de;
+                else if (FEl[size_t(k)].Salto())
+                    k = FEl[size_t(k)].ultimo - 1;
             plano->nomes[i] = NumeroNoPlano(c.nome);
             plano->achado[i] = achado;
             plano->chaves[i] = 0;

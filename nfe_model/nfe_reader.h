@@ -27,6 +27,11 @@ class IndicePlano;
 // as "group/name", for NomesLidosForaDaTabela, which hands them over and forgets them.
 void ConferirNomesLidos(bool ligar);
 std::vector<QString> NomesLidosForaDaTabela();
+// Whether the door's reading passes over, neither indexed nor walked, the groups of the signed
+// element no search of the reader can land in (on; off for the tests that compare both ways).
+void PassarGruposSemBusca(bool ligar);
+// The groups so passed over, as "parent/name".
+std::vector<QString> GruposPassadosSemBusca();
 }
 
 class TNFeR {

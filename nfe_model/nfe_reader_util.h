@@ -236,17 +236,22 @@ private:
         const int de = FGrupo == kTexto ? 0 : FGrupo;
         const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
         for (qint32 e = Primeiro(id, de, ate); e < ate; e = FProximo[size_t(e)])
-            if (FEl[size_t(e)].simples)
+            if (FEl[size_t(e)].Simples())
                 return e;
         return -1;
     }
     struct Elemento {
-        qint32 nome;     // the name's number without letter case
+        // Its name's number without letter case * 4, + 2 when its start tag is written "<name>" in
+        // the canonical text, + 1 for a group no search can land in, whose descendants are passed
+        // over unread: what a plan compares of it, in one number.
+        qint32 forma;
         qint32 ultimo;   // one past its last descendant
         qint32 conteudo; // where its content starts in the bytes read, and its length
         qint32 tamanho;
-        bool simples;    // its start tag is written "<name>" in the canonical text
         bool literal;    // its content is plain ASCII text the canonical text writes as it is
+        qint32 Nome() const { return forma >> 2; }
+        bool Simples() const { return forma & 2; }
+        bool Salto() const { return forma & 1; }
     };
     // A name's number in this document, from its text (a name not among the layout's: looked up
     // in the document's own).
@@ -366,7 +371,9 @@ private:
         // A list made once (read with its fields' places) whose fields these are.
         const CampoLido* listaFixa = nullptr;
         std::vector<qint32> nomes; // per field: its name's number (NumeroNoPlano); -1 for a field not read
-        std::vector<qint32> forma;       // per element of the group: its name's number * 2 + simples
+        // The group's extent * 2 (+ 1 when an element is passed over in it), then per element walked
+        // its Elemento::forma (and after one passed over, its extent).
+        std::vector<qint32> forma;
         std::vector<qint32> achado;      // per field: its element's place in the group; -1 absent
         // Per field of a code: the last text converted (as ChaveDoCodigo gives it; 0: none), by
         // which converter, and the value it gave, written again for the same text and converter
@@ -420,6 +427,8 @@ private:
 
 // ConferirNomesLidos's switch.
 extern bool gConferirNomesLidos;
+// PassarGruposSemBusca's.
+extern bool gPassarGruposSemBusca;
 
 // LeitorIndice's calls answered by the door's reading (IndicePlano).
 struct LeitorPlano {

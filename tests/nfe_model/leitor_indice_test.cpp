@@ -690,6 +690,132 @@ TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
     }
 }
 
+// The door's reading of a note passes over, unindexed, the groups no search of the reader can land
+// in (the tax reform's, whose names the readers search only elsewhere or in another letter case):
+// each note reads to the same model with them indexed, and to what the text's way gives. A name the
+// reader searches, put inside such a group, is refused by the door (in any letter case); the
+// layout's own elements there (a CST, a vBC, a pIS) are taken, and change nothing read.
+TEST(NFeLeitorIndice, GruposSemBuscaPassadosDaoOMesmoModelo)
+{
+    const std::vector<QString> passados = nfer::GruposPassadosSemBusca();
+    for (const char* g : {"imposto/IS", "imposto/IBSCBS", "total/ISTot", "total/IBSCBSTot", "ide/gCompraGov",
+                          "det/DFeReferenciado", "prod/gCred"})
+        EXPECT_NE(std::find(passados.begin(), passados.end(), QLatin1String(g)), passados.end()) << g;
+    for (const char* g : {"det/prod", "det/imposto", "imposto/PIS", "imposto/ICMS", "total/ICMSTot", "infNFe/cobr"})
+        EXPECT_EQ(std::find(passados.begin(), passados.end(), QLatin1String(g)), passados.end()) << g;
+
+    // The door's reading read both ways: the model, or "recusado" when the door refuses the text.
+    const auto pelaPorta = [](const QByteArray& xml) -> std::pair<std::string, std::string> {
+        std::unique_ptr<vorq::TDocumentoFiscal> doc;
+        try {
+            doc = std::make_unique<vorq::TDocumentoFiscal>(xml);
+        } catch (const std::exception&) {
+            return {"recusado", "recusado"};
+        }
+        EXPECT_NE(doc->Leitura(), nullptr);
+        if (!doc->Leitura())
+            return {"sem leitura", ""};
+        std::string r[2];
+        for (const bool passar : {false, true}) {
+            nfer::PassarGruposSemBusca(passar);
+            nfer::ConferirNomesLidos(true);
+            TNFe nfe;
+            TNFeR leitor(nfe);
+            EXPECT_TRUE(leitor.LerPlano(*doc->Leitura(), doc->Texto()));
+            nfer::ConferirNomesLidos(false);
+            EXPECT_EQ(nfer::NomesLidosForaDaTabela(), std::vector<QString>());
+            r[passar] = Descrever(nfe).toStdString();
+        }
+        nfer::PassarGruposSemBusca(true);
+        EXPECT_EQ(r[1], Ler(QString::fromUtf8(doc->Texto()), false).resultado.toStdString());
+        return {r[0], r[1]};
+    };
+
+    // Items of one shape with other values, the genuine notes' elements added to each, in both
+    // layout versions (a version's door refuses another's elements).
+    int lidas = 0;
+    for (const double versao : {3.10, 4.00}) {
+        TNFe n;
+        NotaDeItensAlternados(n, 6, [](TDetCollectionItem& d) { d.Prod.vProd = 10 + d.Prod.nItem; });
+        n.infNFe.SetVersao(versao);
+        const QByteArray base = Escrever(n).toUtf8();
+        for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas()) {
+            SCOPED_TRACE(std::string(g.nome) + (versao < 4 ? " 3.10" : " 4.00"));
+            const auto [indexado, passado] = pelaPorta(g.acrescentar(base));
+            EXPECT_EQ(passado, indexado);
+            lidas += passado != "recusado";
+        }
+    }
+    EXPECT_GT(lidas, 17);
+
+    // The reform's note, changed in its first item (or its total).
+    TNFe n;
+    NotaDeItensAlternados(n, 6, [](TDetCollectionItem& d) { d.Prod.vProd = 10 + d.Prod.nItem; });
+    QByteArray reforma = Escrever(n).toUtf8();
+    for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
+        if (QByteArray(g.nome).contains("reforma"))
+            reforma = g.acrescentar(reforma);
+    const QByteArray gCred = "<gCred><cCredPresumido>SP000001</cCredPresumido><pCredPresumido>1.0000</pCredPresumido>"
+                             "</gCred>";
+    const QByteArray vCred = "<vCredPresumido>1.00</vCredPresumido></gCred>";
+    // A change: the vez-th de (every one when 0) made para.
+    struct Mudanca {
+        const char* de;
+        QByteArray para;
+        int vez = 1;
+    };
+    struct Caso {
+        const char* nome;
+        std::vector<Mudanca> mudancas;
+        bool aceito;
+    };
+    const Caso casos[] = {
+        {"a nota da reforma", {}, true},
+        // Groups passed over of other extents from one item to the next, around the fields read.
+        {"dois gCred no primeiro item", {{"<CFOP>", gCred + gCred + "<CFOP>"}}, true},
+        {"gCred em todo item, maior no primeiro", {{"<CFOP>", gCred + "<CFOP>", 0}, {"</gCred>", vCred}}, true},
+        {"gCred em todo item, maior no segundo", {{"<CFOP>", gCred + "<CFOP>", 0}, {"</gCred>", vCred, 2}}, true},
+        {"IBSCBS maior no primeiro item", {{"</gIBSCBS>",
+         "<gTribRegular><CSTReg>000</CSTReg><cClassTribReg>000001</cClassTribReg><pAliqEfetRegIBSUF>0.1000"
+         "</pAliqEfetRegIBSUF><vTribRegIBSUF>0.10</vTribRegIBSUF><pAliqEfetRegIBSMun>0.0000</pAliqEfetRegIBSMun>"
+         "<vTribRegIBSMun>0.00</vTribRegIBSMun><pAliqEfetRegCBS>0.9000</pAliqEfetRegCBS><vTribRegCBS>0.90"
+         "</vTribRegCBS></gTribRegular></gIBSCBS>"}},
+         true},
+        {"outro CST no IBSCBS", {{"<CST>000</CST>", "<CST>410</CST>"}}, true},
+        {"outra base no gIBSCBS", {{"<vBC>100.00</vBC><gIBSUF>", "<vBC>777.00</vBC><gIBSUF>"}}, true},
+        // A name the reader searches around the group, or in the item's groups, inside it.
+        {"vTotTrib no IBSCBS", {{"<cClassTrib>", "<vTotTrib>9.99</vTotTrib><cClassTrib>"}}, false},
+        {"CST no IS", {{"<CSTIS>", "<CST>00</CST><CSTIS>"}}, false},
+        {"cst em outra caixa no gIBSCBS", {{"<gIBSUF>", "<cst>00</cst><gIBSUF>"}}, false},
+        {"vBC no IS", {{"<CSTIS>", "<vBC>1.00</vBC><CSTIS>"}}, false},
+        {"PIS no IS", {{"<CSTIS>", "<PIS><PISNT><CST>07</CST></PISNT></PIS><CSTIS>"}}, false},
+        {"pIS em outra caixa no IS", {{"<pIS>1.0000</pIS>", "<PIS>1.0000</PIS>"}}, false},
+        {"vNF no IBSCBSTot", {{"<vBCIBSCBS>", "<vNF>1.00</vNF><vBCIBSCBS>"}}, false},
+        {"vBC no ISTot", {{"<vIS>1.00</vIS></ISTot>", "<vIS>1.00</vIS><vBC>1.00</vBC></ISTot>"}}, false},
+        {"ICMSTot no IBSCBSTot", {{"<vBCIBSCBS>", "<ICMSTot><vNF>1.00</vNF></ICMSTot><vBCIBSCBS>"}}, false},
+        {"vTotTrib no DFeReferenciado", {{"<nItem>", "<vTotTrib>1.00</vTotTrib><nItem>"}}, false},
+        {"natOp no gCompraGov", {{"<tpEnteGov>", "<natOp>X</natOp><tpEnteGov>"}}, false},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        QByteArray xml = reforma;
+        for (const Mudanca& m : c.mudancas) {
+            if (m.vez == 0) {
+                ASSERT_TRUE(xml.contains(m.de)) << m.de;
+                xml.replace(m.de, m.para);
+                continue;
+            }
+            qsizetype p = -1;
+            for (int k = 0; k < m.vez; ++k)
+                ASSERT_GE(p = xml.indexOf(m.de, p + 1), 0) << m.de;
+            xml.replace(p, qsizetype(strlen(m.de)), m.para);
+        }
+        const auto [indexado, passado] = pelaPorta(xml);
+        EXPECT_EQ(passado != "recusado", c.aceito);
+        EXPECT_EQ(passado, indexado);
+    }
+}
+
 // Where a list of fields found them is kept for the next group of the same shape, by the list's
 // length and its first and last names: lists alike in those (here in the same group) each still
 // read their own fields, and a code read by another converter is that converter's value.
