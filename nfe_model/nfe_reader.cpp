@@ -1322,6 +1322,10 @@ void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const
 
 QString IndicePlano::CNPJCPF()
 {
+    if (gConferirNomesLidos) [[unlikely]] { // (field searches as any other)
+        Conferir(0, ZEL_NOME("CNPJ"));
+        Conferir(0, ZEL_NOME("CPF"));
+    }
     QString r = Str(Id(ZEL_NOME("CNPJ")));
     if (r.trimmed().isEmpty())
         r = Str(Id(ZEL_NOME("CPF")));
