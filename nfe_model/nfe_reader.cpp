@@ -1026,14 +1026,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
         if (!novo)
             for (const qint32 i : plano->ausentes)
                 zerar(campos[size_t(i)].forma, base + lugares[i]);
-        const PlanoCampos::Passo* const passos = plano->passos.data();
-        const size_t nPassos = plano->passos.size();
-        for (size_t k = 0; k < nPassos; ++k) {
-            const PlanoCampos::Passo& s = passos[k];
-            // (the text of a field two steps on asked for now: the group's bytes are mostly out of
-            // the nearest cache by now, and each step waits on its own otherwise)
-            if (k + 2 < nPassos && passos[k + 2].achado >= 0)
-                __builtin_prefetch(FBytesLidos + FEl[size_t(de + passos[k + 2].achado)].conteudo);
+        for (const PlanoCampos::Passo& s : plano->passos) {
             void* const destino = base + s.lugar;
             const qint32 e = s.achado >= 0 ? de + s.achado : -1;
             // (an amount, a number, a text or a code of plain ASCII, most of an item's fields, as ler

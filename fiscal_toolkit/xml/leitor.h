@@ -404,8 +404,9 @@ public:
     }
     // ValorDouble of a text in Latin-1 (a field's bytes, when they are plain ASCII): the same
     // value, or the same error. The layouts' form with up to 15 significant digits and 22 places
-    // read in place, as ValorDouble reads it: digits and 10^places are exact doubles and their
-    // quotient is correctly rounded.
+    // read in place as ValorDouble reads it (digits and 10^places are exact doubles and their
+    // quotient is correctly rounded), when it has at most 19 digits: the number they make then
+    // holds in 64 bits, and has as many digits as the text has significant ones.
     static double ValorDouble(QLatin1StringView v, QAnyStringView tag)
     {
         static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -414,29 +415,26 @@ public:
         const char* d = v.data();
         const qsizetype n = v.size();
         quint64 numero = 0;
-        int significativos = 0;
         qsizetype i = 0;
         for (; i < n && i <= 15; ++i) {
             const unsigned c = unsigned(uchar(d[i])) - unsigned('0');
             if (c > 9)
                 break;
-            significativos += numero != 0 || c != 0;
             numero = numero * 10 + c;
         }
         const qsizetype inteiros = i;
         if (inteiros > 0 && inteiros <= 15) {
             if (i == n)
                 return double(qint64(numero)); // (up to 15 digits: exact)
-            if (d[i] == '.') {
-                for (++i; i < n && i - inteiros <= 23; ++i) {
+            if (d[i] == '.' && n - 1 <= 19) {
+                for (++i; i < n; ++i) {
                     const unsigned c = unsigned(uchar(d[i])) - unsigned('0');
                     if (c > 9)
                         break;
-                    significativos += numero != 0 || c != 0;
                     numero = numero * 10 + c;
                 }
-                const qsizetype casas = i - inteiros - 1;
-                if (i == n && casas > 0 && casas <= 22 && significativos <= 15)
+                const qsizetype casas = n - inteiros - 1;
+                if (i == n && casas > 0 && numero < quint64(1000000000000000))
                     return double(qint64(numero)) / kPotencias[casas];
             }
         }
