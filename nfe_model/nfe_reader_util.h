@@ -178,7 +178,6 @@ public:
     }
     ~TextoDoCampo() { Devolver(); }
 
-    const QString& Texto() const { return FTexto; }
     // The text b into destino: the kept one (shared) when it holds the same characters, as the
     // same field of the item before mostly does; else made again and kept.
     void Dar(QLatin1StringView b, QString& destino)
