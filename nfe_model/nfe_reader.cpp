@@ -307,17 +307,25 @@ quint64 ChaveDoCodigo(QStringView v)
     return k;
 }
 
-// The text b as a field's value: ultimo itself (shared, not copied) when it holds the same
-// characters, as the same field of the item before mostly does; else made again and kept there.
-inline const QString& TextoRepetido(QString& ultimo, QLatin1StringView b)
+// ChaveDoCodigo of a text of ASCII bytes (as its characters would give it).
+inline quint64 ChaveDosBytes(QLatin1StringView b)
 {
-    bool igual = !ultimo.isNull() && ultimo.size() == b.size();
-    const char16_t* u = reinterpret_cast<const char16_t*>(ultimo.constData());
-    for (qsizetype i = 0; igual && i < b.size(); ++i) // (short texts: no call to compare them)
-        igual = u[i] == char16_t(uchar(b.data()[i]));
-    if (!igual)
-        ultimo = QString::fromLatin1(b);
-    return ultimo;
+    qsizetype i = 0, n = b.size();
+    const char* p = b.data();
+    while (i < n && uchar(p[i]) <= 32) // (Aparado's ends)
+        ++i;
+    while (n > i && uchar(p[n - 1]) <= 32)
+        --n;
+    if (n - i > 7)
+        return 0;
+    quint64 k = quint64(n - i + 1) << 56;
+    for (qsizetype j = i; j < n; ++j) {
+        const uchar u = uchar(p[j]);
+        if (u >= 0x80 || u == '&')
+            return 0;
+        k |= quint64(u) << (8 * (j - i));
+    }
+    return k;
 }
 
 } // namespace
@@ -1178,7 +1186,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
                     d = QString::fromLatin1(b);
                     return;
                 }
-                d = TextoRepetido(plano->textos[i], b);
+                plano->textos[i].Dar(b, d);
                 return;
             }
         }
@@ -1254,20 +1262,28 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
         for (const PlanoCampos::Passo& s : plano->passos) {
             void* const destino = base + s.lugar;
             const qint32 e = s.achado >= 0 ? de + s.achado : -1;
-            // (an amount, a number or a text of plain ASCII, most of an item's fields, as ler reads it)
+            // (an amount, a number, a text or a code of plain ASCII, most of an item's fields, as ler
+            // reads it)
+            const CampoLido::Forma forma = CampoLido::Forma(s.forma);
+            quint64 chave = 0;
             if (e >= 0 && FEl[size_t(e)].literal) {
-                if (s.forma == CampoLido::Moeda) {
-                    *static_cast<Currency*>(destino) = X::ValorMoeda(ConteudoAscii(FEl[size_t(e)]), campos[s.campo].nome.texto);
-                    continue;
+                const QLatin1StringView b = ConteudoAscii(FEl[size_t(e)]);
+                switch (forma) {
+                case CampoLido::Moeda: *static_cast<Currency*>(destino) = X::ValorMoeda(b, campos[s.campo].nome.texto); continue;
+                case CampoLido::Double: *static_cast<double*>(destino) = X::ValorDouble(b, campos[s.campo].nome.texto); continue;
+                case CampoLido::Texto:
+                case CampoLido::Espacos: plano->textos[size_t(s.campo)].Dar(b, *static_cast<QString*>(destino)); continue;
+                case CampoLido::Codigo:
+                case CampoLido::CodigoInteiro:
+                case CampoLido::CodigoDecimal: chave = ChaveDosBytes(b); break;
+                default: break;
                 }
-                if (s.forma == CampoLido::Texto || s.forma == CampoLido::Espacos) {
-                    *static_cast<QString*>(destino) = TextoRepetido(plano->textos[size_t(s.campo)], ConteudoAscii(FEl[size_t(e)]));
-                    continue;
-                }
-                if (s.forma == CampoLido::Double) {
-                    *static_cast<double*>(destino) = X::ValorDouble(Conteudo(FEl[size_t(e)], e), campos[s.campo].nome.texto);
-                    continue;
-                }
+            } else if (e < 0 && forma >= CampoLido::Codigo && forma <= CampoLido::CodigoDecimal) {
+                chave = ChaveDosBytes(QLatin1StringView()); // (an absent code: the empty text's)
+            }
+            if (chave != 0 && plano->chaves[size_t(s.campo)] == chave && plano->conversores[size_t(s.campo)] == campos[s.campo].conv) {
+                std::memcpy(destino, &plano->valores[size_t(s.campo)], sizeof(int)); // (as ler writes it again)
+                continue;
             }
             ler(size_t(s.campo), destino, e);
         }

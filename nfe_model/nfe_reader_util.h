@@ -148,6 +148,81 @@ private:
 
 struct CampoLido;
 
+// A field's text kept by a reading to be handed again to the next items whose field holds the
+// same bytes, with references taken ahead for the copies it hands out: one atomic add for many
+// copies instead of one per copy. Every copy is counted before it exists, so the count never
+// falls below its holders; the references not handed out are given back when the text goes.
+class TextoDoCampo {
+public:
+    TextoDoCampo() = default;
+    TextoDoCampo(const QString& t) : FTexto(t) {} // (implicit: a list of them reset to a text)
+    TextoDoCampo(const TextoDoCampo& o) : FTexto(o.FTexto) {}
+    TextoDoCampo(TextoDoCampo&& o) noexcept : FTexto(std::move(o.FTexto)), FReserva(o.FReserva) { o.FReserva = 0; }
+    TextoDoCampo& operator=(const TextoDoCampo& o)
+    {
+        if (this != &o) {
+            Devolver();
+            FTexto = o.FTexto;
+        }
+        return *this;
+    }
+    TextoDoCampo& operator=(TextoDoCampo&& o) noexcept
+    {
+        if (this != &o) {
+            Devolver();
+            FTexto = std::move(o.FTexto);
+            FReserva = o.FReserva;
+            o.FReserva = 0;
+        }
+        return *this;
+    }
+    ~TextoDoCampo() { Devolver(); }
+
+    // The text b into destino: the kept one (shared) when it holds the same characters, as the
+    // same field of the item before mostly does; else made again and kept.
+    void Dar(QLatin1StringView b, QString& destino)
+    {
+        QString::DataPointer& t = FTexto.data_ptr();
+        if (!Igual(b)) {
+            Devolver();
+            FTexto = QString::fromLatin1(b);
+            // (just made, seen by no other thread: counted for its first copy without an atomic add,
+            // as a text that changes from item to item, a product's code, is copied once)
+            if (QArrayData* d = t.d_ptr())
+                d->ref_.storeRelaxed(2);
+        } else if (QArrayData* d = t.d_ptr()) {
+            if (FReserva == 0) {
+                d->ref_.fetchAndAddRelaxed(kLote);
+                FReserva = kLote;
+            }
+            --FReserva; // (the copy below holds one taken ahead)
+        }
+        destino = QString(QString::DataPointer(t.d_ptr(), t.data(), t.size));
+    }
+
+private:
+    static constexpr int kLote = 64;
+    bool Igual(QLatin1StringView b) const
+    {
+        if (FTexto.isNull() || FTexto.size() != b.size())
+            return false;
+        const char16_t* u = reinterpret_cast<const char16_t*>(FTexto.constData());
+        for (qsizetype i = 0; i < b.size(); ++i) // (short texts: no call to compare them)
+            if (u[i] != char16_t(uchar(b.data()[i])))
+                return false;
+        return true;
+    }
+    void Devolver()
+    {
+        // (the text itself still holds one: the count stays above zero)
+        if (FReserva > 0)
+            FTexto.data_ptr().d_ptr()->ref_.fetchAndSubRelaxed(FReserva);
+        FReserva = 0;
+    }
+    QString FTexto;
+    int FReserva = 0; // references taken ahead, not handed out yet
+};
+
 // The door's reading of a document (vorq::TDocumentoPlano) set up for LeitorIndice's look-ups,
 // with its answers: the group searches by level and item, fields by name without case, attribute
 // searches, each as LeitorIndice gives it on the document's canonical text. Montar takes only
@@ -383,7 +458,7 @@ private:
         std::vector<int> valores;
         // Per text field: the text last made for it, handed again (shared, not copied) to the
         // next item whose field holds the same bytes (units, CFOP, NCM mostly repeat).
-        std::vector<QString> textos;
+        std::vector<TextoDoCampo> textos;
         // For a list made once (listaFixa): its fields absent from the group that are reset
         // without a text, and the others as they are read (passos), each in the list's order
         // (SepararAusentes); separado is false when they are not set for the plan's fields.

@@ -1854,7 +1854,12 @@ zel::texto::Moeda TLeitorIndexado::ValorMoedaLido(QStringView v, QAnyStringView 
     return r;
 }
 
-zel::texto::Moeda TLeitorIndexado::ValorMoeda(QLatin1StringView v, QAnyStringView tag)
+double TLeitorIndexado::ValorDoubleBytes(QLatin1StringView v, QAnyStringView tag)
+{
+    return ValorDouble(QString(v), tag);
+}
+
+zel::texto::Moeda TLeitorIndexado::ValorMoedaBytes(QLatin1StringView v, QAnyStringView tag)
 {
     using zel::texto::Moeda;
     qsizetype i = 0, n = v.size();

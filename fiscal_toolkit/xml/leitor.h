@@ -367,8 +367,79 @@ public:
     {
         return v.isEmpty() ? zel::texto::Moeda() : ValorMoedaLido(v, tag);
     }
-    // The same of a text in Latin-1 (a field's bytes, when they are plain ASCII).
-    static zel::texto::Moeda ValorMoeda(QLatin1StringView v, QAnyStringView tag);
+    // The same of a text in Latin-1 (a field's bytes, when they are plain ASCII). The form most
+    // amounts are written in, whole digits and up to four places, read in place.
+    static zel::texto::Moeda ValorMoeda(QLatin1StringView v, QAnyStringView tag)
+    {
+        using zel::texto::Moeda;
+        static_assert(Moeda::Casas == 4);
+        const char* d = v.data();
+        const qsizetype n = v.size();
+        qint64 u = 0;
+        qsizetype i = 0;
+        for (; i < n && i < 15; ++i) {
+            const unsigned dg = unsigned(uchar(d[i])) - unsigned('0');
+            if (dg > 9)
+                break;
+            u = u * 10 + dg;
+        }
+        if (i > 0 && i <= 14) {
+            if (i == n)
+                return Moeda::DeUnidades(u * Moeda::Escala);
+            const qsizetype casas = n - i - 1;
+            if (d[i] == '.' && casas > 0 && casas <= Moeda::Casas) {
+                for (++i; i < n; ++i) {
+                    const unsigned dg = unsigned(uchar(d[i])) - unsigned('0');
+                    if (dg > 9)
+                        break;
+                    u = u * 10 + dg;
+                }
+                if (i == n) {
+                    static constexpr qint64 kEscala[] = {10000, 1000, 100, 10, 1};
+                    return Moeda::DeUnidades(u * kEscala[casas]);
+                }
+            }
+        }
+        return ValorMoedaBytes(v, tag);
+    }
+    // ValorDouble of a text in Latin-1 (a field's bytes, when they are plain ASCII): the same
+    // value, or the same error. The layouts' form with up to 15 significant digits and 22 places
+    // read in place as ValorDouble reads it (digits and 10^places are exact doubles and their
+    // quotient is correctly rounded), when it has at most 19 digits: the number they make then
+    // holds in 64 bits, and has as many digits as the text has significant ones.
+    static double ValorDouble(QLatin1StringView v, QAnyStringView tag)
+    {
+        static constexpr double kPotencias[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+        const char* d = v.data();
+        const qsizetype n = v.size();
+        quint64 numero = 0;
+        qsizetype i = 0;
+        for (; i < n && i <= 15; ++i) {
+            const unsigned c = unsigned(uchar(d[i])) - unsigned('0');
+            if (c > 9)
+                break;
+            numero = numero * 10 + c;
+        }
+        const qsizetype inteiros = i;
+        if (inteiros > 0 && inteiros <= 15) {
+            if (i == n)
+                return double(qint64(numero)); // (up to 15 digits: exact)
+            if (d[i] == '.' && n - 1 <= 19) {
+                for (++i; i < n; ++i) {
+                    const unsigned c = unsigned(uchar(d[i])) - unsigned('0');
+                    if (c > 9)
+                        break;
+                    numero = numero * 10 + c;
+                }
+                const qsizetype casas = n - inteiros - 1;
+                if (i == n && casas > 0 && numero < quint64(1000000000000000))
+                    return double(qint64(numero)) / kPotencias[casas];
+            }
+        }
+        return ValorDoubleBytes(v, tag);
+    }
     QString CampoStr(QStringView TAG) const { return ValorStr(Campo(TAG)); }
     QString CampoEsp(QStringView TAG) const { return Campo(TAG).toString(); }
     qlonglong CampoInt(QStringView TAG) const { return ValorInt(Campo(TAG), TAG); }
@@ -400,6 +471,10 @@ private:
     static qlonglong ValorIntLido(QStringView v, QAnyStringView tag);
     static double ValorDoubleLido(QStringView v, QAnyStringView tag);
     static zel::texto::Moeda ValorMoedaLido(QStringView v, QAnyStringView tag);
+    // ValorMoeda and ValorDouble of a text in Latin-1 in any other form (empty, blanks at its
+    // ends, more places, or out of the layouts' form).
+    static zel::texto::Moeda ValorMoedaBytes(QLatin1StringView v, QAnyStringView tag);
+    static double ValorDoubleBytes(QLatin1StringView v, QAnyStringView tag);
     // CampoPorId of a name some element has, with a group.
     QStringView CampoPresente(int id) const;
     // Elements named by id inside [de, ate) (element order): first index into FPorNome.

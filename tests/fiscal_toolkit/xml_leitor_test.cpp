@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <gtest/gtest.h>
 
@@ -448,6 +449,52 @@ TEST(XmlLeitor, NumerosSoNaFormaDoLeiaute)
         EXPECT_EQ(TLeitorIndexado::ValorMoeda(v, u"n").Unidades(), 0);
         EXPECT_TRUE(TLeitorIndexado::ValorStr(v).isEmpty());
         EXPECT_EQ(TLeitorIndexado::ValorStr(v).isNull(), v.isNull()); // an absent field's stays null
+    }
+}
+
+// An amount or a number read from a field's bytes (plain ASCII) is the one read from its
+// characters, text by text: the same value (to the bit for a number), or the same error. The
+// texts sit on the edges of the forms read in place.
+TEST(XmlLeitor, NumerosDosBytesComoOsDosCaracteres)
+{
+    const auto numero = [](auto texto) -> std::string {
+        try {
+            const double v = TLeitorIndexado::ValorDouble(texto, u"v");
+            quint64 bits;
+            std::memcpy(&bits, &v, sizeof bits);
+            return std::to_string(bits);
+        } catch (const EVorqDFeException& e) {
+            return e.Message().toStdString();
+        }
+    };
+    const auto moeda = [](auto texto) -> std::string {
+        try {
+            return std::to_string(TLeitorIndexado::ValorMoeda(texto, u"v").Unidades());
+        } catch (const EVorqDFeException& e) {
+            return e.Message().toStdString();
+        }
+    };
+    const char* const textos[] = {
+        "", " ", "0", "00", "0.0", "0.00", "007.50", "1.5", "100.00", "50.0000000000", "0.1", "0.3", "2.675",
+        // whole digits: 14 (the amounts' most), 15 (the numbers'), 16; with leading zeros
+        "99999999999999", "999999999999999", "9999999999999999", "00000000000000", "000000000000000",
+        "0000000000000000", "000000000000001.5", "0000000000000001.5", "00000000000000.0001",
+        // places: 4 (the amounts' own), 5 (rounded half to even), 22 and 23 (the numbers'), 15 and 16
+        // significant digits
+        "99999999999999.9999", "99999999999999.99995", "0.00005", "0.00015", "1.23456", "12345.6789",
+        "0.0000000000000000000001", "0.00000000000000000000001", "1.0000000000000000000000",
+        "123456789012345", "12345678901234.5", "123456789012345.5", "0.123456789012345", "0.1234567890123456",
+        "9007199254740993", "0.000000000000000000000000000001",
+        // blanks and control characters at the ends, the reader's to trim
+        " 12.5", "12.5 ", "\t7\n", "\x01" "3",
+        // out of the layouts' form
+        "-1", "-0.5", "+2", ".5", "5.", "1.2.3", "1,5", "1e3", "1 5", "12a", "0x1", "1.5 x", "99999999999999.9999.",
+    };
+    for (const char* t : textos) {
+        SCOPED_TRACE(t);
+        const QLatin1StringView bytes(t);
+        EXPECT_EQ(numero(bytes), numero(QString(bytes)));
+        EXPECT_EQ(moeda(bytes), moeda(QString(bytes)));
     }
 }
 

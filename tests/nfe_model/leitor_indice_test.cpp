@@ -816,6 +816,57 @@ TEST(NFeLeitorIndice, GruposSemBuscaPassadosDaoOMesmoModelo)
     }
 }
 
+// An item's text equal to the item before's is that text shared, its holders counted ahead for
+// many items at once: every copy outlives the note it was read into and the readings after it,
+// and a change to one is that one's alone.
+TEST(NFeLeitorIndice, TextosRepetidosDuramMaisQueANotaEAsLeiturasSeguintes)
+{
+    TNFe n;
+    PreencherNotaFixture(n, crtRegimeNormal);
+    while (n.Det.Count() < 150) { // (more items than the holders counted at once)
+        TDetCollectionItem& d = n.Det.Add();
+        d = n.Det[0];
+        d.Prod.nItem = n.Det.Count();
+        d.Prod.cProd = QStringLiteral("C%1").arg(d.Prod.nItem); // a text that changes from item to item
+    }
+    const QString unidade = n.Det[0].Prod.uCom;
+    ASSERT_FALSE(unidade.isEmpty());
+    const QString xml = Escrever(n);
+    const auto pelaPorta = [](const QString& texto, TNFe& lida) {
+        const vorq::TDocumentoFiscal doc(texto.toUtf8());
+        ASSERT_TRUE(doc.Leitura());
+        TNFeR r(lida);
+        ASSERT_TRUE(r.LerPlano(*doc.Leitura(), doc.Texto()));
+    };
+    const int itens[] = {0, 1, 2, 63, 64, 65, 66, 128, 129, 130, 149};
+    QStringList unidades, codigos;
+    {
+        TNFe lida;
+        pelaPorta(xml, lida);
+        ASSERT_EQ(lida.Det.Count(), 150);
+        for (const int i : itens) {
+            unidades << lida.Det[i].Prod.uCom;
+            codigos << lida.Det[i].Prod.cProd;
+        }
+        lida.Det[5].Prod.uCom[0] = u'#';
+        EXPECT_EQ(lida.Det[4].Prod.uCom, unidade);
+        EXPECT_EQ(lida.Det[6].Prod.uCom, unidade);
+    }
+    {
+        // The same shape with another unit: the text kept for the field gives way to it.
+        TNFe outra;
+        pelaPorta(QString(xml).replace(QStringLiteral("<uCom>%1</uCom>").arg(unidade), QStringLiteral("<uCom>KG</uCom>")),
+                  outra);
+        ASSERT_EQ(outra.Det.Count(), 150);
+        EXPECT_EQ(outra.Det[149].Prod.uCom, QStringLiteral("KG"));
+    }
+    QStringList esperados;
+    for (const int i : itens)
+        esperados << n.Det[i].Prod.cProd;
+    EXPECT_EQ(unidades, QStringList(std::size(itens), unidade));
+    EXPECT_EQ(codigos, esperados);
+}
+
 // Where a list of fields found them is kept for the next group of the same shape, by the list's
 // length and its first and last names: lists alike in those (here in the same group) each still
 // read their own fields, and a code read by another converter is that converter's value.
