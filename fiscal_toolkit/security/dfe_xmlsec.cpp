@@ -1687,6 +1687,33 @@ struct AssinaturaPlana {
     }
 };
 
+// The canonical text of a Signature's SignedInfo (its first child, without attributes) taken from
+// the Signature's own canonical text, written as every signer writes it: <Signature xmlns="..."> with
+// the signature's namespace and nothing else, blanks or nothing before <SignedInfo>. There the
+// SignedInfo inherits the namespace its own canonical text declares, and what it holds is written
+// the same either way, up to the first "</SignedInfo>" (a '<' in text or an attribute value is
+// written "&lt;"). False for any other writing: the caller then writes it from the reading. (A
+// text wrongly taken could only fail the signature's check, which is then made the other way.)
+bool SignedInfoDaAssinatura(QByteArrayView assinatura, QByteArray& out)
+{
+    static const QByteArray abertura = "<Signature xmlns=\"" + kDSigNsBytes.toByteArray() + "\">";
+    static const QByteArray inicio = "<SignedInfo xmlns=\"" + kDSigNsBytes.toByteArray() + "\">";
+    constexpr QByteArrayView marca("<SignedInfo>"), fecho("</SignedInfo>");
+    if (!assinatura.startsWith(abertura))
+        return false;
+    qsizetype i = abertura.size();
+    while (i < assinatura.size() && (assinatura[i] == ' ' || assinatura[i] == '\t' || assinatura[i] == '\n'))
+        ++i;
+    if (!assinatura.sliced(i).startsWith(marca))
+        return false;
+    i += marca.size();
+    const qsizetype fim = assinatura.indexOf(fecho, i);
+    if (fim < 0)
+        return false;
+    out.append(inicio).append(assinatura.sliced(i, fim - i)).append(fecho);
+    return true;
+}
+
 // An RSA PKCS#1 v1.5 context of the key for signatures with the digest md, to sign (assinar) or
 // to check them; null when OpenSSL refuses it. One context serves any number of operations.
 EVP_PKEY_CTX* NovoContextoRsa(EVP_PKEY* chave, const EVP_MD* md, bool assinar)
@@ -2588,7 +2615,8 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TCh
                                                                          const QByteArray& digest,
                                                                          const QByteArray& digestDoc,
                                                                          const QByteArray& valor, const QByteArray& inf,
-                                                                         QString& MsgErro, const QList<int>& emits)
+                                                                         QString& MsgErro, const QList<int>& emits,
+                                                                         QByteArrayView assinaturaCanonica)
 {
     bool valida = digest.size() == digestDoc.size()
                   && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
@@ -2598,7 +2626,10 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TCh
         info.resize(0);
         if (info.capacity() < 1024)
             info.reserve(1024);
-        d.Canonico(signedInfo, -1, info);
+        if (!SignedInfoDaAssinatura(assinaturaCanonica, info)) {
+            info.resize(0);
+            d.Canonico(signedInfo, -1, info);
+        }
         EVP_PKEY_CTX* ctx =
             ContextoRsa(chavePublica.verificacao, chavePublica.mdVerificacao, chave, algAssinatura, false);
         unsigned char h[EVP_MAX_MD_SIZE];
@@ -2664,7 +2695,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
         QString msg;
         if (ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo, a.forma.assinatura,
                           QByteArray::fromRawData(reinterpret_cast<const char*>(md), int(n)), a.digestDoc, a.valor,
-                          Lida.infElement, msg, a.emits)
+                          Lida.infElement, msg, a.emits, Lida.assinaturaCanonica)
             != TVerificacao::Valida)
             return false;
     } catch (const EVorqDFeException&) {

@@ -6,12 +6,15 @@
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "backends_comum.h"
 #include "util_print_qstring.h"
+#include "support/c14n_libxml2.h"
 #include "support/notas_adulteradas.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
 #include <openssl/bio.h>
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace vorq;
@@ -726,5 +730,89 @@ TEST(DocumentoFiscalTest, HoraDaEmissaoComoOTextoDiz)
         EXPECT_EQ(lido.timeSpec(), esperado.timeSpec());
         EXPECT_EQ(lido.offsetFromUtc(), esperado.offsetFromUtc());
         EXPECT_EQ(lido.toString(Qt::ISODate), QString::fromLatin1(dh).replace("+00:00", "Z"));
+    }
+}
+
+// A signature written with blanks and line breaks between its elements, as some signers indent
+// it: its SignedInfo is verified as written (libxml2's canonical text of it is what the signer
+// signed), on every way, the door's own reading included; the same blanks put in after signing
+// break it alike.
+TEST(DocumentoFiscalTest, AssinaturaEscritaComBrancos)
+{
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    const QByteArray assinada =
+        zeltest::AssinarComo(certs.fornecedor.pfx, Nota(1, QDateTime::currentDateTime()), "NFe", "infNFe");
+    // Blanks before each of the marks.
+    const auto comBrancos = [](QByteArray xml, std::initializer_list<std::pair<const char*, const char*>> marcas) {
+        for (const auto& [marca, branco] : marcas)
+            xml.replace(marca, QByteArray(branco) + marca);
+        return xml;
+    };
+    // The SignedInfo signed again with the supplier's key, as libxml2 writes its canonical text.
+    const auto assinadaDeNovo = [&](const QByteArray& xml) {
+        xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+        if (!doc)
+            return QByteArray();
+        xmlNodePtr info = nullptr;
+        const std::function<void(xmlNodePtr)> achar = [&](xmlNodePtr n) {
+            for (; n && !info; n = n->next) {
+                if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST "SignedInfo"))
+                    info = n;
+                else
+                    achar(n->children);
+            }
+        };
+        achar(xmlDocGetRootElement(doc));
+        QByteArray canonico;
+        const bool ok = info && zeltest::CanonicoLibxml2(doc, info, nullptr, canonico);
+        xmlFreeDoc(doc);
+        BIO* bk = BIO_new_mem_buf(certs.fornecedor.keyPem.constData(), int(certs.fornecedor.keyPem.size()));
+        EVP_PKEY* chave = PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr);
+        BIO_free(bk);
+        QByteArray valor(512, '\0');
+        size_t n = size_t(valor.size());
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        const bool assinado = ok && chave && EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave) == 1
+                              && EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(valor.data()), &n,
+                                                reinterpret_cast<const unsigned char*>(canonico.constData()),
+                                                size_t(canonico.size()))
+                                     == 1;
+        EVP_MD_CTX_free(ctx);
+        EVP_PKEY_free(chave);
+        if (!assinado)
+            return QByteArray();
+        valor.truncate(qsizetype(n));
+        const qsizetype ini = xml.indexOf("<SignatureValue>") + 16, fim = xml.indexOf("</SignatureValue>");
+        return QByteArray(xml).replace(ini, fim - ini, valor.toBase64());
+    };
+    const QByteArray foraDoSignedInfo =
+        comBrancos(assinada, {{"<SignedInfo>", "\n  "}, {"<SignatureValue>", "\n  "}, {"<KeyInfo>", "\n  "},
+                              {"</Signature>", "\n"}});
+    const QByteArray dentroDoSignedInfo = comBrancos(
+        foraDoSignedInfo, {{"<CanonicalizationMethod", "\n    "}, {"<SignatureMethod", "\n    "},
+                           {"<Reference", "\n    "}, {"<Transform ", "\n\t"}, {"<DigestValue>", "\n      "},
+                           {"</SignedInfo>", "\n  "}});
+    const QByteArray dentroAssinado = assinadaDeNovo(dentroDoSignedInfo);
+    ASSERT_FALSE(dentroAssinado.isEmpty());
+    ASSERT_NE(dentroAssinado, dentroDoSignedInfo);
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        QString erro;
+    } casos[] = {
+        {"como assinada", assinada, QString()},
+        {"brancos fora do SignedInfo", foraDoSignedInfo, QString()},
+        {"brancos no SignedInfo, assinados assim", dentroAssinado, QString()},
+        {"brancos no SignedInfo depois de assinada", dentroDoSignedInfo, QStringLiteral("Erro: Assinatura é inválida")},
+        {"brancos no SignedInfo mudados depois de assinada", QByteArray(dentroAssinado).replace("\n\t", "\n "),
+         QStringLiteral("Erro: Assinatura é inválida")},
+    };
+    for (const auto& c : casos) {
+        for (const backends::Via& via : backends::kVias) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + via.nome);
+            EXPECT_EQ(Verificar(c.xml, via, QString()), c.erro);
+        }
+        SCOPED_TRACE(c.nome);
+        EXPECT_NE(TDocumentoFiscal(c.xml).Leitura(), nullptr);
     }
 }
