@@ -1394,6 +1394,29 @@ QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& 
     return EmitenteEstrito(ArvorePlana{d, emits}, assinado, inf);
 }
 
+// The value of e's attribute nome when the start tag holds it alone, written as every signer
+// writes it (<name nome="value"> or <name nome="value"/>) and with nothing in it a parser turns
+// (references, white space but the space): then its bytes are the value Atributo gives. False for
+// any other writing (the caller then asks the reading).
+bool AtributoUnicoEscrito(const TDocumentoPlano& d, int e, QByteArrayView nome, QByteArrayView& valor)
+{
+    const TDocumentoPlano::Elemento& el = d.Elementos()[size_t(e)];
+    const char* p = d.Bytes().data() + el.nome + el.tamNome;
+    const char* q = d.Bytes().data() + el.fimAbertura - 1; // its '>'
+    if (q > p && q[-1] == '/')
+        --q;
+    const qsizetype n = nome.size();
+    if (q - p < n + 4 || p[0] != ' ' || std::memcmp(p + 1, nome.data(), size_t(n)) != 0 || p[n + 1] != '='
+        || p[n + 2] != '"' || q[-1] != '"')
+        return false;
+    const char* v = p + n + 3;
+    for (const char* c = v; c < q - 1; ++c)
+        if (*c == '"' || *c == '&' || *c == '<' || *c == '\t' || *c == '\n' || *c == '\r')
+            return false;
+    valor = QByteArrayView(v, q - 1 - v);
+    return true;
+}
+
 // ConferirReferencias, the URIs as written (the checks on the bytes: text is made for a message
 // only).
 QList<QByteArray> ConferirReferenciasPlanas(const TDocumentoPlano& d, int assinatura)
@@ -1411,10 +1434,13 @@ QList<QByteArray> ConferirReferenciasPlanas(const TDocumentoPlano& d, int assina
         const int ts = FilhoDSigPlano(d, ref, "Transforms");
         for (int t = ts >= 0 ? FilhoPlano(d, ts) : -1; t >= 0; t = ProximoPlano(d, t)) {
             const bool vazio = EhDSigPlano(d, t, "Transform") && !d.TemConteudo(t);
-            const QByteArray alg = AtributoPlano(d, t, "Algorithm");
+            QByteArray lido;
+            QByteArrayView alg;
+            if (!AtributoUnicoEscrito(d, t, "Algorithm", alg))
+                alg = lido = AtributoPlano(d, t, "Algorithm");
             bool permitido = false;
             for (const char* a : kAlgoritmosReferencia)
-                permitido = permitido || (vazio && alg == a);
+                permitido = permitido || (vazio && alg == QByteArrayView(a));
             if (!permitido)
                 ConferirTransformacao(vazio, QString::fromUtf8(alg));
         }
@@ -1450,6 +1476,8 @@ bool SimplesPlanoCom(const TDocumentoPlano& d, int e, QByteArrayView nome, QByte
 {
     if (!EhDSigPlano(d, e, nome) || FilhoPlano(d, e) >= 0 || d.Elementos()[size_t(e)].atributos != 1)
         return false;
+    if (QByteArrayView v; AtributoUnicoEscrito(d, e, atributo, v))
+        return f(v);
     bool aceito = false;
     return VerAtributoPlano(d, e, atributo, [&](QByteArrayView v) { aceito = f(v); }) && aceito;
 }
@@ -1512,12 +1540,18 @@ struct FormaPlana {
         reference = ProximoPlano(d, c);
         if (!EhDSigPlano(d, reference, "Reference") || ProximoPlano(d, reference) >= 0)
             return false;
-        QByteArray uri;
-        if (atributos(reference) != 1 || !d.Atributo(reference, "URI", uri))
+        QByteArray lido;
+        QByteArrayView uri;
+        if (atributos(reference) != 1)
             return false;
+        if (!AtributoUnicoEscrito(d, reference, "URI", uri)) {
+            if (!d.Atributo(reference, "URI", lido))
+                return false;
+            uri = lido;
+        }
         if (!uri.startsWith('#') || uri.size() < 2 || uri.startsWith("#xpointer("))
             return false;
-        id = uri.mid(1);
+        id = uri.sliced(1).toByteArray();
         const int ts = FilhoPlano(d, reference);
         if (!EhDSigPlano(d, ts, "Transforms") || atributos(ts))
             return false;
