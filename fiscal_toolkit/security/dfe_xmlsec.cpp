@@ -1178,18 +1178,43 @@ bool LocalizarCertificado(const QByteArray& x, qsizetype& ini, qsizetype& fim)
 // reader gives it. The last one decoded on this thread is kept with its text as written: the
 // documents checked come from a few signers, and decoding a certificate costs more than
 // comparing its text.
-QByteArray CertificadoDoTextoGuardado(const QByteArray& x)
+QByteArray CertificadoGuardado(QByteArrayView escrito)
 {
-    qsizetype ini = 0, fim = 0;
-    if (!LocalizarCertificado(x, ini, fim))
-        return QByteArray();
     thread_local QByteArray texto, decodificado;
-    const QByteArrayView escrito = QByteArrayView(x).sliced(ini, fim - ini);
     if (escrito != QByteArrayView(texto)) {
         texto = escrito.toByteArray();
         decodificado = QByteArray::fromBase64(texto);
     }
     return decodificado;
+}
+
+QByteArray CertificadoDoTextoGuardado(const QByteArray& x)
+{
+    qsizetype ini = 0, fim = 0;
+    if (!LocalizarCertificado(x, ini, fim))
+        return QByteArray();
+    return CertificadoGuardado(QByteArrayView(x).sliced(ini, fim - ini));
+}
+
+// The text CertificadoDoTextoGuardado finds in the canonical text of the element sig, taken from
+// its reading instead: the first element inside it named X509Certificate in any letter case,
+// when its start tag is written bare and it holds text of the plain form only (which its
+// canonical text writes as it is). False for any other writing (then search the canonical text).
+bool CertificadoDaLeitura(const TDocumentoPlano& d, int sig, QByteArrayView& escrito)
+{
+    const auto& els = d.Elementos();
+    const char* t = d.Bytes().data();
+    const int fim = els[size_t(sig)].fim;
+    for (int i = sig + 1; i < int(els.size()) && els[size_t(i)].ini < fim; ++i) {
+        const TDocumentoPlano::Elemento& e = els[size_t(i)];
+        if (e.tamNome != 15 || QByteArrayView(t + e.nome, 15).compare("X509Certificate", Qt::CaseInsensitive) != 0)
+            continue;
+        if (e.fimAbertura - e.ini != 17 || e.primeiroFilho >= 0 || !e.textoSimples)
+            return false;
+        escrito = QByteArrayView(t + e.fimAbertura, e.iniFechamento - e.fimAbertura);
+        return true;
+    }
+    return false;
 }
 
 // ---- The streaming way ----------------------------------------------------------------
@@ -2706,8 +2731,12 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
     FAssinanteVerificado.clear();
     // The certificate VerificarAssinatura takes from the door's text: the first there, which is
     // the signature's (the signed element and its supplement name no such element).
-    const QByteArray cert = CertificadoDoTextoGuardado(
-        QByteArray::fromRawData(Lida.assinaturaCanonica.data(), Lida.assinaturaCanonica.size()));
+    QByteArrayView escrito;
+    const QByteArray cert =
+        CertificadoDaLeitura(d, Lida.assinatura, escrito)
+            ? CertificadoGuardado(escrito)
+            : CertificadoDoTextoGuardado(
+                  QByteArray::fromRawData(Lida.assinaturaCanonica.data(), Lida.assinaturaCanonica.size()));
     const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
     EVP_PKEY* chave = chavePublica ? chavePublica->rsa : nullptr;
     if (!chave)

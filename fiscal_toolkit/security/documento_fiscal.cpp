@@ -2006,7 +2006,8 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
                                  "autoridades confiáveis para as assinaturas nas configurações (\"AC das "
                                  "assinaturas\").");
     }
-    ERR_clear_error();
+    if (ERR_peek_error() != 0) // (clearing an empty queue costs as much as a short digest)
+        ERR_clear_error();
     return r;
 }
 

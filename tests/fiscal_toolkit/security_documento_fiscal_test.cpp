@@ -816,3 +816,51 @@ TEST(DocumentoFiscalTest, AssinaturaEscritaComBrancos)
         EXPECT_NE(TDocumentoFiscal(c.xml).Leitura(), nullptr);
     }
 }
+
+// The signer's certificate written in the ways a signature may write it, and replaced by another
+// one: the same verdict on every way, the door's own reading included.
+TEST(DocumentoFiscalTest, CertificadoDaAssinaturaEscritoDeOutrasFormas)
+{
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    const QByteArray assinada =
+        zeltest::AssinarComo(certs.fornecedor.pfx, Nota(1, QDateTime::currentDateTime()), "NFe", "infNFe");
+    const qsizetype ini = assinada.indexOf("<X509Certificate>") + 17, fim = assinada.indexOf("</X509Certificate>");
+    ASSERT_GT(ini, 17);
+    const QByteArray base64 = assinada.mid(ini, fim - ini);
+    QByteArray emLinhas;
+    for (qsizetype i = 0; i < base64.size(); i += 64)
+        emLinhas += "\n" + base64.mid(i, 64);
+    const auto comCertificado = [&](const QByteArray& texto) { return QByteArray(assinada).replace(ini, fim - ini, texto); };
+    const QString invalida = QStringLiteral("Erro: Assinatura é inválida");
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        QString erro;
+    } casos[] = {
+        {"como assinada", assinada, QString()},
+        {"espaço na marca", QByteArray(assinada).replace("<X509Certificate>", "<X509Certificate >"), QString()},
+        {"namespace repetido na marca",
+         QByteArray(assinada).replace("<X509Certificate>",
+                                      "<X509Certificate xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"),
+         QString()},
+        {"em linhas", comCertificado(emLinhas + "\n"), QString()},
+        {"com uma referência", comCertificado("&#" + QByteArray::number(int(base64[0])) + ";" + base64.mid(1)),
+         QString()},
+        {"de outro titular", comCertificado(certs.empresa.certDer.toBase64()), invalida},
+    };
+    for (const auto& c : casos) {
+        QString primeira;
+        for (const backends::Via& via : backends::kVias) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + via.nome);
+            const QString msg = Verificar(c.xml, via, QString());
+            if (&via == &backends::kVias[0])
+                primeira = msg;
+            EXPECT_EQ(msg, primeira);
+        }
+        SCOPED_TRACE(c.nome);
+        if (c.erro.isEmpty())
+            EXPECT_EQ(primeira, QString());
+        else
+            EXPECT_TRUE(primeira.startsWith(c.erro)) << primeira.toStdString();
+    }
+}
