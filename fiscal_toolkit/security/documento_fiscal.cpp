@@ -909,18 +909,18 @@ inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n
     for (; k < n; ++k) {
         const TDocumentoPlano::Elemento& x = xs[k];
         const TDocumentoPlano::Elemento& y = ys[k];
-        // An element written byte for byte as the one in its place in the item before, under the
-        // same parent and in the same namespace (an item's taxes mostly are, and most of its
-        // fields): read from the same bytes in the same place, it and everything in it are that
-        // one's, which passed, so they are only numbered as that one's.
-        if (k > 0 && x.pai - y.pai == distancia && x.ns == y.ns) {
+        // A group written byte for byte as the one in its place in the item before, under the
+        // same parent and in the same namespace (an item's taxes often are): read from the same
+        // bytes in the same place, it and everything in it are that one's, which passed, so they
+        // are only numbered as that one's. (A field is looked at below: its name and value compared
+        // cost no more than its whole text, and values differ from item to item in most notes.)
+        if (k > 0 && x.primeiroFilho >= 0 && x.pai - y.pai == distancia && x.ns == y.ns) {
             const int tamanho = x.fim - x.ini;
             if (y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho)) {
-                const int depois = x.primeiroFilho < 0 ? k + 1 : FimNoItem(ys, p, k, n);
+                const int depois = FimNoItem(ys, p, k, n);
                 // (its elements follow it in each item at the same distance)
-                if (depois == k + 1
-                    || (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini
-                        && (depois == n || xs[depois].ini >= x.fim))) {
+                if (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini
+                    && (depois == n || xs[depois].ini >= x.fim)) {
                     for (int j = k; j < depois; ++j)
                         xs[j].id = ys[j].id;
                     k = depois - 1;
