@@ -746,6 +746,11 @@ struct Contextos {
     // with one attribute carries that one, admitted and of its pattern.
     bool itensNumerados = false;
     std::vector<const leiaute::Tipo*> formas; // per element of it (from the item on): the form its value has
+    // Per element of it, for a group: how many items in a row found it written otherwise than
+    // the item before's. A group whose values differ from item to item (most, in most notes) is
+    // then compared whole only now and then: the comparison runs up to the first difference, and
+    // a group and each group inside it would run it again.
+    mutable std::vector<unsigned short> diferentes;
 };
 
 // Where a name the readers take stands, for a message.
@@ -901,6 +906,7 @@ inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n
     const TDocumentoPlano::Elemento* const ys = a.d.Elementos().data() + p;
     const char* const t = a.d.Bytes().data();
     const leiaute::Tipo* const* const formas = ctx.formas.data();
+    unsigned short* const diferentes = ctx.diferentes.data();
     // Below the item, a parent at the same place in each: its index differs by the items' distance
     // (the items themselves share theirs).
     const int distancia = c - p;
@@ -914,9 +920,13 @@ inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n
         // bytes in the same place, it and everything in it are that one's, which passed, so they
         // are only numbered as that one's. (A field is looked at below: its name and value compared
         // cost no more than its whole text, and values differ from item to item in most notes.)
-        if (k > 0 && x.primeiroFilho >= 0 && x.pai - y.pai == distancia && x.ns == y.ns) {
+        // (one written otherwise twice in a row compared again every eighth item)
+        if (k > 0 && x.primeiroFilho >= 0 && x.pai - y.pai == distancia && x.ns == y.ns
+            && (diferentes[k] < 2 || diferentes[k] % 8 == 0 || (++diferentes[k], false))) {
             const int tamanho = x.fim - x.ini;
-            if (y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho)) {
+            const bool mesmo = y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho);
+            diferentes[k] = mesmo ? 0 : static_cast<unsigned short>(diferentes[k] + 1);
+            if (mesmo) {
                 const int depois = FimNoItem(ys, p, k, n);
                 // (its elements follow it in each item at the same distance)
                 if (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini
@@ -1141,6 +1151,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                     } else {
                         ctx.itemRegistrado = c;
                         ctx.formas.assign(size_t(fim - c), nullptr);
+                        ctx.diferentes.assign(size_t(fim - c), 0);
                         ConferirLeiaute(a, c, *sub, versao, onde, ctx);
                         ctx.itemRegistrado = -1;
                         conferido = true;

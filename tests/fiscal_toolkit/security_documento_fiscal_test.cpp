@@ -864,3 +864,66 @@ TEST(DocumentoFiscalTest, CertificadoDaAssinaturaEscritoDeOutrasFormas)
             EXPECT_TRUE(primeira.startsWith(c.erro)) << primeira.toStdString();
     }
 }
+
+// A note of many items alike in shape whose values differ from item to item, as most notes'
+// do: kept and read the plain way, every item's elements numbered as the first one's; a value
+// spoiled deep in a group of a late item is refused with the message the first item's gets.
+TEST(DocumentoFiscalTest, ItensDeValoresDiferentes)
+{
+    QByteArray base = Nota(1, QDateTime::currentDateTime());
+    const qsizetype ini = base.indexOf("<det "), fim = base.indexOf("</det>") + 6;
+    const QByteArray primeiro = base.mid(ini, fim - ini);
+    QByteArray itens = primeiro;
+    for (int i = 2; i <= 14; ++i) {
+        const QByteArray v = QByteArray::number(i * 7) + "." + QByteArray::number(10 + i);
+        QByteArray item = primeiro;
+        item.replace("nItem=\"1\"", "nItem=\"" + QByteArray::number(i) + "\"")
+            .replace("<cProd>1</cProd>", "<cProd>" + QByteArray::number(i) + "</cProd>")
+            .replace("1234.56</", v + "</")
+            .replace("222.22</", QByteArray::number(i) + ".00</")
+            .replace("<pICMS>18.00</", i % 2 ? "<pICMS>12.00</" : "<pICMS>18.00</");
+        itens += item;
+    }
+    base.replace(ini, fim - ini, itens);
+    // The value of the vez-th de written as para.
+    const auto trocado = [&](const QByteArray& de, const QByteArray& para, int vez) {
+        qsizetype i = -1;
+        for (int k = 0; k < vez; ++k)
+            i = base.indexOf(de, i + 1);
+        return QByteArray(base).replace(i, de.size(), para);
+    };
+    const auto ler = [](const QByteArray& xml) {
+        try {
+            TDocumentoFiscal d(xml);
+            return QString();
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+    };
+    for (const int vez : {1, 2, 5, 9, 12, 14}) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(ler(trocado("<pCOFINS>7.60</pCOFINS>", "<pCOFINS>7,60</pCOFINS>", vez)),
+                  QStringLiteral("Erro: O campo <pCOFINS> de <COFINSAliq> no elemento <infNFe> assinado tem o valor "
+                                 "\"7,60\", que não é um número com até 3 algarismos antes do ponto decimal, sem zeros "
+                                 "à esquerda, e de 2 a 4 casas decimais ou nenhuma, sem sinal, espaços nem outras "
+                                 "marcas"));
+        EXPECT_EQ(ler(trocado("<orig>0</orig><CST>00</CST>", "<CST>00</CST><orig>0</orig>", vez)),
+                  QStringLiteral("Erro: O elemento <orig> está fora do seu lugar dentro de <ICMS00>, no elemento "
+                                 "<infNFe> assinado"));
+    }
+    const TDocumentoFiscal d(base);
+    const TDocumentoPlano* plano = d.Leitura();
+    ASSERT_TRUE(plano);
+    std::vector<int> dets;
+    for (int e = 0; e < int(plano->Elementos().size()); ++e)
+        if (plano->Nome(e) == "det")
+            dets.push_back(e);
+    ASSERT_EQ(dets.size(), 14u);
+    const int n = dets[1] - dets[0];
+    for (size_t i = 1; i < dets.size(); ++i)
+        for (int k = 1; k < n; ++k) {
+            SCOPED_TRACE(std::to_string(i) + " " + plano->Nome(dets[i] + k).toByteArray().toStdString());
+            EXPECT_GE(plano->Elementos()[size_t(dets[i] + k)].id, 0);
+            EXPECT_EQ(plano->Elementos()[size_t(dets[i] + k)].id, plano->Elementos()[size_t(dets[0] + k)].id);
+        }
+}
