@@ -1178,18 +1178,43 @@ bool LocalizarCertificado(const QByteArray& x, qsizetype& ini, qsizetype& fim)
 // reader gives it. The last one decoded on this thread is kept with its text as written: the
 // documents checked come from a few signers, and decoding a certificate costs more than
 // comparing its text.
-QByteArray CertificadoDoTextoGuardado(const QByteArray& x)
+QByteArray CertificadoGuardado(QByteArrayView escrito)
 {
-    qsizetype ini = 0, fim = 0;
-    if (!LocalizarCertificado(x, ini, fim))
-        return QByteArray();
     thread_local QByteArray texto, decodificado;
-    const QByteArrayView escrito = QByteArrayView(x).sliced(ini, fim - ini);
     if (escrito != QByteArrayView(texto)) {
         texto = escrito.toByteArray();
         decodificado = QByteArray::fromBase64(texto);
     }
     return decodificado;
+}
+
+QByteArray CertificadoDoTextoGuardado(const QByteArray& x)
+{
+    qsizetype ini = 0, fim = 0;
+    if (!LocalizarCertificado(x, ini, fim))
+        return QByteArray();
+    return CertificadoGuardado(QByteArrayView(x).sliced(ini, fim - ini));
+}
+
+// The text CertificadoDoTextoGuardado finds in the canonical text of the element sig, taken from
+// its reading instead: the first element inside it named X509Certificate in any letter case,
+// when its start tag is written bare and it holds text of the plain form only (which its
+// canonical text writes as it is). False for any other writing (then search the canonical text).
+bool CertificadoDaLeitura(const TDocumentoPlano& d, int sig, QByteArrayView& escrito)
+{
+    const auto& els = d.Elementos();
+    const char* t = d.Bytes().data();
+    const int fim = els[size_t(sig)].fim;
+    for (int i = sig + 1; i < int(els.size()) && els[size_t(i)].ini < fim; ++i) {
+        const TDocumentoPlano::Elemento& e = els[size_t(i)];
+        if (e.tamNome != 15 || QByteArrayView(t + e.nome, 15).compare("X509Certificate", Qt::CaseInsensitive) != 0)
+            continue;
+        if (e.fimAbertura - e.ini != 17 || e.primeiroFilho >= 0 || !e.textoSimples)
+            return false;
+        escrito = QByteArrayView(t + e.fimAbertura, e.iniFechamento - e.fimAbertura);
+        return true;
+    }
+    return false;
 }
 
 // ---- The streaming way ----------------------------------------------------------------
@@ -1394,6 +1419,29 @@ QString EmitentePlano(const TDocumentoPlano& d, int assinado, const QByteArray& 
     return EmitenteEstrito(ArvorePlana{d, emits}, assinado, inf);
 }
 
+// The value of e's attribute nome when the start tag holds it alone, written as every signer
+// writes it (<name nome="value"> or <name nome="value"/>) and with nothing in it a parser turns
+// (references, white space but the space): then its bytes are the value Atributo gives. False for
+// any other writing (the caller then asks the reading).
+bool AtributoUnicoEscrito(const TDocumentoPlano& d, int e, QByteArrayView nome, QByteArrayView& valor)
+{
+    const TDocumentoPlano::Elemento& el = d.Elementos()[size_t(e)];
+    const char* p = d.Bytes().data() + el.nome + el.tamNome;
+    const char* q = d.Bytes().data() + el.fimAbertura - 1; // its '>'
+    if (q > p && q[-1] == '/')
+        --q;
+    const qsizetype n = nome.size();
+    if (q - p < n + 4 || p[0] != ' ' || std::memcmp(p + 1, nome.data(), size_t(n)) != 0 || p[n + 1] != '='
+        || p[n + 2] != '"' || q[-1] != '"')
+        return false;
+    const char* v = p + n + 3;
+    for (const char* c = v; c < q - 1; ++c)
+        if (*c == '"' || *c == '&' || *c == '<' || *c == '\t' || *c == '\n' || *c == '\r')
+            return false;
+    valor = QByteArrayView(v, q - 1 - v);
+    return true;
+}
+
 // ConferirReferencias, the URIs as written (the checks on the bytes: text is made for a message
 // only).
 QList<QByteArray> ConferirReferenciasPlanas(const TDocumentoPlano& d, int assinatura)
@@ -1411,10 +1459,13 @@ QList<QByteArray> ConferirReferenciasPlanas(const TDocumentoPlano& d, int assina
         const int ts = FilhoDSigPlano(d, ref, "Transforms");
         for (int t = ts >= 0 ? FilhoPlano(d, ts) : -1; t >= 0; t = ProximoPlano(d, t)) {
             const bool vazio = EhDSigPlano(d, t, "Transform") && !d.TemConteudo(t);
-            const QByteArray alg = AtributoPlano(d, t, "Algorithm");
+            QByteArray lido;
+            QByteArrayView alg;
+            if (!AtributoUnicoEscrito(d, t, "Algorithm", alg))
+                alg = lido = AtributoPlano(d, t, "Algorithm");
             bool permitido = false;
             for (const char* a : kAlgoritmosReferencia)
-                permitido = permitido || (vazio && alg == a);
+                permitido = permitido || (vazio && alg == QByteArrayView(a));
             if (!permitido)
                 ConferirTransformacao(vazio, QString::fromUtf8(alg));
         }
@@ -1450,6 +1501,8 @@ bool SimplesPlanoCom(const TDocumentoPlano& d, int e, QByteArrayView nome, QByte
 {
     if (!EhDSigPlano(d, e, nome) || FilhoPlano(d, e) >= 0 || d.Elementos()[size_t(e)].atributos != 1)
         return false;
+    if (QByteArrayView v; AtributoUnicoEscrito(d, e, atributo, v))
+        return f(v);
     bool aceito = false;
     return VerAtributoPlano(d, e, atributo, [&](QByteArrayView v) { aceito = f(v); }) && aceito;
 }
@@ -1512,12 +1565,18 @@ struct FormaPlana {
         reference = ProximoPlano(d, c);
         if (!EhDSigPlano(d, reference, "Reference") || ProximoPlano(d, reference) >= 0)
             return false;
-        QByteArray uri;
-        if (atributos(reference) != 1 || !d.Atributo(reference, "URI", uri))
+        QByteArray lido;
+        QByteArrayView uri;
+        if (atributos(reference) != 1)
             return false;
+        if (!AtributoUnicoEscrito(d, reference, "URI", uri)) {
+            if (!d.Atributo(reference, "URI", lido))
+                return false;
+            uri = lido;
+        }
         if (!uri.startsWith('#') || uri.size() < 2 || uri.startsWith("#xpointer("))
             return false;
-        id = uri.mid(1);
+        id = uri.sliced(1).toByteArray();
         const int ts = FilhoPlano(d, reference);
         if (!EhDSigPlano(d, ts, "Transforms") || atributos(ts))
             return false;
@@ -1686,6 +1745,33 @@ struct AssinaturaPlana {
         return !digestDoc.isEmpty() && valor.size() == EVP_PKEY_get_size(chave);
     }
 };
+
+// The canonical text of a Signature's SignedInfo (its first child, without attributes) taken from
+// the Signature's own canonical text, written as every signer writes it: <Signature xmlns="..."> with
+// the signature's namespace and nothing else, blanks or nothing before <SignedInfo>. There the
+// SignedInfo inherits the namespace its own canonical text declares, and what it holds is written
+// the same either way, up to the first "</SignedInfo>" (a '<' in text or an attribute value is
+// written "&lt;"). False for any other writing: the caller then writes it from the reading. (A
+// text wrongly taken could only fail the signature's check, which is then made the other way.)
+bool SignedInfoDaAssinatura(QByteArrayView assinatura, QByteArray& out)
+{
+    static const QByteArray abertura = "<Signature xmlns=\"" + kDSigNsBytes.toByteArray() + "\">";
+    static const QByteArray inicio = "<SignedInfo xmlns=\"" + kDSigNsBytes.toByteArray() + "\">";
+    constexpr QByteArrayView marca("<SignedInfo>"), fecho("</SignedInfo>");
+    if (!assinatura.startsWith(abertura))
+        return false;
+    qsizetype i = abertura.size();
+    while (i < assinatura.size() && (assinatura[i] == ' ' || assinatura[i] == '\t' || assinatura[i] == '\n'))
+        ++i;
+    if (!assinatura.sliced(i).startsWith(marca))
+        return false;
+    i += marca.size();
+    const qsizetype fim = assinatura.indexOf(fecho, i);
+    if (fim < 0)
+        return false;
+    out.append(inicio).append(assinatura.sliced(i, fim - i)).append(fecho);
+    return true;
+}
 
 // An RSA PKCS#1 v1.5 context of the key for signatures with the digest md, to sign (assinar) or
 // to check them; null when OpenSSL refuses it. One context serves any number of operations.
@@ -2588,7 +2674,8 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TCh
                                                                          const QByteArray& digest,
                                                                          const QByteArray& digestDoc,
                                                                          const QByteArray& valor, const QByteArray& inf,
-                                                                         QString& MsgErro, const QList<int>& emits)
+                                                                         QString& MsgErro, const QList<int>& emits,
+                                                                         QByteArrayView assinaturaCanonica)
 {
     bool valida = digest.size() == digestDoc.size()
                   && CRYPTO_memcmp(digest.constData(), digestDoc.constData(), size_t(digest.size())) == 0;
@@ -2598,7 +2685,10 @@ TDFeSSLXmlSignXmlSec::TVerificacao TDFeSSLXmlSignXmlSec::ConcluirFluxo(const TCh
         info.resize(0);
         if (info.capacity() < 1024)
             info.reserve(1024);
-        d.Canonico(signedInfo, -1, info);
+        if (!SignedInfoDaAssinatura(assinaturaCanonica, info)) {
+            info.resize(0);
+            d.Canonico(signedInfo, -1, info);
+        }
         EVP_PKEY_CTX* ctx =
             ContextoRsa(chavePublica.verificacao, chavePublica.mdVerificacao, chave, algAssinatura, false);
         unsigned char h[EVP_MAX_MD_SIZE];
@@ -2641,8 +2731,12 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
     FAssinanteVerificado.clear();
     // The certificate VerificarAssinatura takes from the door's text: the first there, which is
     // the signature's (the signed element and its supplement name no such element).
-    const QByteArray cert = CertificadoDoTextoGuardado(
-        QByteArray::fromRawData(Lida.assinaturaCanonica.data(), Lida.assinaturaCanonica.size()));
+    QByteArrayView escrito;
+    const QByteArray cert =
+        CertificadoDaLeitura(d, Lida.assinatura, escrito)
+            ? CertificadoGuardado(escrito)
+            : CertificadoDoTextoGuardado(
+                  QByteArray::fromRawData(Lida.assinaturaCanonica.data(), Lida.assinaturaCanonica.size()));
     const TChavePublica* chavePublica = cert.isEmpty() ? nullptr : ChavePublica(cert);
     EVP_PKEY* chave = chavePublica ? chavePublica->rsa : nullptr;
     if (!chave)
@@ -2664,7 +2758,7 @@ bool TDFeSSLXmlSignXmlSec::VerificarAssinaturaLida(const TAssinaturaLida& Lida)
         QString msg;
         if (ConcluirFluxo(*chavePublica, chave, d, a.assinado, a.forma.signedInfo, a.forma.assinatura,
                           QByteArray::fromRawData(reinterpret_cast<const char*>(md), int(n)), a.digestDoc, a.valor,
-                          Lida.infElement, msg, a.emits)
+                          Lida.infElement, msg, a.emits, Lida.assinaturaCanonica)
             != TVerificacao::Valida)
             return false;
     } catch (const EVorqDFeException&) {

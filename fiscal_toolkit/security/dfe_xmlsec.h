@@ -119,11 +119,14 @@ private:
     // The end of the streaming checks, the signed element's digest taken: it against the
     // signature's, the signature over the canonical SignedInfo, then the issuer. emits: every
     // element of the text named "emit", in order (found as the signed element was).
+    // assinaturaCanonica: the Signature's canonical text, when the caller has it (empty: none),
+    // from which the SignedInfo's is taken without writing it again.
     QByteArray FSignedInfoCanonico; // ConcluirFluxo's canonical SignedInfo, its block kept
     TVerificacao ConcluirFluxo(const TChavePublica& chavePublica, evp_pkey_st* chave, const TDocumentoPlano& d,
                                int assinado, int signedInfo, const evp_md_st* algAssinatura, const QByteArray& digest,
                                const QByteArray& digestDoc, const QByteArray& valor, const QByteArray& inf,
-                               QString& MsgErro, const QList<int>& emits);
+                               QString& MsgErro, const QList<int>& emits,
+                               QByteArrayView assinaturaCanonica = QByteArrayView());
 };
 
 void InicializarXmlSec(const QString& Motor);

@@ -746,6 +746,11 @@ struct Contextos {
     // with one attribute carries that one, admitted and of its pattern.
     bool itensNumerados = false;
     std::vector<const leiaute::Tipo*> formas; // per element of it (from the item on): the form its value has
+    // Per element of it, for a group: how many items in a row found it written otherwise than
+    // the item before's. A group whose values differ from item to item (most, in most notes) is
+    // then compared whole only now and then: the comparison runs up to the first difference, and
+    // a group and each group inside it would run it again.
+    mutable std::vector<unsigned short> diferentes;
 };
 
 // Where a name the readers take stands, for a message.
@@ -901,6 +906,7 @@ inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n
     const TDocumentoPlano::Elemento* const ys = a.d.Elementos().data() + p;
     const char* const t = a.d.Bytes().data();
     const leiaute::Tipo* const* const formas = ctx.formas.data();
+    unsigned short* const diferentes = ctx.diferentes.data();
     // Below the item, a parent at the same place in each: its index differs by the items' distance
     // (the items themselves share theirs).
     const int distancia = c - p;
@@ -909,18 +915,22 @@ inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n
     for (; k < n; ++k) {
         const TDocumentoPlano::Elemento& x = xs[k];
         const TDocumentoPlano::Elemento& y = ys[k];
-        // An element written byte for byte as the one in its place in the item before, under the
-        // same parent and in the same namespace (an item's taxes mostly are, and most of its
-        // fields): read from the same bytes in the same place, it and everything in it are that
-        // one's, which passed, so they are only numbered as that one's.
-        if (k > 0 && x.pai - y.pai == distancia && x.ns == y.ns) {
+        // A group written byte for byte as the one in its place in the item before, under the
+        // same parent and in the same namespace (an item's taxes often are): read from the same
+        // bytes in the same place, it and everything in it are that one's, which passed, so they
+        // are only numbered as that one's. (A field is looked at below: its name and value compared
+        // cost no more than its whole text, and values differ from item to item in most notes.)
+        // (one written otherwise twice in a row compared again every eighth item)
+        if (k > 0 && x.primeiroFilho >= 0 && x.pai - y.pai == distancia && x.ns == y.ns
+            && (diferentes[k] < 2 || diferentes[k] % 8 == 0 || (++diferentes[k], false))) {
             const int tamanho = x.fim - x.ini;
-            if (y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho)) {
-                const int depois = x.primeiroFilho < 0 ? k + 1 : FimNoItem(ys, p, k, n);
+            const bool mesmo = y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho);
+            diferentes[k] = mesmo ? 0 : static_cast<unsigned short>(diferentes[k] + 1);
+            if (mesmo) {
+                const int depois = FimNoItem(ys, p, k, n);
                 // (its elements follow it in each item at the same distance)
-                if (depois == k + 1
-                    || (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini
-                        && (depois == n || xs[depois].ini >= x.fim))) {
+                if (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini
+                    && (depois == n || xs[depois].ini >= x.fim)) {
                     for (int j = k; j < depois; ++j)
                         xs[j].id = ys[j].id;
                     k = depois - 1;
@@ -1141,6 +1151,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                     } else {
                         ctx.itemRegistrado = c;
                         ctx.formas.assign(size_t(fim - c), nullptr);
+                        ctx.diferentes.assign(size_t(fim - c), 0);
                         ConferirLeiaute(a, c, *sub, versao, onde, ctx);
                         ctx.itemRegistrado = -1;
                         conferido = true;
@@ -2006,7 +2017,8 @@ TDocumentoFiscal::Verificacao TDocumentoFiscal::Verificar(TDFeSSL& ssl) const
                                  "autoridades confiáveis para as assinaturas nas configurações (\"AC das "
                                  "assinaturas\").");
     }
-    ERR_clear_error();
+    if (ERR_peek_error() != 0) // (clearing an empty queue costs as much as a short digest)
+        ERR_clear_error();
     return r;
 }
 

@@ -6,12 +6,15 @@
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "backends_comum.h"
 #include "util_print_qstring.h"
+#include "support/c14n_libxml2.h"
 #include "support/notas_adulteradas.h"
 #include "support/test_support.h"
 
 #include <gtest/gtest.h>
 
+#include <libxml/parser.h>
 #include <openssl/bio.h>
+#include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/pkcs12.h>
 #include <openssl/x509.h>
@@ -19,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <functional>
 #include <sys/stat.h>
 
 using namespace vorq;
@@ -727,4 +731,199 @@ TEST(DocumentoFiscalTest, HoraDaEmissaoComoOTextoDiz)
         EXPECT_EQ(lido.offsetFromUtc(), esperado.offsetFromUtc());
         EXPECT_EQ(lido.toString(Qt::ISODate), QString::fromLatin1(dh).replace("+00:00", "Z"));
     }
+}
+
+// A signature written with blanks and line breaks between its elements, as some signers indent
+// it: its SignedInfo is verified as written (libxml2's canonical text of it is what the signer
+// signed), on every way, the door's own reading included; the same blanks put in after signing
+// break it alike.
+TEST(DocumentoFiscalTest, AssinaturaEscritaComBrancos)
+{
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    const QByteArray assinada =
+        zeltest::AssinarComo(certs.fornecedor.pfx, Nota(1, QDateTime::currentDateTime()), "NFe", "infNFe");
+    // Blanks before each of the marks.
+    const auto comBrancos = [](QByteArray xml, std::initializer_list<std::pair<const char*, const char*>> marcas) {
+        for (const auto& [marca, branco] : marcas)
+            xml.replace(marca, QByteArray(branco) + marca);
+        return xml;
+    };
+    // The SignedInfo signed again with the supplier's key, as libxml2 writes its canonical text.
+    const auto assinadaDeNovo = [&](const QByteArray& xml) {
+        xmlDocPtr doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+        if (!doc)
+            return QByteArray();
+        xmlNodePtr info = nullptr;
+        const std::function<void(xmlNodePtr)> achar = [&](xmlNodePtr n) {
+            for (; n && !info; n = n->next) {
+                if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST "SignedInfo"))
+                    info = n;
+                else
+                    achar(n->children);
+            }
+        };
+        achar(xmlDocGetRootElement(doc));
+        QByteArray canonico;
+        const bool ok = info && zeltest::CanonicoLibxml2(doc, info, nullptr, canonico);
+        xmlFreeDoc(doc);
+        BIO* bk = BIO_new_mem_buf(certs.fornecedor.keyPem.constData(), int(certs.fornecedor.keyPem.size()));
+        EVP_PKEY* chave = PEM_read_bio_PrivateKey(bk, nullptr, nullptr, nullptr);
+        BIO_free(bk);
+        QByteArray valor(512, '\0');
+        size_t n = size_t(valor.size());
+        EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+        const bool assinado = ok && chave && EVP_DigestSignInit(ctx, nullptr, EVP_sha1(), nullptr, chave) == 1
+                              && EVP_DigestSign(ctx, reinterpret_cast<unsigned char*>(valor.data()), &n,
+                                                reinterpret_cast<const unsigned char*>(canonico.constData()),
+                                                size_t(canonico.size()))
+                                     == 1;
+        EVP_MD_CTX_free(ctx);
+        EVP_PKEY_free(chave);
+        if (!assinado)
+            return QByteArray();
+        valor.truncate(qsizetype(n));
+        const qsizetype ini = xml.indexOf("<SignatureValue>") + 16, fim = xml.indexOf("</SignatureValue>");
+        return QByteArray(xml).replace(ini, fim - ini, valor.toBase64());
+    };
+    const QByteArray foraDoSignedInfo =
+        comBrancos(assinada, {{"<SignedInfo>", "\n  "}, {"<SignatureValue>", "\n  "}, {"<KeyInfo>", "\n  "},
+                              {"</Signature>", "\n"}});
+    const QByteArray dentroDoSignedInfo = comBrancos(
+        foraDoSignedInfo, {{"<CanonicalizationMethod", "\n    "}, {"<SignatureMethod", "\n    "},
+                           {"<Reference", "\n    "}, {"<Transform ", "\n\t"}, {"<DigestValue>", "\n      "},
+                           {"</SignedInfo>", "\n  "}});
+    const QByteArray dentroAssinado = assinadaDeNovo(dentroDoSignedInfo);
+    ASSERT_FALSE(dentroAssinado.isEmpty());
+    ASSERT_NE(dentroAssinado, dentroDoSignedInfo);
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        QString erro;
+    } casos[] = {
+        {"como assinada", assinada, QString()},
+        {"brancos fora do SignedInfo", foraDoSignedInfo, QString()},
+        {"brancos no SignedInfo, assinados assim", dentroAssinado, QString()},
+        {"brancos no SignedInfo depois de assinada", dentroDoSignedInfo, QStringLiteral("Erro: Assinatura é inválida")},
+        {"brancos no SignedInfo mudados depois de assinada", QByteArray(dentroAssinado).replace("\n\t", "\n "),
+         QStringLiteral("Erro: Assinatura é inválida")},
+    };
+    for (const auto& c : casos) {
+        for (const backends::Via& via : backends::kVias) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + via.nome);
+            EXPECT_EQ(Verificar(c.xml, via, QString()), c.erro);
+        }
+        SCOPED_TRACE(c.nome);
+        EXPECT_NE(TDocumentoFiscal(c.xml).Leitura(), nullptr);
+    }
+}
+
+// The signer's certificate written in the ways a signature may write it, and replaced by another
+// one: the same verdict on every way, the door's own reading included.
+TEST(DocumentoFiscalTest, CertificadoDaAssinaturaEscritoDeOutrasFormas)
+{
+    const zeltest::CertificadosTeste& certs = zeltest::certificadosTeste();
+    const QByteArray assinada =
+        zeltest::AssinarComo(certs.fornecedor.pfx, Nota(1, QDateTime::currentDateTime()), "NFe", "infNFe");
+    const qsizetype ini = assinada.indexOf("<X509Certificate>") + 17, fim = assinada.indexOf("</X509Certificate>");
+    ASSERT_GT(ini, 17);
+    const QByteArray base64 = assinada.mid(ini, fim - ini);
+    QByteArray emLinhas;
+    for (qsizetype i = 0; i < base64.size(); i += 64)
+        emLinhas += "\n" + base64.mid(i, 64);
+    const auto comCertificado = [&](const QByteArray& texto) { return QByteArray(assinada).replace(ini, fim - ini, texto); };
+    const QString invalida = QStringLiteral("Erro: Assinatura é inválida");
+    const struct {
+        const char* nome;
+        QByteArray xml;
+        QString erro;
+    } casos[] = {
+        {"como assinada", assinada, QString()},
+        {"espaço na marca", QByteArray(assinada).replace("<X509Certificate>", "<X509Certificate >"), QString()},
+        {"namespace repetido na marca",
+         QByteArray(assinada).replace("<X509Certificate>",
+                                      "<X509Certificate xmlns=\"http://www.w3.org/2000/09/xmldsig#\">"),
+         QString()},
+        {"em linhas", comCertificado(emLinhas + "\n"), QString()},
+        {"com uma referência", comCertificado("&#" + QByteArray::number(int(base64[0])) + ";" + base64.mid(1)),
+         QString()},
+        {"de outro titular", comCertificado(certs.empresa.certDer.toBase64()), invalida},
+    };
+    for (const auto& c : casos) {
+        QString primeira;
+        for (const backends::Via& via : backends::kVias) {
+            SCOPED_TRACE(std::string(c.nome) + " / " + via.nome);
+            const QString msg = Verificar(c.xml, via, QString());
+            if (&via == &backends::kVias[0])
+                primeira = msg;
+            EXPECT_EQ(msg, primeira);
+        }
+        SCOPED_TRACE(c.nome);
+        if (c.erro.isEmpty())
+            EXPECT_EQ(primeira, QString());
+        else
+            EXPECT_TRUE(primeira.startsWith(c.erro)) << primeira.toStdString();
+    }
+}
+
+// A note of many items alike in shape whose values differ from item to item, as most notes'
+// do: kept and read the plain way, every item's elements numbered as the first one's; a value
+// spoiled deep in a group of a late item is refused with the message the first item's gets.
+TEST(DocumentoFiscalTest, ItensDeValoresDiferentes)
+{
+    QByteArray base = Nota(1, QDateTime::currentDateTime());
+    const qsizetype ini = base.indexOf("<det "), fim = base.indexOf("</det>") + 6;
+    const QByteArray primeiro = base.mid(ini, fim - ini);
+    QByteArray itens = primeiro;
+    for (int i = 2; i <= 14; ++i) {
+        const QByteArray v = QByteArray::number(i * 7) + "." + QByteArray::number(10 + i);
+        QByteArray item = primeiro;
+        item.replace("nItem=\"1\"", "nItem=\"" + QByteArray::number(i) + "\"")
+            .replace("<cProd>1</cProd>", "<cProd>" + QByteArray::number(i) + "</cProd>")
+            .replace("1234.56</", v + "</")
+            .replace("222.22</", QByteArray::number(i) + ".00</")
+            .replace("<pICMS>18.00</", i % 2 ? "<pICMS>12.00</" : "<pICMS>18.00</");
+        itens += item;
+    }
+    base.replace(ini, fim - ini, itens);
+    // The value of the vez-th de written as para.
+    const auto trocado = [&](const QByteArray& de, const QByteArray& para, int vez) {
+        qsizetype i = -1;
+        for (int k = 0; k < vez; ++k)
+            i = base.indexOf(de, i + 1);
+        return QByteArray(base).replace(i, de.size(), para);
+    };
+    const auto ler = [](const QByteArray& xml) {
+        try {
+            TDocumentoFiscal d(xml);
+            return QString();
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+    };
+    for (const int vez : {1, 2, 5, 9, 12, 14}) {
+        SCOPED_TRACE(vez);
+        EXPECT_EQ(ler(trocado("<pCOFINS>7.60</pCOFINS>", "<pCOFINS>7,60</pCOFINS>", vez)),
+                  QStringLiteral("Erro: O campo <pCOFINS> de <COFINSAliq> no elemento <infNFe> assinado tem o valor "
+                                 "\"7,60\", que não é um número com até 3 algarismos antes do ponto decimal, sem zeros "
+                                 "à esquerda, e de 2 a 4 casas decimais ou nenhuma, sem sinal, espaços nem outras "
+                                 "marcas"));
+        EXPECT_EQ(ler(trocado("<orig>0</orig><CST>00</CST>", "<CST>00</CST><orig>0</orig>", vez)),
+                  QStringLiteral("Erro: O elemento <orig> está fora do seu lugar dentro de <ICMS00>, no elemento "
+                                 "<infNFe> assinado"));
+    }
+    const TDocumentoFiscal d(base);
+    const TDocumentoPlano* plano = d.Leitura();
+    ASSERT_TRUE(plano);
+    std::vector<int> dets;
+    for (int e = 0; e < int(plano->Elementos().size()); ++e)
+        if (plano->Nome(e) == "det")
+            dets.push_back(e);
+    ASSERT_EQ(dets.size(), 14u);
+    const int n = dets[1] - dets[0];
+    for (size_t i = 1; i < dets.size(); ++i)
+        for (int k = 1; k < n; ++k) {
+            SCOPED_TRACE(std::to_string(i) + " " + plano->Nome(dets[i] + k).toByteArray().toStdString());
+            EXPECT_GE(plano->Elementos()[size_t(dets[i] + k)].id, 0);
+            EXPECT_EQ(plano->Elementos()[size_t(dets[i] + k)].id, plano->Elementos()[size_t(dets[0] + k)].id);
+        }
 }

@@ -679,6 +679,22 @@ TEST_F(AssinaturaFluxoTest, AlteracoesJulgadasComoAsOutrasVias)
         {"transformacao com conteudo", "<Transform Algorithm=\"" + envelopada + "\"/>",
          "<Transform Algorithm=\"" + envelopada + "\"> </Transform>", false},
         {"sem SignedInfo", "<SignedInfo>", "<SignedInfoX>", false, true, "</SignedInfo>", "</SignedInfoX>"},
+        // The signature's attributes written otherwise than signers write them (read the general
+        // way) or with another value (taken where written) get the same verdicts.
+        {"algoritmo em aspas simples", "Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"",
+         "Algorithm='http://www.w3.org/2000/09/xmldsig#rsa-sha1'", true},
+        {"algoritmo com brancos em volta do =", "<DigestMethod Algorithm=\"", "<DigestMethod Algorithm =\n\"", true},
+        {"algoritmo com espaco antes do fim da marca", "c14n-20010315\"/>", "c14n-20010315\" />", true},
+        {"algoritmo escrito com referencia", "Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"",
+         "Algorithm=\"&#104;ttp://www.w3.org/2000/09/xmldsig#sha1\"", true},
+        {"algoritmo com tabulacao", "xmldsig#sha1\"", "xmldsig#sha1\t\"", false, false},
+        {"algoritmo de digest desconhecido", "xmldsig#sha1\"", "xmldsig#sha2\"", false, false},
+        {"algoritmo de assinatura trocado", "xmldsig#rsa-sha1\"", "xmldsig-more#rsa-sha256\"", false, false},
+        {"algoritmo vazio", "Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"", "Algorithm=\"\"",
+         false},
+        {"atributo a mais no metodo", "<SignatureMethod ", "<SignatureMethod Id=\"m\" ", false, false},
+        {"URI em aspas simples", "URI=\"#", "URI='#", true, true, kIdNFe + "\">", kIdNFe + "'>"},
+        {"URI com referencia", "URI=\"#", "URI=\"&#35;", true},
         {"marca do certificado em maiusculas", "X509Certificate>", "X509CERTIFICATE>", true},
         {"comentario no SignatureValue", "<SignatureValue>", "<SignatureValue><!-- x -->", true},
         // xmlsec refuses base64 without its padding; so do the other ways, leaving it to xmlsec.
