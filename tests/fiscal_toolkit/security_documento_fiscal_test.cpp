@@ -101,6 +101,29 @@ QString Verificar(const QByteArray& xml, const backends::Via& via, const QString
     }
 }
 
+// The door's reading's items (det elements), in order.
+std::vector<int> ItensDaLeitura(const TDocumentoPlano& plano)
+{
+    std::vector<int> dets;
+    for (int e = 0; e < int(plano.Elementos().size()); ++e)
+        if (plano.Nome(e) == "det")
+            dets.push_back(e);
+    return dets;
+}
+
+// Every element of item i named and numbered as the first item's, each a name of the layout.
+void NumeradoComoOPrimeiro(const TDocumentoPlano& plano, const std::vector<int>& dets, size_t i)
+{
+    const int n = dets[1] - dets[0];
+    for (int k = 1; k < n; ++k) {
+        const auto& primeiro = plano.Elementos()[size_t(dets[0] + k)];
+        const auto& outro = plano.Elementos()[size_t(dets[i] + k)];
+        SCOPED_TRACE(std::to_string(i) + " " + plano.Nome(dets[i] + k).toByteArray().toStdString());
+        EXPECT_GE(outro.id, 0);
+        EXPECT_EQ(outro.id, primeiro.id);
+        EXPECT_EQ(plano.Nome(dets[i] + k), plano.Nome(dets[0] + k));
+    }
+}
 } // namespace
 
 TEST(DocumentoFiscalTest, NotasAdulteradasRecusadasComAMesmaMensagemEmTodasAsVerificacoes)
@@ -699,20 +722,9 @@ TEST(DocumentoFiscalTest, GruposDoItemEscritosComoODoAnterior)
     const TDocumentoFiscal d(base);
     const TDocumentoPlano* plano = d.Leitura();
     ASSERT_TRUE(plano);
-    std::vector<int> itens;
-    for (int e = 0; e < int(plano->Elementos().size()); ++e)
-        if (plano->Nome(e) == "det")
-            itens.push_back(e);
+    const std::vector<int> itens = ItensDaLeitura(*plano);
     ASSERT_EQ(itens.size(), 3u);
-    const int n = itens[1] - itens[0];
-    for (int k = 1; k < n; ++k) {
-        const auto& primeiro = plano->Elementos()[size_t(itens[0] + k)];
-        const auto& terceiro = plano->Elementos()[size_t(itens[2] + k)];
-        SCOPED_TRACE(plano->Nome(itens[2] + k).toByteArray().toStdString());
-        EXPECT_GE(terceiro.id, 0);
-        EXPECT_EQ(terceiro.id, primeiro.id);
-        EXPECT_EQ(plano->Nome(itens[2] + k), plano->Nome(itens[0] + k));
-    }
+    NumeradoComoOPrimeiro(*plano, itens, 2);
 }
 
 // The issue time as Qt reads the ISO text, in every zone a note may write.
@@ -914,16 +926,8 @@ TEST(DocumentoFiscalTest, ItensDeValoresDiferentes)
     const TDocumentoFiscal d(base);
     const TDocumentoPlano* plano = d.Leitura();
     ASSERT_TRUE(plano);
-    std::vector<int> dets;
-    for (int e = 0; e < int(plano->Elementos().size()); ++e)
-        if (plano->Nome(e) == "det")
-            dets.push_back(e);
+    const std::vector<int> dets = ItensDaLeitura(*plano);
     ASSERT_EQ(dets.size(), 14u);
-    const int n = dets[1] - dets[0];
     for (size_t i = 1; i < dets.size(); ++i)
-        for (int k = 1; k < n; ++k) {
-            SCOPED_TRACE(std::to_string(i) + " " + plano->Nome(dets[i] + k).toByteArray().toStdString());
-            EXPECT_GE(plano->Elementos()[size_t(dets[i] + k)].id, 0);
-            EXPECT_EQ(plano->Elementos()[size_t(dets[i] + k)].id, plano->Elementos()[size_t(dets[0] + k)].id);
-        }
+        NumeradoComoOPrimeiro(*plano, dets, i);
 }
