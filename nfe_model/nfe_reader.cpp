@@ -290,43 +290,30 @@ bool EmMaiusculas(const C* nome, qsizetype n, char (&b)[64])
     return true;
 }
 
-// A code's text as its converter is given it (without blanks at its ends) as a key: up to seven
-// ASCII characters but '&' (a reference is decoded first), with its length; 0 for any other text.
-quint64 ChaveDoCodigo(QStringView v)
+// A code's text as its converter is given it (without blanks at its ends, as Aparado cuts them)
+// as a key: up to seven ASCII characters but '&' (a reference is decoded first), with its length;
+// 0 for any other text. Of its characters or of its ASCII bytes alike.
+template <class C>
+quint64 ChaveDoCodigo(const C* p, qsizetype n)
 {
-    v = vorq::TLeitorIndexado::Aparado(v);
-    if (v.size() > 7)
-        return 0;
-    quint64 k = quint64(v.size() + 1) << 56;
-    for (qsizetype i = 0; i < v.size(); ++i) {
-        const char16_t u = v[i].unicode();
-        if (u >= 0x80 || u == u'&')
-            return 0;
-        k |= quint64(u) << (8 * i);
-    }
-    return k;
-}
-
-// ChaveDoCodigo of a text of ASCII bytes (as its characters would give it).
-inline quint64 ChaveDosBytes(QLatin1StringView b)
-{
-    qsizetype i = 0, n = b.size();
-    const char* p = b.data();
-    while (i < n && uchar(p[i]) <= 32) // (Aparado's ends)
+    qsizetype i = 0;
+    while (i < n && unidade(p[i]) <= 32)
         ++i;
-    while (n > i && uchar(p[n - 1]) <= 32)
+    while (n > i && unidade(p[n - 1]) <= 32)
         --n;
     if (n - i > 7)
         return 0;
     quint64 k = quint64(n - i + 1) << 56;
     for (qsizetype j = i; j < n; ++j) {
-        const uchar u = uchar(p[j]);
-        if (u >= 0x80 || u == '&')
+        const char16_t u = unidade(p[j]);
+        if (u >= 0x80 || u == u'&')
             return 0;
         k |= quint64(u) << (8 * (j - i));
     }
     return k;
 }
+inline quint64 ChaveDoCodigo(QStringView v) { return ChaveDoCodigo(v.utf16(), v.size()); }
+inline quint64 ChaveDoCodigo(QLatin1StringView b) { return ChaveDoCodigo(b.data(), b.size()); }
 
 } // namespace
 
@@ -1275,11 +1262,11 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
                 case CampoLido::Espacos: plano->textos[size_t(s.campo)].Dar(b, *static_cast<QString*>(destino)); continue;
                 case CampoLido::Codigo:
                 case CampoLido::CodigoInteiro:
-                case CampoLido::CodigoDecimal: chave = ChaveDosBytes(b); break;
+                case CampoLido::CodigoDecimal: chave = ChaveDoCodigo(b); break;
                 default: break;
                 }
             } else if (e < 0 && forma >= CampoLido::Codigo && forma <= CampoLido::CodigoDecimal) {
-                chave = ChaveDosBytes(QLatin1StringView()); // (an absent code: the empty text's)
+                chave = ChaveDoCodigo(QLatin1StringView()); // (an absent code: the empty text's)
             }
             if (chave != 0 && plano->chaves[size_t(s.campo)] == chave && plano->conversores[size_t(s.campo)] == campos[s.campo].conv) {
                 std::memcpy(destino, &plano->valores[size_t(s.campo)], sizeof(int)); // (as ler writes it again)

@@ -876,6 +876,17 @@ inline bool MesmoTexto(const char* x, const char* y, int n)
     return n <= 64 ? MesmosBytes(x, y, n) : std::memcmp(x, y, size_t(n)) == 0;
 }
 
+// Whether a group is compared whole with the item before's in this item, by how many items in a
+// row found it written otherwise (Contextos::diferentes): always until twice, then every eighth
+// item, the items between counted here.
+inline bool CompararComOAnterior(unsigned short& diferentes)
+{
+    if (diferentes < 2 || diferentes % 8 == 0)
+        return true;
+    ++diferentes;
+    return false;
+}
+
 // One past the last element inside the k-th element of an item of n elements whose first is
 // es[0], at index item in the reading (counted from the item): where the next sibling of it, or of
 // the nearest element around it that has one, stands.
@@ -920,9 +931,8 @@ inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n
         // bytes in the same place, it and everything in it are that one's, which passed, so they
         // are only numbered as that one's. (A field is looked at below: its name and value compared
         // cost no more than its whole text, and values differ from item to item in most notes.)
-        // (one written otherwise twice in a row compared again every eighth item)
         if (k > 0 && x.primeiroFilho >= 0 && x.pai - y.pai == distancia && x.ns == y.ns
-            && (diferentes[k] < 2 || diferentes[k] % 8 == 0 || (++diferentes[k], false))) {
+            && CompararComOAnterior(diferentes[k])) {
             const int tamanho = x.fim - x.ini;
             const bool mesmo = y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho);
             diferentes[k] = mesmo ? 0 : static_cast<unsigned short>(diferentes[k] + 1);
