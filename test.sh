@@ -89,7 +89,22 @@ export ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")"
 # the suite and none is dropped during it (see tests/cluster/cluster_test.cpp).
 build/tests/cluster/test_cluster --gtest_filter=ClusterWorker.DISABLED_PrepararBancos \
   --gtest_also_run_disabled_tests > "$clusterdir/preparar.log" 2>&1 || { cat "$clusterdir/preparar.log" >&2; cluster_ok=0; }
-[ "$cluster_ok" = 0 ] || ctest --test-dir build --output-on-failure -j 3 --timeout 600 -R '^ClusterTest\.' || cluster_ok=0
+# The nodes' counters of conflicts, flow control, lock waits and schema changes, one line a node.
+contadores_cluster() {
+  local n
+  for n in 1 2; do
+    echo "nó $n: $(mariadb --no-defaults --socket="$clusterdir/node$n/mysqld.sock" -u root -N -e "
+      SELECT GROUP_CONCAT(CONCAT(LOWER(VARIABLE_NAME), '=', VARIABLE_VALUE) SEPARATOR ' ')
+        FROM information_schema.GLOBAL_STATUS WHERE VARIABLE_NAME IN
+        ('WSREP_LOCAL_BF_ABORTS', 'WSREP_LOCAL_CERT_FAILURES', 'WSREP_FLOW_CONTROL_PAUSED_NS',
+         'WSREP_FLOW_CONTROL_SENT', 'WSREP_LOCAL_RECV_QUEUE_MAX', 'INNODB_ROW_LOCK_WAITS',
+         'INNODB_ROW_LOCK_TIME_MAX', 'INNODB_DEADLOCKS', 'COM_ALTER_TABLE', 'COM_FLUSH')" 2>&1)"
+  done
+}
+antes_do_cluster="$(contadores_cluster)"
+# One case at a time: each runs four processes on the two nodes, which keep two cores busy, so
+# cases side by side finish no sooner, and a stall on the nodes would hold them all.
+[ "$cluster_ok" = 0 ] || ctest --test-dir build --output-on-failure -j 1 --timeout 600 -R '^ClusterTest\.' || cluster_ok=0
 kill "$watchpid" 2>/dev/null || true
 watchpid=""
 if [ -s "$clusterdir/esperas.log" ]; then
@@ -102,6 +117,18 @@ if [ "$cluster_ok" = 0 ]; then
     echo "== Fim do registro de erros do nó $n do cluster:" >&2
     tail -n 80 "$clusterdir/node$n/error.log" >&2 || true
   done
+  # Last, as the end of a long output is the part most often kept: what the nodes counted during
+  # the suite, their warnings, and when sessions were seen waiting long.
+  {
+    echo "== Contadores dos nós antes e depois da suíte do cluster:"
+    echo "$antes_do_cluster"
+    contadores_cluster
+    for n in 1 2; do
+      echo "== Avisos do nó $n:"
+      grep -E '\[(Warning|ERROR)\]' "$clusterdir/node$n/error.log" | tail -n 8 || true
+    done
+    echo "== Esperas longas vistas às: $(grep '^== Nó 1' "$clusterdir/esperas.log" 2>/dev/null | awk '{print $NF}' | head -n 20 | tr '\n' ' ')"
+  } >&2
   exit 1
 fi
 echo "Tempos: compilação $((compilado - inicio)) s, fuzzing $((fuzz - compilado)) s, testes $((SECONDS - fuzz)) s."

@@ -15,6 +15,7 @@
 #include "support/test_db.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
@@ -55,8 +56,8 @@ void esperarReplicacao(Connection& c)
     QSqlQuery(c.database()).exec("SET SESSION wsrep_sync_wait = 1");
 }
 
-// A read the cluster rolled back for the schema changes of a test running beside this one (the
-// suite runs three at a time) is read again.
+// A read the cluster rolled back for a schema change made meanwhile (another run's cases making
+// their own databases) is read again.
 QVariant lerSemConflito(const QString& sql, Connection& c)
 {
     for (int tentativa = 1;; ++tentativa) {
@@ -82,12 +83,27 @@ QStringList argumentosDoTrabalhador(const char* variavel)
     return a;
 }
 
-// Each box a worker's call showed (but the one it expects), as "@@ ERR text".
+// When the worker's current call began: a failure it prints says how far into the call it came,
+// which tells a unit that gave up after its patience from a cluster that stood still.
+QElapsedTimer& chamadaAtual()
+{
+    static QElapsedTimer inicio;
+    return inicio;
+}
+
+// A failure of the worker's current call, as "@@ ERR text [N ms]".
+void relatarErro(const QString& texto)
+{
+    printf("@@ ERR %s [%lld ms]\n", qPrintable(QString(texto).replace('\n', ' ')),
+           chamadaAtual().isValid() ? static_cast<long long>(chamadaAtual().elapsed()) : -1LL);
+}
+
+// Each box a worker's call showed (but the one it expects), as a failure.
 void relatarCaixas(zel::ui::ScriptedDialogs& dialogos, const QString& esperada = {})
 {
     for (const QString& t : dialogos.texts())
         if (t != esperada)
-            printf("@@ ERR %s\n", qPrintable(QString(t).replace('\n', ' ')));
+            relatarErro(t);
     dialogos.clear();
 }
 
@@ -223,6 +239,7 @@ TEST(ClusterWorker, DISABLED_Trabalhar)
         printf("@@ %s %s\n", tipo, qPrintable(v.toString()));
     };
     for (int i = 0; i < chamadas; ++i) {
+        chamadaAtual().start();
         try {
             relatar("SEQ", TUtil::GetSequence("GEN_VENDA_ID", true));
             relatar("INC", TUtil::Incrementar(c, "CLUSTER"));
@@ -233,7 +250,7 @@ TEST(ClusterWorker, DISABLED_Trabalhar)
             const int id = participantes::SalvarParticipante(ds);
             relatar("PRT", QString("%1 %2").arg(id).arg(nome));
         } catch (const std::exception& e) {
-            printf("@@ ERR %s\n", e.what());
+            relatarErro(QString::fromUtf8(e.what()));
             if (ds.editing())
                 ds.cancel();
         }
@@ -261,6 +278,7 @@ TEST(ClusterWorker, DISABLED_GravarNotas)
     item.open();
     const int chamadas = a[2].toInt();
     for (int i = 0; i < chamadas; ++i) {
+        chamadaAtual().start();
         try {
             if (n.editing())
                 n.cancel();
@@ -268,7 +286,7 @@ TEST(ClusterWorker, DISABLED_GravarNotas)
             n.setValue("NFE_PRT_ID", 11);
             n.setValue("NFE_VENDEDOR_PRT_ID", 13);
             if (!dm.GravarNotaFiscal(false)) {
-                printf("@@ ERR not saved on port %s\n", qPrintable(a[1]));
+                relatarErro("not saved on port " + a[1]);
                 relatarCaixas(dialogos);
                 continue;
             }
@@ -284,7 +302,7 @@ TEST(ClusterWorker, DISABLED_GravarNotas)
             zel::db::runUnit(Connection::shared(), [&] { item.post(); });
             printf("@@ NFI %d\n", item.value("NFI_ID").toInt());
         } catch (const std::exception& e) {
-            printf("@@ ERR %s\n", e.what());
+            relatarErro(QString::fromUtf8(e.what()));
         }
         relatarCaixas(dialogos);
     }
@@ -311,6 +329,7 @@ TEST(ClusterWorker, DISABLED_FaturarPedidos)
     grade.createDataSet();
     const QString sucesso = QStringLiteral("Venda/Pedido importado para a Nota Fiscal com sucesso!");
     for (int venda = a[2].toInt(); venda <= a[3].toInt(); venda += a[4].toInt()) {
+        chamadaAtual().start();
         try {
             importacao::Importacao imp;
             importacao::ItemSelecionado item;
@@ -327,7 +346,7 @@ TEST(ClusterWorker, DISABLED_FaturarPedidos)
                                       .trimmed()));
         } catch (const zel::ui::SilentAbort&) {
         } catch (const std::exception& e) {
-            printf("@@ ERR %s\n", e.what());
+            relatarErro(QString::fromUtf8(e.what()));
         }
         relatarCaixas(dialogos, sucesso);
     }
