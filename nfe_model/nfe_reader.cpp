@@ -1157,7 +1157,8 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
     };
     // The value of field i, present (or absent of a form zerar does not reset), as LeitorPlano's
     // calls turn it.
-    const auto ler = [&](size_t i, void* const destino, const qint32 e) {
+    // (dada: the code's key when the caller worked it out already, 0 otherwise)
+    const auto ler = [&](size_t i, void* const destino, const qint32 e, quint64 dada = 0) {
         const CampoLido& c = campos[i];
         const QString& tag = c.nome.texto;
         if (e >= 0 && FEl[size_t(e)].literal) {
@@ -1186,7 +1187,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
         if (plano && c.forma >= CampoLido::Codigo && c.forma <= CampoLido::CodigoDecimal) {
             // A code mostly repeats the item before's (its converter compares texts only): the
             // value it gave is written again.
-            chave = ChaveDoCodigo(v);
+            chave = dada != 0 ? dada : ChaveDoCodigo(v);
             if (chave != 0 && plano->chaves[i] == chave && plano->conversores[i] == c.conv) {
                 std::memcpy(destino, &plano->valores[i], sizeof(int));
                 return;
@@ -1272,7 +1273,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
                 std::memcpy(destino, &plano->valores[size_t(s.campo)], sizeof(int)); // (as ler writes it again)
                 continue;
             }
-            ler(size_t(s.campo), destino, e);
+            ler(size_t(s.campo), destino, e, chave);
         }
         return;
     }
