@@ -12,6 +12,7 @@
 #include "support/idas_e_voltas.h"
 
 #include <QFile>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QStringList>
 #include <QThread>
@@ -149,21 +150,26 @@ protected:
     }
 
     // The sessions open on this test's database (the test's own among them).
-    int sessoesNoBanco() const
+    // The ids of the sessions on the company's database.
+    QSet<qlonglong> sessoesNoBanco() const
     {
-        return zel::db::Query::scalar(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
-                                                     "WHERE DB = DATABASE()"))
-            .toInt();
+        QSet<qlonglong> ids;
+        zel::db::Query q(QStringLiteral("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = DATABASE()"));
+        q.exec();
+        while (q.next())
+            ids.insert(q.value(0).toLongLong());
+        return ids;
     }
 
-    // The same, once the server has let go of the sessions just closed (it ends them on its own
-    // time after the client leaves).
-    int sessoesNoBancoDepoisDeFechar(int esperadas) const
+    // How many sessions opened since antes are still there, once the server has let go of the
+    // sessions just closed (it ends them on its own time after the client leaves). A session of
+    // before that ends meanwhile (one a set-up closed just before) counts for nothing.
+    int sessoesNovasDepoisDeFechar(const QSet<qlonglong>& antes) const
     {
-        int n = sessoesNoBanco();
-        for (int i = 0; i < 100 && n != esperadas; ++i) {
+        int n = int((sessoesNoBanco() - antes).size());
+        for (int i = 0; i < 100 && n != 0; ++i) {
             QThread::msleep(20);
-            n = sessoesNoBanco();
+            n = int((sessoesNoBanco() - antes).size());
         }
         return n;
     }
@@ -437,7 +443,7 @@ TEST_F(BlocoCGeracao, LotesInterrompidosNaoDeixamSessoes)
     item(6, 6, 1);
     nota(7, "F", 1, "106");
     item(7, 7, 1);
-    const int sessoes = sessoesNoBanco();
+    const QSet<qlonglong> sessoes = sessoesNoBanco();
 
     struct Parada {};
     TParametrosGeracao p = marco("A");
@@ -448,7 +454,7 @@ TEST_F(BlocoCGeracao, LotesInterrompidosNaoDeixamSessoes)
     };
     EXPECT_THROW(GerarBlocoC(sped, p), Parada);
     EXPECT_TRUE(semSessoesDeLeitura());
-    EXPECT_EQ(sessoesNoBancoDepoisDeFechar(sessoes), sessoes);
+    EXPECT_EQ(sessoesNovasDepoisDeFechar(sessoes), 0);
 
     // A reading session refused by the server (here a wrong password; the program's session stays
     // open): the error comes out of the generation instead of a block C without those documents.
@@ -462,7 +468,7 @@ TEST_F(BlocoCGeracao, LotesInterrompidosNaoDeixamSessoes)
     EXPECT_THROW(GerarBlocoC(outro, p), zel::db::DbError);
     c.setParams(certos);
     EXPECT_TRUE(semSessoesDeLeitura());
-    EXPECT_EQ(sessoesNoBancoDepoisDeFechar(sessoes), sessoes);
+    EXPECT_EQ(sessoesNovasDepoisDeFechar(sessoes), 0);
 }
 
 } // namespace blococ_geracao_test
