@@ -149,8 +149,7 @@ protected:
         return f.readAll();
     }
 
-    // The sessions open on this test's database (the test's own among them).
-    // The ids of the sessions on the company's database.
+    // The ids of the sessions open on this test's database (the test's own among them).
     QSet<qlonglong> sessoesNoBanco() const
     {
         QSet<qlonglong> ids;
@@ -166,10 +165,11 @@ protected:
     // before that ends meanwhile (one a set-up closed just before) counts for nothing.
     int sessoesNovasDepoisDeFechar(const QSet<qlonglong>& antes) const
     {
-        int n = int((sessoesNoBanco() - antes).size());
+        const auto novas = [&] { return int((sessoesNoBanco() - antes).size()); };
+        int n = novas();
         for (int i = 0; i < 100 && n != 0; ++i) {
             QThread::msleep(20);
-            n = int((sessoesNoBanco() - antes).size());
+            n = novas();
         }
         return n;
     }
