@@ -74,14 +74,21 @@ quint32 CorRGB(quint8 red, quint8 green, quint8 blue)
 
 QString AplicarMascara(QString texto, const QString& mascara)
 {
+    // "9" takes a digit, "A" a digit or a letter (a CNPJ's first twelve places may hold capitals);
+    // any other character of the mask is a mark, put in before what is typed in its place. A mask
+    // with "A" places takes letters as typed text, so its marks go in before letters too.
+    const auto letra = [](QChar c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); };
+    const bool letras = mascara.contains(u'A');
+    const auto lugar = [](QChar m) { return m == u'9' || m == u'A'; };
     // 1-based positions over the text's length at the start; literals inserted move the rest on.
     const int n = texto.size();
     for (int i = 0; i < n; ++i) {
         if (i >= mascara.size() || i >= texto.size())
             continue; // beyond the mask (or the shortened text): left as typed
-        if (mascara[i] == u'9' && !EhDigito(texto[i]) && texto.size() == mascara.size() + 1)
+        if (lugar(mascara[i]) && !(EhDigito(texto[i]) || (mascara[i] == u'A' && letra(texto[i])))
+            && texto.size() == mascara.size() + 1)
             texto.remove(i, 1);
-        if (i < texto.size() && mascara[i] != u'9' && EhDigito(texto[i]))
+        if (i < texto.size() && !lugar(mascara[i]) && (EhDigito(texto[i]) || (letras && letra(texto[i]))))
             texto.insert(i, mascara[i]);
     }
     return texto;

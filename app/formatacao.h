@@ -12,7 +12,8 @@
 // Colour value red + green*256 + blue*65536.
 quint32 CorRGB(quint8 red, quint8 green, quint8 blue);
 
-// Inserts the mask's literal characters ("9" = digit) into the text while the user types.
+// Inserts the mask's literal characters ("9" = digit, "A" = digit or letter) into the text while the
+// user types.
 QString AplicarMascara(QString texto, const QString& mascara);
 
 // Removes every "." (thousands separators); an empty text gives "0,0".

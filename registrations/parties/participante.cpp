@@ -73,6 +73,11 @@ QString FormatarCpfCnpj(const QString& documento)
     return {};
 }
 
+QString MascaraDocumento(bool cnpj)
+{
+    return cnpj ? QStringLiteral("AA.AAA.AAA/AAAA-99") : QStringLiteral("999.999.999-99");
+}
+
 int GetPossuiParticipante(const QString& documento)
 {
     const QString doc = FormatarCpfCnpj(documento).trimmed();

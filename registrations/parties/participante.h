@@ -36,6 +36,8 @@ QStringList EnderecosSelecionaveis(int quantos);
 
 // Digits of a document punctuated as CPF (11 digits) or CNPJ (14); anything else gives "".
 QString FormatarCpfCnpj(const QString& documento);
+// The typing mask of a CPF, or of a CNPJ (whose first twelve places may hold letters).
+QString MascaraDocumento(bool cnpj);
 
 // PRT_ID of the participant whose CNPJ or CPF is the document (bare or punctuated); -1 when none.
 int GetPossuiParticipante(const QString& documento);

@@ -143,6 +143,11 @@ TEST_P(FormatacaoTexto, AplicarMascara)
         {"12345-6789", "99999-999", "12345-6789"},
         {"1234a-678", "99999-999", "1234a-678"},
         {"1234a56789", "99999-999", "12345-6789"}, // a stray letter one past the mask length goes
+        // "A" places take letters too (a CNPJ's first twelve), and the marks go in before them
+        {"12.ABC.345/01DE-35", "AA.AAA.AAA/AAAA-99", "12.ABC.345/01DE-35"},
+        {"12ABC34501DE35", "AA.AAA.AAA/AAAA-99", "12.ABC.345/01DE35"},
+        {"12345678000199", "AA.AAA.AAA/AAAA-99", "12.345.678/000199"},
+        {"12a", "99/99/9999", "12a"}, // a mask of digits only still puts no mark before a letter
     };
     for (const auto& c : casos)
         EXPECT_EQ(AplicarMascara(QString::fromUtf8(c.texto), QString::fromUtf8(c.mascara)),
@@ -161,6 +166,31 @@ TEST_P(FormatacaoTexto, AplicarMascaraDigitandoCpf)
     const QString digitos = QStringLiteral("12345678901");
     for (int i = 0; i < digitos.size(); ++i) {
         texto = AplicarMascara(texto + digitos[i], mascara);
+        EXPECT_EQ(texto, QString::fromUtf8(esperados[i]));
+    }
+}
+
+TEST_P(FormatacaoTexto, AplicarMascaraDigitandoCnpjComLetras)
+{
+    const QString mascara = QStringLiteral("AA.AAA.AAA/AAAA-99");
+    const QString digitado = QStringLiteral("12ABC34501DE35");
+    const char* esperados[] = {"1",
+                               "12",
+                               "12.A",
+                               "12.AB",
+                               "12.ABC",
+                               "12.ABC.3",
+                               "12.ABC.34",
+                               "12.ABC.345",
+                               "12.ABC.345/0",
+                               "12.ABC.345/01",
+                               "12.ABC.345/01D",
+                               "12.ABC.345/01DE",
+                               "12.ABC.345/01DE-3",
+                               "12.ABC.345/01DE-35"};
+    QString texto;
+    for (int i = 0; i < digitado.size(); ++i) {
+        texto = AplicarMascara(texto + digitado[i], mascara);
         EXPECT_EQ(texto, QString::fromUtf8(esperados[i]));
     }
 }

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <memory>
 
 using participantes::SepararTelefone;
@@ -184,6 +185,49 @@ TEST_F(ClientesTest, DocumentoComDigitoErradoERecusado)
         d->Btn_SalvarClick();
         EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
         EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), ++salvos);
+    }
+}
+
+// The box puts a document's marks in as it is typed, a CNPJ's letters among its places, and the row
+// keeps the document in its one punctuated form however it came in (typed, or pasted whole, which
+// the mask leaves without its last mark): the imports and the duplicate check look it up so.
+TEST_F(ClientesTest, DocumentoDigitadoOuColadoGuardadoPontuado)
+{
+    abrirLista();
+    const struct {
+        const char* pessoa;
+        const char* entrada;
+        bool digitado;
+        const char* naCaixa; // after typing or pasting
+        const char* guardado;
+    } casos[] = {
+        {"Jurídica", "12ABC34501DE35", true, "12.ABC.345/01DE-35", "12.ABC.345/01DE-35"},
+        {"Jurídica", "12ABC34501DE35", false, "12.ABC.345/01DE35", "12.ABC.345/01DE-35"},
+        {"Jurídica", "11222333000181", false, "11.222.333/000181", "11.222.333/0001-81"},
+        {"Física", "52998224725", true, "529.982.247-25", "529.982.247-25"},
+    };
+    int salvos = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(std::string(c.entrada) + (c.digitado ? " digitado" : " colado"));
+        zel::db::Query::execute(QStringLiteral("DELETE FROM clientes_fornecedores_colaboradores"));
+        lista->Btn_NovoClick();
+        auto* d = dialogo();
+        ASSERT_TRUE(d);
+        d->CB_Pessoa->setCurrentText(QString::fromUtf8(c.pessoa));
+        d->DBEdit_CNPJ_CPF->clear();
+        if (c.digitado) {
+            QTest::keyClicks(d->DBEdit_CNPJ_CPF, QString::fromUtf8(c.entrada));
+        } else {
+            d->DBEdit_CNPJ_CPF->setText(QString::fromUtf8(c.entrada));
+            emit d->DBEdit_CNPJ_CPF->textEdited(d->DBEdit_CNPJ_CPF->text()); // as a paste does
+        }
+        EXPECT_EQ(d->DBEdit_CNPJ_CPF->text(), QString::fromUtf8(c.naCaixa));
+        d->DBEdit_Nome->setText(QStringLiteral("Cliente %1").arg(++salvos));
+        d->CB_IndicadorIE->setCurrentIndex(0);
+        dialogs.clear();
+        d->Btn_SalvarClick();
+        EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+        EXPECT_EQ(valor("SELECT cnpj_cpf FROM clientes_fornecedores_colaboradores").toString(), QString::fromUtf8(c.guardado));
     }
 }
 

@@ -175,7 +175,7 @@ bool TFrm_ClieFor_Update_Cliente::eventFilter(QObject* o, QEvent* e)
 
 QString TFrm_ClieFor_Update_Cliente::mascaraDocumento() const
 {
-    return CB_Pessoa->currentIndex() == 0 ? QStringLiteral("999.999.999-99") : QStringLiteral("99.999.999/9999-99");
+    return participantes::MascaraDocumento(CB_Pessoa->currentIndex() != 0);
 }
 
 void TFrm_ClieFor_Update_Cliente::showEvent(QShowEvent* e)
@@ -264,9 +264,11 @@ bool TFrm_ClieFor_Update_Cliente::Validar()
         parte = QStringLiteral("Indicador I.E.");
     if (!parte.isEmpty())
         zel::ui::AvisarCamposObrigatorios(parte);
-    const QString doc = textoEditor(QStringLiteral("cnpj_cpf"));
+    QString doc = textoEditor(QStringLiteral("cnpj_cpf"));
     if (parte.isEmpty() && AvisarDocumentoInvalido(doc))
         return false;
+    if (parte.isEmpty())
+        doc = PontuarDocumento(doc);
     const bool duplicado = !doc.isEmpty() && AvisarDocumentoDuplicado(doc);
     return parte.isEmpty() && !duplicado;
 }

@@ -216,6 +216,18 @@ bool TFrm_ClieFor_Dialogo::AvisarDocumentoInvalido(const QString& doc)
     return true;
 }
 
+QString TFrm_ClieFor_Dialogo::PontuarDocumento(const QString& doc)
+{
+    // (pasted whole, a document misses the mask's last mark: the row would hold another spelling)
+    const QString pontuado = participantes::FormatarCpfCnpj(doc);
+    if (pontuado.isEmpty() || pontuado == doc)
+        return doc;
+    ds_->field(QStringLiteral("cnpj_cpf")).setValue(pontuado);
+    if (DBEdit_CNPJ_CPF)
+        DBEdit_CNPJ_CPF->setText(pontuado);
+    return pontuado;
+}
+
 void TFrm_ClieFor_Dialogo::prepararEnderecos()
 {
     auto& dm = DM_Participantes();

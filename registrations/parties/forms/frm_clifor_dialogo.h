@@ -96,6 +96,9 @@ protected:
     // A CNPJ or CPF whose check digits do not match is refused with the validator's message
     // (a person's CPF, a company's CNPJ). True when it was refused.
     bool AvisarDocumentoInvalido(const QString& doc);
+    // A document that passed the check, put in the row and the box in its one punctuated form (a
+    // CNPJ keeps its letters), as the imports and the duplicate check look it up; returned.
+    QString PontuarDocumento(const QString& doc);
     // Captcha, lookup and copy into the row. Returns false when nothing was written.
     bool PreencherDaReceita(bool cliente);
     // After a CNPJ lookup: the state and city found (city 0 when not registered) and the city name.

@@ -152,9 +152,7 @@ TFrm_ClieFor_Update_Fornecedor::TFrm_ClieFor_Update_Fornecedor(QWidget* parent)
     zel::ui::JuntarLinhas(b, 2);
     memo(b, QStringLiteral("Obeservações"), QStringLiteral("obs_banco"), QStringLiteral("DBMemo_ObsBanco"), 250);
 
-    mascara(DBEdit_CNPJ_CPF, [this] {
-        return CB_Pessoa->currentIndex() == 0 ? QStringLiteral("999.999.999-99") : QStringLiteral("99.999.999/9999-99");
-    });
+    mascara(DBEdit_CNPJ_CPF, [this] { return participantes::MascaraDocumento(CB_Pessoa->currentIndex() != 0); });
     mascara(DBEdit_Nascimento, [] { return QStringLiteral("99/99/9999"); });
     DBEdit_CNPJ_CPF->installEventFilter(this);
     connect(CB_Pessoa, qOverload<int>(&QComboBox::activated), this, [this] { Protegido([&] { CB_PessoaChange(); }); });
@@ -195,7 +193,7 @@ bool TFrm_ClieFor_Update_Fornecedor::Validar()
 {
     QString parte;
     const QString estrangeiro = textoEditor(QStringLiteral("PRT_ID_ESTRANGEIRO")).trimmed();
-    const QString doc = textoEditor(QStringLiteral("cnpj_cpf"));
+    QString doc = textoEditor(QStringLiteral("cnpj_cpf"));
     if (textoEditor(QStringLiteral("nome")).isEmpty())
         parte = QStringLiteral("Nome");
     if (doc.trimmed().isEmpty() && estrangeiro.isEmpty())
@@ -206,6 +204,8 @@ bool TFrm_ClieFor_Update_Fornecedor::Validar()
         zel::ui::AvisarCamposObrigatorios(parte);
     if (parte.isEmpty() && estrangeiro.isEmpty() && AvisarDocumentoInvalido(doc))
         return false;
+    if (parte.isEmpty() && estrangeiro.isEmpty())
+        doc = PontuarDocumento(doc);
     const bool duplicado = estrangeiro.isEmpty() && !doc.isEmpty() && AvisarDocumentoDuplicado(doc);
     return parte.isEmpty() && !duplicado;
 }
@@ -291,9 +291,7 @@ TFrm_ClieFor_Update_Vendedor::TFrm_ClieFor_Update_Vendedor(QWidget* parent)
           {QStringLiteral("Dias da data"), QStringLiteral("Fora a semana"), QStringLiteral("Fora a quinzena"),
            QStringLiteral("Fora o mês")});
 
-    mascara(DBEdit_CNPJ_CPF, [this] {
-        return CB_Pessoa->currentIndex() == 1 ? QStringLiteral("99.999.999/9999-99") : QStringLiteral("999.999.999-99");
-    });
+    mascara(DBEdit_CNPJ_CPF, [this] { return participantes::MascaraDocumento(CB_Pessoa->currentIndex() == 1); });
     mascara(DBEdit_Nascimento, [] { return QStringLiteral("99/99/9999"); });
     connect(CB_Pessoa, qOverload<int>(&QComboBox::activated), this, [this] { Protegido([&] { CB_PessoaChange(); }); });
 }
