@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "bank_slips/cnab/arquivo_cnab.h"
+#include "bank_slips/cnab/inscricao_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
@@ -325,6 +326,18 @@ QString Numero(const QString& t)
     return d.mid(i);
 }
 
+// A CNPJ or CPF as the file and the company hold it, in fields of any width: its letters and
+// digits without marks or the zeros on their left. (A CNPJ's letters count: cut to its digits, a
+// file of another CNPJ would pass for the company's.)
+QString Inscricao(const QString& t)
+{
+    const QString s = zel::cnab::InscricaoSemMarcas(t);
+    qsizetype i = 0;
+    while (i < s.size() && s.at(i) == QLatin1Char('0'))
+        ++i;
+    return s.mid(i);
+}
+
 // A branch or account as the file and the account hold it: the same number, written with or
 // without its check digit on either side.
 bool MesmoNumero(const QString& arquivo, const QString& digitoArquivo, const QString& conta, const QString& digitoConta)
@@ -401,7 +414,7 @@ void ConferirRetornoDoCedente(const TVorqBoleto& Boleto, const QStringList& Linh
     // A field the file leaves blank or zero is one the layout does not carry (the readers clear
     // what their file lacks); a layout may carry the beneficiary code in the account's place.
     QStringList diferencas;
-    if (!Numero(a.CNPJCPF()).isEmpty() && Numero(a.CNPJCPF()) != Numero(c.CNPJCPF()))
+    if (!Inscricao(a.CNPJCPF()).isEmpty() && Inscricao(a.CNPJCPF()) != Inscricao(c.CNPJCPF()))
         diferencas << QStringLiteral("CNPJ/CPF do arquivo %1, da empresa %2").arg(a.CNPJCPF(), c.CNPJCPF());
     if (!Numero(a.Agencia()).isEmpty() && !MesmoNumero(a.Agencia(), a.AgenciaDigito, c.Agencia(), c.AgenciaDigito))
         diferencas << QStringLiteral("agência do arquivo %1, da conta %2")

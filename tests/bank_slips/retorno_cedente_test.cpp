@@ -87,6 +87,16 @@ TEST(RetornoDoCedente, ArquivoDaContaPassaEDeOutroCedenteERecusadoDizendoOQueDif
          [&] { return teste_cnab::RetornoCaixa240({caixa}); },
          [&] { return teste_cnab::RetornoCaixa240({caixa}, QStringLiteral("104"), QStringLiteral("11222333000181"), QStringLiteral("04321")); },
          {QStringLiteral("agência do arquivo 04321")}},
+        // A CNPJ with letters is compared whole: another one with the same digits is another company.
+        {"Caixa 240, CNPJ com letras",
+         [] {
+             auto b = std::make_unique<teste_cnab::BoletoCaixa>();
+             b->boleto.Cedente().setCNPJCPF(QStringLiteral("12ABC34501DE35"));
+             return b;
+         },
+         [&] { return teste_cnab::RetornoCaixa240({caixa}, QStringLiteral("104"), QStringLiteral("12ABC34501DE35")); },
+         [&] { return teste_cnab::RetornoCaixa240({caixa}, QStringLiteral("104"), QStringLiteral("12AAA34501FA35")); },
+         {QStringLiteral("CNPJ/CPF do arquivo 12.AAA.345/01FA-35, da empresa 12.ABC.345/01DE-35")}},
         {"Cecred 400", [] { return std::make_unique<teste_cnab::BoletoCecred>(); },
          [&] { return teste_cnab::LinhasRetornoCecred400({cecred}); },
          [&] { return teste_cnab::LinhasRetornoCecred400({cecred}, QStringLiteral("0101"), QStringLiteral("00009999")); },
