@@ -296,7 +296,8 @@ const std::vector<ColunaTexto>& TextosNotaFiscalItem()
             {"NFI_CEANTRIB", "cEANTrib", 14}, {"NFI_UTRIB", "uTrib", 6}, {"NFI_INFADPROD", "infAdProd", 500},
             {"NFI_XPED", "xPed", 15}, {"NFI_NITEMPED", "nItemPed", 6}, {"NFI_TIPO_ITEM", nullptr, 2},
             {"NFI_UNIDADE_CONVERSAO", nullptr, 6}, {"NFI_ATUALIZAR_ESTOQUE", nullptr, 1},
-            {"NFI_CALCULO_AUTOMATICO", nullptr, 1}, {"NFI_CEST", "CEST", 7}, {"NFI_CRIADO_POR", nullptr, 20},
+            {"NFI_CALCULO_AUTOMATICO", nullptr, 1}, {"NFI_CEST", "CEST", 7}, {"NFI_NFCI", "nFCI", 36},
+            {"NFI_CRIADO_POR", nullptr, 20},
             {"NFI_ALTERADO_POR", nullptr, 20}, {"NFI_ICMS_CST", "CST do ICMS", 10}, {"NFI_ICMS_CSOSN", "CSOSN", 10},
             {"NFI_ICMS_UFST", "UFST", 2}, {"NFI_ICMS_IPI_INCLUSO", nullptr, 1}, {"NFI_IPI_CLENQ", "clEnq", 5},
             {"NFI_IPI_CNPJPROD", "CNPJProd", 14}, {"NFI_IPI_CSELO", "cSelo", 60}, {"NFI_IPI_CENQ", "cEnq", 3},
@@ -791,7 +792,7 @@ const QStringList& TDMManutencaoFiscal::ColunasNotaFiscalItemInserir()
             "NFI_VUNTRIB", "NFI_VFRETE", "NFI_VSEG", "NFI_VDESC", "NFI_VOUTRO", "NFI_INDTOT", "NFI_INFADPROD",
             "NFI_XPED", "NFI_NITEMPED", "NFI_TIPO_ITEM", "NFI_TIPO_TRIBUTACAO", "NFI_CRT", "NFI_VTOTTRIB",
             "NFI_UNIDADE_CONVERSAO", "NFI_FATOR_CONVERSAO", "NFI_ATUALIZAR_ESTOQUE", "NFI_CALCULO_AUTOMATICO",
-            "NFI_CEST", "NFI_VNI_ID", "NFI_SOI_ID", "NFI_COR", "NFI_TAMANHO", "NFI_CRIADO_POR", "NFI_CRIADO_EM",
+            "NFI_CEST", "NFI_NFCI", "NFI_VNI_ID", "NFI_SOI_ID", "NFI_COR", "NFI_TAMANHO", "NFI_CRIADO_POR", "NFI_CRIADO_EM",
             "NFI_ALTERADO_POR", "NFI_ALTERADO_EM",
             // ICMS
             "NFI_ICMS_ORIG", "NFI_ICMS_CST", "NFI_ICMS_CSOSN", "NFI_ICMS_MODBC", "NFI_ICMS_VBC", "NFI_ICMS_PREDBC",

@@ -211,7 +211,14 @@ int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int Codig
     v[QStringLiteral("NFE_DATA_REGISTRO")] = data(ide.dEmi);
     v[QStringLiteral("NFE_HEMI")] = dataHoraEscrita(ide.dEmi);
     v[QStringLiteral("NFE_DSAIENT")] = data(ide.dSaiEnt);
-    v[QStringLiteral("NFE_HSAIENT")] = ide.hSaiEnt.isValid() ? QVariant(ide.hSaiEnt.time()) : nulo();
+    // From layout 3.00 the exit's time comes with its date (dhSaiEnt), kept as written like the
+    // issue's; before it, a date alone says no time.
+    if (ide.hSaiEnt.isValid())
+        v[QStringLiteral("NFE_HSAIENT")] = ide.hSaiEnt.time();
+    else if (ide.dSaiEnt.isValid() && NFe.infNFe.Versao() >= 3.00 - 1e-6)
+        v[QStringLiteral("NFE_HSAIENT")] = ide.dSaiEnt.time();
+    else
+        v[QStringLiteral("NFE_HSAIENT")] = nulo();
     v[QStringLiteral("NFE_TPNF")] = TUtil::GetToTpNF(TipoEmissaoNF);
     v[QStringLiteral("NFE_TPEMIS")] = TUtil::GetToTipoEmissao(ide.tpEmis);
     const QString chave = ChaveDocumento(NFe);
@@ -371,6 +378,7 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
         v[QStringLiteral("NFI_CEAN")] = prod.cEAN;
         v[QStringLiteral("NFI_NCM")] = prod.NCM;
         v[QStringLiteral("NFI_CEST")] = prod.CEST;
+        v[QStringLiteral("NFI_NFCI")] = seTexto(prod.nFCI);
         if (!prod.EXTIPI.isEmpty())
             v[QStringLiteral("NFI_EXTIPI")] = inteiro(prod.EXTIPI, "EXTIPI");
         const int cfopDocumento = CFOPDoItem(prod.CFOP);
@@ -485,6 +493,18 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
                 v[QLatin1String(coluna)] = seMaior(valor);
             if (ic.motRedAdRem > 0)
                 v[QStringLiteral("NFI_ICMS_MOTREDADREM")] = ic.motRedAdRem;
+            // The interstate sharing, when the note carries its group (the share is never zero there).
+            const TICMSUFDest& u = imp.ICMSUFDest;
+            if (u.pICMSInterPart > 0) {
+                const std::pair<const char*, Currency> difal[] = {
+                    {"NFI_ICMS_DIFAL_VBCUFDEST", u.vBCUFDest},     {"NFI_ICMS_DIFAL_PFCPUFDEST", u.pFCPUFDest},
+                    {"NFI_ICMS_DIFAL_PICMSUFDEST", u.pICMSUFDest}, {"NFI_ICMS_DIFAL_PICMSINTER", u.pICMSInter},
+                    {"NFI_ICMS_DIFAL_PICMSINTERPART", u.pICMSInterPart},
+                    {"NFI_ICMS_DIFAL_VFCPUFDEST", u.vFCPUFDest},   {"NFI_ICMS_DIFAL_VICMSUFDEST", u.vICMSUFDest},
+                    {"NFI_ICMS_DIFAL_VICMSUFREMET", u.vICMSUFRemet}};
+                for (const auto& [coluna, valor] : difal)
+                    v[QLatin1String(coluna)] = seMaior(valor);
+            }
         }
 
         const TIPI& ipi = imp.IPI;

@@ -8,6 +8,11 @@
 #include "fiscal/tamanhos_textos_nota.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "platform/db/connection.h"
+#include "fiscal_toolkit/xml/gerador.h"
+#include "fiscal_toolkit/xml/leitor.h"
+#include "nfe_model/nfe_reader.h"
+#include "nfe_model/nfe_writer.h"
+#include "support/fuso_teste.h"
 #include "support/idas_e_voltas.h"
 
 #include <QElapsedTimer>
@@ -344,6 +349,90 @@ TEST_F(ImportacaoNFeTest, ItemsCarryTheDocumentsValuesAndTheRelatedOwnProduct)
     EXPECT_TRUE(q.value(7).isNull());      // exempt: no ICMS base
     EXPECT_EQ(q.value(8).toString(), "40");
     EXPECT_EQ(q.value(11).toString(), "N");   // product and CFOP 5949 move no stock
+}
+
+namespace {
+
+// The note as the import gets it: written to its text and read back, each field from its own
+// element (dhSaiEnt with its offset, nFCI, an item's ICMSUFDest group).
+TNFe comoLida(TNFe& n)
+{
+    TNFeW w(n);
+    w.GerarXml();
+    TNFe lida;
+    TNFeR r(lida);
+    r.Leitor().Arquivo = w.Gerador().ArquivoFormatoXML;
+    r.LerXml();
+    return lida;
+}
+
+} // namespace
+
+// What a supplier wrote of the exit and of the first item's sharing and FCI is booked as written,
+// on a machine whose clock runs at UTC (a time moved to its zone would show); the other item and
+// the notes without them keep those columns empty.
+TEST_F(ImportacaoNFeTest, ExitTimeInterstateSharingAndFciAreBookedAsWritten)
+{
+    zeltest::FusoLocal maquina(zeltest::kFusoUTC);
+    const auto escrito = [](int h, int min, int horas) {
+        return QDateTime(QDate(2026, 4, 3), QTime(h, min), Qt::OffsetFromUTC, horas * 3600);
+    };
+    const QString fci = QStringLiteral("B01F70AF-10BF-4B1F-848C-65FF57F616FE");
+    const struct {
+        const char* nome;
+        double versao;
+        QDateTime saida;     // dhSaiEnt (dSaiEnt in 2.00)
+        QTime hora;          // hSaiEnt (2.00), when valid
+        bool partilha;       // the first item carries ICMSUFDest and nFCI
+        const char* nota;    // NFE_DSAIENT|NFE_HSAIENT
+    } casos[] = {
+        {"4.00, saída às 23:55 no Acre", 4.00, escrito(23, 55, -5), {}, true, "2026-04-03|23:55:00"},
+        {"3.10, saída às 00:10 em Brasília", 3.10, escrito(0, 10, -3), {}, true, "2026-04-03|00:10:00"},
+        {"4.00 sem saída", 4.00, {}, {}, false, "-|-"},
+        {"2.00 com hSaiEnt", 2.00, QDateTime(QDate(2026, 4, 3), QTime(0, 0)), QTime(10, 30), false, "2026-04-03|10:30:00"},
+        {"2.00 só com a data", 2.00, QDateTime(QDate(2026, 4, 3), QTime(0, 0)), {}, false, "2026-04-03|-"},
+    };
+    const QString colunas =
+        "SELECT CONCAT_WS('|', IFNULL(NFI_ICMS_DIFAL_VBCUFDEST, '-'), IFNULL(NFI_ICMS_DIFAL_PFCPUFDEST, '-'), "
+        "IFNULL(NFI_ICMS_DIFAL_PICMSUFDEST, '-'), IFNULL(NFI_ICMS_DIFAL_PICMSINTER, '-'), "
+        "IFNULL(NFI_ICMS_DIFAL_PICMSINTERPART, '-'), IFNULL(NFI_ICMS_DIFAL_VFCPUFDEST, '-'), "
+        "IFNULL(NFI_ICMS_DIFAL_VICMSUFDEST, '-'), IFNULL(NFI_ICMS_DIFAL_VICMSUFREMET, '-'), IFNULL(NFI_NFCI, '-')) "
+        "FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :ID AND NFI_NITEM = :N";
+    const QString vazio = "-|-|-|-|-|-|-|-|-";
+    int numero = 5000;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.nome);
+        TNFe n = documentoFornecedor(++numero);
+        n.infNFe.ID = QStringLiteral("NFe") + QString::fromLatin1(kChave).left(30) + QStringLiteral("%1").arg(numero, 14, 10, QChar('0'));
+        n.infNFe.SetVersao(k.versao);
+        n.Ide.dSaiEnt = k.saida;
+        n.Ide.hSaiEnt = k.hora.isValid() ? QDateTime(QDate(1899, 12, 30), k.hora) : QDateTime();
+        if (k.partilha) {
+            TDetCollectionItem& d = n.Det[0];
+            d.Prod.nFCI = fci;
+            TICMSUFDest& u = d.Imposto.ICMSUFDest;
+            u.vBCUFDest = 1234.56;
+            u.vBCFCPUFDest = 1234.56;
+            u.pFCPUFDest = 2;
+            u.pICMSUFDest = 17.5;
+            u.pICMSInter = 12;
+            u.pICMSInterPart = 80;
+            u.vFCPUFDest = 24.69;
+            u.vICMSUFDest = 54.32;
+            u.vICMSUFRemet = 13.58;
+        }
+        const TNFe lida = comoLida(n);
+        ASSERT_EQ(lida.Det.Count(), 2);
+        const int id = importar(lida);
+        ASSERT_GT(id, 0);
+        EXPECT_EQ(texto("SELECT CONCAT_WS('|', IFNULL(NFE_DSAIENT, '-'), IFNULL(NFE_HSAIENT, '-')) FROM NOTA_FISCAL "
+                        "WHERE NFE_ID = :ID",
+                        {{"ID", id}}),
+                  k.nota);
+        EXPECT_EQ(texto(colunas, {{"ID", id}, {"N", 1}}),
+                  k.partilha ? "1234.5600|2|17.5|12|80|24.6900|54.3200|13.5800|" + fci : vazio);
+        EXPECT_EQ(texto(colunas, {{"ID", id}, {"N", 2}}), vazio);
+    }
 }
 
 TEST_F(ImportacaoNFeTest, ServiceSimplesDeclarationsExportsAndBatchesPerItem)
