@@ -61,15 +61,24 @@ double valorOuZero(const DataSet& ds, const QString& campo)
     return f && !f->isNull() ? f->asFloat() : 0.0;
 }
 
-const QStringList& camposTotalISSQN()
-{
-    static const QStringList c = {
-        QStringLiteral("NFI_VPROD"), QStringLiteral("NFI_ISSQN_VBC"), QStringLiteral("NFI_ISSQN_VISSQN"),
-        QStringLiteral("NFI_PIS_VPIS"), QStringLiteral("NFI_COFINS_VCOFINS"), QStringLiteral("NFI_ISSQN_VDEDUCAO"),
-        QStringLiteral("NFI_ISSQN_VOUTRO"), QStringLiteral("NFI_ISSQN_VDESCINCOND"),
-        QStringLiteral("NFI_ISSQN_VDESCCOND"), QStringLiteral("NFI_ISSQN_VISSRET")};
-    return c;
-}
+// ISSQNtot's totals: the item column each sums, and the name a note's written figure is kept under
+// (SqlSomaNota's; the services' product, PIS and COFINS apart from ICMSTot's).
+struct TotalISSQN {
+    const char* coluna;
+    const char* escrito;
+};
+const TotalISSQN kCamposTotalISSQN[] = {
+    {"NFI_VPROD", "ISSQN_VSERV"},
+    {"NFI_ISSQN_VBC", "NFI_ISSQN_VBC"},
+    {"NFI_ISSQN_VISSQN", "NFI_ISSQN_VISSQN"},
+    {"NFI_PIS_VPIS", "ISSQN_VPIS"},
+    {"NFI_COFINS_VCOFINS", "ISSQN_VCOFINS"},
+    {"NFI_ISSQN_VDEDUCAO", "NFI_ISSQN_VDEDUCAO"},
+    {"NFI_ISSQN_VOUTRO", "NFI_ISSQN_VOUTRO"},
+    {"NFI_ISSQN_VDESCINCOND", "NFI_ISSQN_VDESCINCOND"},
+    {"NFI_ISSQN_VDESCCOND", "NFI_ISSQN_VDESCCOND"},
+    {"NFI_ISSQN_VISSRET", "NFI_ISSQN_VISSRET"},
+};
 
 // Calculated totals of the note: field, sum it takes, label, and the note's total it is.
 using TotaisNF = zel::fiscal::TotaisNF;
@@ -1077,12 +1086,15 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalICMS(int Codigo)
 std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalISSQN(int Codigo)
 {
     QStringList somas;
-    // vServ: the services that make up the total (indTot 1).
-    for (const QString& c : camposTotalISSQN())
-        somas << QStringLiteral("SUM(%1) AS %2")
-                     .arg(c == QLatin1String("NFI_VPROD") ? zel::fiscal::SqlValorMercadorias() : zel::fiscal::SqlValorItem(c), c);
-    return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I WHERE I.NFI_NFE_ID = :CODIGO "
-                                "AND I.NFI_TIPO_TRIBUTACAO = 1")
+    // vServ: the services that make up the total (indTot 1). A supplier's note kept at its written
+    // totals shows them, as GetTotalICMS does.
+    for (const TotalISSQN& t : kCamposTotalISSQN) {
+        const QString c = QLatin1String(t.coluna);
+        const QString valor = c == QLatin1String("NFI_VPROD") ? zel::fiscal::SqlValorMercadorias() : zel::fiscal::SqlValorItem(c);
+        somas << QStringLiteral("%1 AS %2").arg(zel::fiscal::SqlSomaNota(valor, QLatin1String(t.escrito)), c);
+    }
+    return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
+                                "AND I.NFI_TIPO_TRIBUTACAO = 1 WHERE N.NFE_ID = :CODIGO")
                      .arg(somas.join(QStringLiteral(", "))),
                  {{QStringLiteral("CODIGO"), Codigo}});
 }

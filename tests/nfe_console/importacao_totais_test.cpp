@@ -30,6 +30,7 @@ struct Escritos {
     double vProd = 0, vDesc = 0, vICMSDeson = 0, vST = 0, vFCP = 0, vFCPST = 0, vFrete = 0, vSeg = 0, vOutro = 0,
            vII = 0, vIPI = 0, vIPIDevol = 0, vServ = 0, vNF = 0;
     double qBCMono = 0, vICMSMono = 0, qBCMonoReten = 0, vICMSMonoReten = 0;
+    double vISS = 0; // ISSQNtot's, when the note has services
 };
 
 struct Caso {
@@ -89,6 +90,8 @@ protected:
             t.vIPIDevol = e.vIPIDevol;
             t.vNF = e.vNF;
             d.Total.ISSQNtot.vServ = e.vServ;
+            if (e.vISS > 0)
+                d.Total.ISSQNtot.vISS = e.vISS;
             d.pag.Clear();
             TpagCollectionItem& p = d.pag.Add();
             p.tPag = fpDinheiro;
@@ -103,6 +106,32 @@ protected:
 TDetCollectionItem& segundoItem(TNFe& d)
 {
     return d.Det[d.Det.Count() - 1];
+}
+
+// A second item of a service of 50.00 with its ISS of 2.50, and the note's ISSQNtot.
+void servico(TNFe& d)
+{
+    TDetCollectionItem& s = segundoItem(d);
+    s.Prod.vProd = 50;
+    s.Prod.qCom = s.Prod.qTrib = 1;
+    s.Prod.vUnCom = s.Prod.vUnTrib = 50;
+    s.Imposto.ICMS = TICMS();
+    TISSQN& iss = s.Imposto.ISSQN;
+    iss.vBC = 50;
+    iss.vAliq = 5;
+    iss.vISSQN = 2.50;
+    iss.cMunFG = 3550308;
+    iss.cListServ = QStringLiteral("14.01");
+    iss.indISS = iiExigivel;
+    iss.indIncentivo = iiNao;
+    d.Emit.IM = QStringLiteral("1234");
+    TISSQNtot& t = d.Total.ISSQNtot;
+    t.vBC = 50;
+    t.vISS = 2.50;
+    t.vPIS = s.Imposto.PIS.vPIS;
+    t.vCOFINS = s.Imposto.COFINS.vCOFINS;
+    t.dCompet = d.Ide.dEmi;
+    t.cRegTrib = RTISSMEEPP;
 }
 
 // The first item exempted by ICMS 40 of 18.00, deducted from the total or not.
@@ -183,31 +212,10 @@ std::vector<Caso> Casos()
              q.vDesc = 1;
          },
          {.vProd = 200, .vDesc = 9.10, .vFrete = 12, .vSeg = 5.55, .vOutro = 3.01, .vNF = 211.46}, {}, nullptr, true},
-        {"mercadorias e serviços",
-         [](TNFe& d) {
-             TDetCollectionItem& s = segundoItem(d);
-             s.Prod.vProd = 50;
-             s.Prod.qCom = s.Prod.qTrib = 1;
-             s.Prod.vUnCom = s.Prod.vUnTrib = 50;
-             s.Imposto.ICMS = TICMS();
-             TISSQN& iss = s.Imposto.ISSQN;
-             iss.vBC = 50;
-             iss.vAliq = 5;
-             iss.vISSQN = 2.50;
-             iss.cMunFG = 3550308;
-             iss.cListServ = QStringLiteral("14.01");
-             iss.indISS = iiExigivel;
-             iss.indIncentivo = iiNao;
-             d.Emit.IM = QStringLiteral("1234");
-             TISSQNtot& t = d.Total.ISSQNtot;
-             t.vBC = 50;
-             t.vISS = 2.50;
-             t.vPIS = s.Imposto.PIS.vPIS;
-             t.vCOFINS = s.Imposto.COFINS.vCOFINS;
-             t.dCompet = d.Ide.dEmi;
-             t.cRegTrib = RTISSMEEPP;
-         },
-         {.vProd = 100, .vServ = 50, .vNF = 150}, {}, nullptr, true},
+        {"mercadorias e serviços", servico, {.vProd = 100, .vServ = 50, .vNF = 150, .vISS = 2.50}, {}, nullptr, true},
+        // The services' totals as written too: ISS a cent above its item's.
+        {"serviço com o ISS escrito um centavo acima do item", servico,
+         {.vProd = 100, .vServ = 50, .vNF = 150, .vISS = 2.51}, {}, nullptr, true},
         // Diesel of a producer: its own monophase ICMS and the ICMS withheld, none of it part of vNF.
         {"combustível com ICMS monofásico",
          [](TNFe& d) {
@@ -337,6 +345,7 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
         EXPECT_DOUBLE_EQ(n.value("cNFE_vNF").toDouble(), e.vNF);
         EXPECT_DOUBLE_EQ(n.value("cNFE_vProd").toDouble(), e.vProd);
         EXPECT_DOUBLE_EQ(n.value("cNFE_ISS_vServ").toDouble(), e.vServ);
+        EXPECT_DOUBLE_EQ(n.value("cNFE_ISS_vISS").toDouble(), e.vISS);
         EXPECT_DOUBLE_EQ(DMManutencaoFiscal().GetTotalNFE(id)->value("VALOR_TOTAL").toDouble(), e.vNF);
 
         // The month's EFD, once the note is booked ("Faturada"): C100's document, goods, discount,
