@@ -89,6 +89,15 @@ TNFe documentoFornecedor(int numero = 1234)
     return n;
 }
 
+// The same of layout versao, under a key of its own numbered numero.
+TNFe documentoDaVersao(int numero, double versao)
+{
+    TNFe n = documentoFornecedor(numero);
+    n.infNFe.ID = QStringLiteral("NFe") + QString::fromLatin1(kChave).left(30) + QStringLiteral("%1").arg(numero, 14, 10, QChar('0'));
+    n.infNFe.SetVersao(versao);
+    return n;
+}
+
 } // namespace
 
 class ImportacaoNFeTest : public NotaFiscalTest {
@@ -168,9 +177,7 @@ TEST_F(ImportacaoNFeTest, ThePaymentIndicatorComesFromTheLayoutsOwnPlace)
     int numero = 3000;
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
-        TNFe n = documentoFornecedor(++numero);
-        n.infNFe.ID = QStringLiteral("NFe") + QString::fromLatin1(kChave).left(30) + QStringLiteral("%1").arg(numero, 14, 10, QChar('0'));
-        n.infNFe.SetVersao(k.versao);
+        TNFe n = documentoDaVersao(++numero, k.versao);
         n.Ide.indPag = k.ide;
         for (const auto& [indicador, forma] : k.pagamentos) {
             TpagCollectionItem& p = n.pag.Add();
@@ -402,9 +409,7 @@ TEST_F(ImportacaoNFeTest, ExitTimeInterstateSharingAndFciAreBookedAsWritten)
     int numero = 5000;
     for (const auto& k : casos) {
         SCOPED_TRACE(k.nome);
-        TNFe n = documentoFornecedor(++numero);
-        n.infNFe.ID = QStringLiteral("NFe") + QString::fromLatin1(kChave).left(30) + QStringLiteral("%1").arg(numero, 14, 10, QChar('0'));
-        n.infNFe.SetVersao(k.versao);
+        TNFe n = documentoDaVersao(++numero, k.versao);
         n.Ide.dSaiEnt = k.saida;
         n.Ide.hSaiEnt = k.hora.isValid() ? QDateTime(QDate(1899, 12, 30), k.hora) : QDateTime();
         if (k.partilha) {
