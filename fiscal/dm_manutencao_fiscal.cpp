@@ -61,25 +61,6 @@ double valorOuZero(const DataSet& ds, const QString& campo)
     return f && !f->isNull() ? f->asFloat() : 0.0;
 }
 
-// ISSQNtot's totals: the item column each sums, and the name a note's written figure is kept under
-// (SqlSomaNota's; the services' product, PIS and COFINS apart from ICMSTot's).
-struct TotalISSQN {
-    const char* coluna;
-    const char* escrito;
-};
-const TotalISSQN kCamposTotalISSQN[] = {
-    {"NFI_VPROD", "ISSQN_VSERV"},
-    {"NFI_ISSQN_VBC", "NFI_ISSQN_VBC"},
-    {"NFI_ISSQN_VISSQN", "NFI_ISSQN_VISSQN"},
-    {"NFI_PIS_VPIS", "ISSQN_VPIS"},
-    {"NFI_COFINS_VCOFINS", "ISSQN_VCOFINS"},
-    {"NFI_ISSQN_VDEDUCAO", "NFI_ISSQN_VDEDUCAO"},
-    {"NFI_ISSQN_VOUTRO", "NFI_ISSQN_VOUTRO"},
-    {"NFI_ISSQN_VDESCINCOND", "NFI_ISSQN_VDESCINCOND"},
-    {"NFI_ISSQN_VDESCCOND", "NFI_ISSQN_VDESCCOND"},
-    {"NFI_ISSQN_VISSRET", "NFI_ISSQN_VISSRET"},
-};
-
 // Calculated totals of the note: field, sum it takes, label, and the note's total it is.
 using TotaisNF = zel::fiscal::TotaisNF;
 struct CampoTotal {
@@ -1088,10 +1069,16 @@ std::unique_ptr<DataSet> TDMManutencaoFiscal::GetTotalISSQN(int Codigo)
     QStringList somas;
     // vServ: the services that make up the total (indTot 1). A supplier's note kept at its written
     // totals shows them, as GetTotalICMS does.
-    for (const TotalISSQN& t : kCamposTotalISSQN) {
-        const QString c = QLatin1String(t.coluna);
+    for (const CampoTotal& t : kTotaisISSQN) {
+        const QString c = QLatin1String(t.soma);
         const QString valor = c == QLatin1String("NFI_VPROD") ? zel::fiscal::SqlValorMercadorias() : zel::fiscal::SqlValorItem(c);
-        somas << QStringLiteral("%1 AS %2").arg(zel::fiscal::SqlSomaNota(valor, QLatin1String(t.escrito)), c);
+        // (the name the written figure of that total is kept under: the services' product, PIS and
+        // COFINS have their own, apart from ICMSTot's)
+        QString escrito = c;
+        for (int k = 0; k < zel::fiscal::kQuantosTotaisEscritos; ++k)
+            if (zel::fiscal::kTotaisEscritos[k].total == t.total)
+                escrito = QLatin1String(zel::fiscal::kTotaisEscritos[k].soma);
+        somas << QStringLiteral("%1 AS %2").arg(zel::fiscal::SqlSomaNota(valor, escrito), c);
     }
     return abrir(QStringLiteral("SELECT %1 FROM NOTA_FISCAL N LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                                 "AND I.NFI_TIPO_TRIBUTACAO = 1 WHERE N.NFE_ID = :CODIGO")
