@@ -633,6 +633,17 @@ std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170(int CodigoNFe)
 
 namespace {
 
+// The part of the base an item's reduction left untaxed (the EFD's VL_RED_BC), from the reduced
+// base the item keeps (base, an expression on the items, alias I): a base reduced by p % keeps
+// (100 - p) % of it, so the untaxed part is base x p / (100 - p). A reduction of 100 % or more
+// keeps nothing to tell it from: none.
+QString sqlBaseNaoTributada(const QString& base)
+{
+    return QStringLiteral("CASE WHEN COALESCE(I.NFI_ICMS_PREDBC, 0) > 0 AND I.NFI_ICMS_PREDBC < 100 "
+                          "THEN %1 * I.NFI_ICMS_PREDBC / (100 - I.NFI_ICMS_PREDBC) ELSE 0 END")
+        .arg(base);
+}
+
 // C190's totals by situation, CFOP and rate of the items (alias I) the joins and condition pick,
 // grouped and ordered first by `porNota` (empty, or "I.NFI_NFE_ID" to keep notes apart).
 QString sqlC190(const QString& juncao, const QString& condicao, const QString& porNota)
@@ -649,7 +660,7 @@ QString sqlC190(const QString& juncao, const QString& condicao, const QString& p
     for (const char* c : {"NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_ICMS_VBCST", "NFI_ICMS_VICMSST", "NFI_ICMS_VFCP",
                           "NFI_ICMS_VFCPST"})
         somas << QStringLiteral("SUM(%1) AS %2").arg(v(c), QLatin1String(c));
-    somas << QStringLiteral("SUM(%1 * COALESCE(I.NFI_ICMS_PREDBC, 0) / 100) AS REDUCAO").arg(v("NFI_ICMS_VBC"));
+    somas << QStringLiteral("SUM(%1) AS REDUCAO").arg(sqlBaseNaoTributada(v("NFI_ICMS_VBC")));
     somas << QStringLiteral("SUM(%1) AS NFI_IPI_VIPI").arg(v("NFI_IPI_VIPI"));
     return QStringLiteral("SELECT %4%1 AS CST, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) AS ALIQUOTA, %5 "
                           "FROM NOTA_FISCAL_ITEM I %2"
@@ -761,18 +772,17 @@ QString somaItem(const char* coluna, const char* nome)
     return QStringLiteral("COALESCE(SUM(COALESCE(I.%1, 0)), 0) AS %2").arg(QLatin1String(coluna), QLatin1String(nome));
 }
 
-// The items of the notes chosen by `condicao` grouped by situation, CFOP and rate. The reduced
-// base is base x reduction % / 100: a percentage applied as such.
+// The items of the notes chosen by `condicao` grouped by situation, CFOP and rate.
 QString sqlAgrupamento(const QString& condicao)
 {
     return QStringLiteral("SELECT %1 AS CST_ICMS, I.NFI_CFOP AS CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) AS ALIQ_ICMS, "
                           "COALESCE(SUM(%2), 0) AS VL_OPR, %3, %4, %5, %6, "
-                          "COALESCE(SUM(COALESCE(I.NFI_ICMS_VBC, 0) * COALESCE(I.NFI_ICMS_PREDBC, 0) / 100), 0) AS VL_RED_BC "
+                          "COALESCE(SUM(%8), 0) AS VL_RED_BC "
                           "FROM NOTA_FISCAL N INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID WHERE %7 "
                           "GROUP BY %1, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) ORDER BY CST_ICMS, CFOP, ALIQ_ICMS")
         .arg(txt(kSituacao), valorOperacao(), somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"),
              somaItem("NFI_ICMS_VICMS", "VL_ICMS"), somaItem("NFI_ICMS_VBCST", "VL_BC_ICMS_ST"),
-             somaItem("NFI_ICMS_VICMSST", "VL_ICMS_ST"), condicao);
+             somaItem("NFI_ICMS_VICMSST", "VL_ICMS_ST"), condicao, sqlBaseNaoTributada(QStringLiteral("COALESCE(I.NFI_ICMS_VBC, 0)")));
 }
 
 // Model-02 exit notes of one day, series and sub-series (empty series match empty or none).

@@ -311,7 +311,8 @@ TEST_F(NotaEfeitosTest, ConsumerNotesOfADayKeepCancelledNumbersInTheirRange)
     ASSERT_EQ(c320->recordCount(), 2);
     EXPECT_EQ(c320->valueAt(0, "CST_ICMS").toString(), "020");
     EXPECT_DOUBLE_EQ(c320->valueAt(0, "VL_OPR").toDouble(), 150.0);
-    EXPECT_DOUBLE_EQ(c320->valueAt(0, "VL_RED_BC").toDouble(), 15.0);   // 10 % of a base of 150
+    // 150 kept after a 10 % reduction: 16.67 left untaxed
+    EXPECT_NEAR(c320->valueAt(0, "VL_RED_BC").toDouble(), 150.0 * 10 / 90, 1e-4);
     EXPECT_EQ(c320->valueAt(1, "CST_ICMS").toString(), "102");
 
     // The situation a C320 row shows is the one its C321 rows are found by.

@@ -266,6 +266,44 @@ TEST_F(BlocoCGeracao, PerfilCNaoListaItensDeCompra)
     EXPECT_EQ(notas.GetItem(3)->RegistroC190.Count(), 2);
 }
 
+// A supplier's note keeps the base its reduction left (vBC) and the reduction's percentage
+// (pRedBC); C190's VL_RED_BC is the part of the base left untaxed: a base of 1,000.00 reduced by
+// 40% keeps 600.00 and leaves 400.00 untaxed. One item per rate, so one C190 per case.
+TEST_F(BlocoCGeracao, C190LevaABaseQueAReducaoDeixouSemTributo)
+{
+    const struct {
+        double aliquota;
+        QVariant reducao, base;
+        double naoTributada;
+    } casos[] = {
+        {4, 40.0, 600.0, 400.0},       // 1,000.00 reduced by 40%
+        {7, 33.33, 666.70, 333.30},    // 1,000.00 reduced by 33.33%: 333.30 to the cent
+        {12, 61.11, 38.89, 61.11},     // 100.00 reduced by 61.11%
+        {17, 0.0, 500.0, 0.0},         // no reduction
+        {18, QVariant(), 500.0, 0.0},  // none written
+        {19, 100.0, 0.0, 0.0},         // the whole base: nothing kept to tell it from
+    };
+    nota(2, "F", 2, "5001");
+    int n = 0;
+    for (const auto& c : casos) {
+        ++n;
+        item(n, 2, n, {{"NFI_CFOP", 1102}, {"NFI_ICMS_CST", "20"}, {"NFI_ICMS_PICMS", c.aliquota},
+                       {"NFI_ICMS_PREDBC", c.reducao}, {"NFI_ICMS_VBC", c.base},
+                       {"NFI_ICMS_VICMS", c.base.toDouble() * c.aliquota / 100}});
+    }
+    GerarBlocoC(sped, marco("A"));
+    const auto& notas = sped.Bloco_C().RegistroC001().RegistroC100;
+    ASSERT_EQ(notas.Count(), 1);
+    const auto& resumos = notas.GetItem(0)->RegistroC190;
+    ASSERT_EQ(resumos.Count(), int(std::size(casos)));
+    for (int i = 0; i < resumos.Count(); ++i) {
+        SCOPED_TRACE(casos[i].aliquota);
+        EXPECT_EQ(resumos.GetItem(i)->ALIQ_ICMS, M::DeDouble(casos[i].aliquota));
+        EXPECT_EQ(resumos.GetItem(i)->VL_BC_ICMS, M::DeDouble(casos[i].base.toDouble()));
+        EXPECT_EQ(resumos.GetItem(i)->VL_RED_BC, M::DeDouble(casos[i].naoTributada));
+    }
+}
+
 TEST_F(BlocoCGeracao, MesSemDocumentos)
 {
     GerarBlocoC(sped, marco("A"));

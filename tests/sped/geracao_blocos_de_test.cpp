@@ -117,7 +117,7 @@ TEST_F(GeracaoBlocosDE, ConhecimentoCanceladoSoIdentificaEAutorizadoTemValoresED
     EXPECT_EQ(s->CFOP(), "1353");
     EXPECT_EQ(s->ALIQ_ICMS, m(18));
     EXPECT_EQ(s->VL_OPR, m(440));
-    EXPECT_EQ(s->VL_RED_BC, m(20));
+    EXPECT_EQ(s->VL_RED_BC, m(200.0 * 10 / 90)); // 200 kept after a 10% reduction: 22.22 left untaxed
 }
 
 TEST_F(GeracaoBlocosDE, IndicadorDeFretePorCodigoGuardado)
@@ -155,10 +155,11 @@ TEST_F(GeracaoBlocosDE, D590SoLevaAReducaoNasSituacoes20_70E90)
     EXPECT_EQ(r->SUB, "2");
     EXPECT_EQ(r->TP_ASSINANTE, assComercialIndustrial);
     ASSERT_EQ(r->RegistroD590.Count(), 5);
+    // (each a base of 100 kept after a 25% reduction: 33.33 left untaxed)
     const struct {
         const char* cst;
         double reducao;
-    } esperados[] = {{"000", 0}, {"020", 25}, {"040", 0}, {"070", 25}, {"090", 25}};
+    } esperados[] = {{"000", 0}, {"020", 100.0 * 25 / 75}, {"040", 0}, {"070", 100.0 * 25 / 75}, {"090", 100.0 * 25 / 75}};
     for (int i = 0; i < 5; ++i) {
         SCOPED_TRACE(esperados[i].cst);
         EXPECT_EQ(r->RegistroD590[i]->CST_ICMS, esperados[i].cst);
