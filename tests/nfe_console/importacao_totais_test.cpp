@@ -41,6 +41,7 @@ struct Caso {
     const char* recusa = nullptr;                   // the refusal's text; null: imported
     bool doisItens = false;                         // a second item like the first
     double operacao = -1;                           // C190's operation values, when not vNF - vII - vServ
+    double naoTributada = 0;                        // C190's VL_RED_BC: the base a reduction left untaxed
 };
 
 class ImportacaoTotaisTest : public ImportacaoFornecedorTest {
@@ -177,6 +178,19 @@ std::vector<Caso> Casos()
              m.vFCPST = 2.20;
          },
          {.vProd = 200, .vST = 3.60, .vFCP = 2, .vFCPST = 2.20, .vNF = 205.80}},
+        {"ICMS com a base reduzida em 40 % (CST 20)",
+         [](TNFe& d) {
+             TProd& p = d.Det[0].Prod;
+             p.vProd = 1000;
+             p.qCom = p.qTrib = 100;
+             TICMS& m = d.Det[0].Imposto.ICMS;
+             m.CST = cst20;
+             m.pRedBC = 40;
+             m.vBC = 600; // 1,000.00 less 40 %: 400.00 left untaxed
+             m.pICMS = 18;
+             m.vICMS = 108;
+         },
+         {.vProd = 1000, .vNF = 1000}, {}, nullptr, false, -1, 400},
         {"item que não compõe o total (indTot 0)",
          [](TNFe& d) { segundoItem(d).Prod.IndTot = itNaoSomaTotalNFe; }, {.vProd = 100, .vNF = 100}, {}, nullptr,
          true},
@@ -376,10 +390,13 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
         for (c170->first(); !c170->eof(); c170->next(), ++k)
             EXPECT_DOUBLE_EQ(c170->value("NFI_VPROD").toDouble(), vProds[k].toDouble()) << "item " << k + 1;
         auto c190 = DMPesquisaFiscal().GetSpedNFeC190(id);
-        double operacao = 0;
-        for (c190->first(); !c190->eof(); c190->next())
+        double operacao = 0, naoTributada = 0;
+        for (c190->first(); !c190->eof(); c190->next()) {
             operacao += c190->value("VL_OPR").toDouble();
+            naoTributada += c190->value("REDUCAO").toDouble();
+        }
         EXPECT_DOUBLE_EQ(Cents(operacao), Cents(c.operacao >= 0 ? c.operacao : e.vNF - e.vII - e.vServ));
+        EXPECT_DOUBLE_EQ(Cents(naoTributada), c.naoTributada);
 
         // The records the month's file writes: the note's total, and the ICMS fields carrying the
         // poverty fund's addition (FCP with the ICMS, FCP ST with the ICMS ST) in C100, in its
@@ -401,7 +418,7 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
         EXPECT_DOUBLE_EQ(m(doc->VL_DOC), e.vNF);
         EXPECT_DOUBLE_EQ(m(doc->VL_ICMS), Cents(vICMS + e.vFCP));
         EXPECT_DOUBLE_EQ(m(doc->VL_ICMS_ST), Cents(e.vST + e.vFCPST));
-        zel::texto::Moeda icmsItens, stItens, icmsC190, stC190;
+        zel::texto::Moeda icmsItens, stItens, icmsC190, stC190, naoTributadaC190;
         for (int i = 0; i < doc->RegistroC170.Count(); ++i) {
             icmsItens += doc->RegistroC170.GetItem(i)->VL_ICMS;
             stItens += doc->RegistroC170.GetItem(i)->VL_ICMS_ST;
@@ -409,11 +426,13 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
         for (int i = 0; i < doc->RegistroC190.Count(); ++i) {
             icmsC190 += doc->RegistroC190.GetItem(i)->VL_ICMS;
             stC190 += doc->RegistroC190.GetItem(i)->VL_ICMS_ST;
+            naoTributadaC190 += doc->RegistroC190.GetItem(i)->VL_RED_BC;
         }
         EXPECT_DOUBLE_EQ(m(icmsItens), Cents(vICMS + e.vFCP));
         EXPECT_DOUBLE_EQ(m(stItens), Cents(e.vST + e.vFCPST));
         EXPECT_DOUBLE_EQ(m(icmsC190), Cents(vICMS + e.vFCP));
         EXPECT_DOUBLE_EQ(m(stC190), Cents(e.vST + e.vFCPST));
+        EXPECT_DOUBLE_EQ(m(naoTributadaC190), c.naoTributada);
     }
 }
 
