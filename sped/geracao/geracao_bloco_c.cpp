@@ -2,6 +2,7 @@
 
 #include "app/util_conversores.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "platform/db/connection.h"
 #include "sped/efd/efd_bloco_c.h"
 #include "sped/efd/efd_sped_fiscal.h"
@@ -340,7 +341,9 @@ void preencherC350(TBloco_C& C, DataSet& q)
         r.SUB_SER = texto(q, "SUB_SER");
         r.NUM_DOC = aparado(q, "NUM_DOC");
         r.DT_DOC = data(q, "DT_DOC");
-        r.CNPJ_CPF = texto(q, "CNPJ_CPF");
+        // The field takes the document without its marks, as 0150 does (stored punctuated; a
+        // CNPJ's capital letters kept).
+        r.CNPJ_CPF = vorq::FiltrarCNPJ(texto(q, "CNPJ_CPF"));
         r.VL_MERC = moeda(q, "VL_MERC");
         r.VL_DOC = moeda(q, "VL_DOC");
         r.VL_DESC = moeda(q, "VL_DESC");

@@ -346,10 +346,17 @@ TEST_F(BlocoCGeracao, NotasDeVendaAoConsumidorPorPerfil)
     EXPECT_EQ(s.RegistroC321.GetItem(0)->VL_ITEM, M::DeDouble(200));
     EXPECT_EQ(sped.Bloco_C().RegistroC001().RegistroC350.Count(), 0);
 
+    // The buyers as the registration screens store them, punctuated: C350 writes the document
+    // without its marks, a CNPJ's letters kept.
+    exec("INSERT INTO clientes_fornecedores_colaboradores (id, tipo_cadastro, tipo_pessoa, nome, empresa, cnpj_cpf) "
+         "VALUES (21, 'cliente', 'Física', 'Consumidor', NULL, '123.456.789-09'), "
+         "(23, 'cliente', 'Jurídica', 'Loja', 'Loja Ltda', '12.ABC.345/01DE-35')");
     TVorqSPEDFiscal perfilA;
     GerarBlocoC(perfilA, marco("A"));
     const auto& vendas = perfilA.Bloco_C().RegistroC001().RegistroC350;
     ASSERT_EQ(vendas.Count(), 2);
+    EXPECT_EQ(vendas.GetItem(0)->CNPJ_CPF, "12345678909");
+    EXPECT_EQ(vendas.GetItem(1)->CNPJ_CPF, "12ABC34501DE35");
     EXPECT_EQ(vendas.GetItem(0)->NUM_DOC, "7");
     EXPECT_EQ(vendas.GetItem(0)->RegistroC370.Count(), 2);
     EXPECT_EQ(vendas.GetItem(0)->RegistroC390.Count(), 1);
