@@ -17,11 +17,7 @@ namespace zel::fiscal {
 namespace {
 
 // A stored CNPJ/CPF column without its marks, in SQL (the parties keep them punctuated).
-QString digitosSql(const char* coluna)
-{
-    return QStringLiteral("REPLACE(REPLACE(REPLACE(REPLACE(TRIM(%1), '.', ''), '-', ''), '/', ''), ' ', '')")
-        .arg(QLatin1String(coluna));
-}
+QString digitosSql(const char* coluna) { return participantes::SqlDocumentoSemMarcas(QLatin1String(coluna)); }
 
 // A CNPJ or CPF without its marks; "#" (matching no party) for none.
 QString digitosOuNada(const QString& s)
@@ -66,14 +62,15 @@ ColunasConhecido colunasConhecido(const TNFe& NFe, const QString& CNPJCPF, int T
                        "AND N.NFE_TPNF = ? AND (%1 = ? OR %2 = ?)) AS numero")
             .arg(digitosSql("P.PRT_CNPJ"), digitosSql("P.PRT_CPF")),
         QStringLiteral("(SELECT PRT_ID FROM PARTICIPANTE WHERE PRT_CNPJ = ? OR PRT_CPF = ? LIMIT 1) AS participante"),
-        QStringLiteral("(SELECT codigo FROM transportadoras WHERE cgccpf = ? ORDER BY codigo LIMIT 1) AS transportadora"),
+        QStringLiteral("(SELECT codigo FROM transportadoras WHERE %1 = ? ORDER BY codigo LIMIT 1) AS transportadora")
+            .arg(digitosSql("cgccpf")),
         QStringLiteral("%1 AS cfop").arg(QLatin1String(kCorrespondencia))};
     ColunasConhecido c;
     c.colunas = colunas;
     const QString chave = NFe.infNFe.ID.size() == 47 ? NFe.infNFe.ID.mid(3, 44) : QString();
     const QString digitos = digitosOuNada(CNPJCPF);
     const QString parte = participantes::FormatarCpfCnpj(CNPJCPF).trimmed();
-    c.transportadora = NFe.Transp.Transporta.CNPJCPF.trimmed();
+    c.transportadora = vorq::FiltrarCNPJ(NFe.Transp.Transporta.CNPJCPF);
     c.cfopUltimo = NFe.Det.Count() > 0 ? CFOPDoItem(NFe.Det[NFe.Det.Count() - 1].Prod.CFOP) : 0;
     c.params = {chave, chave, NFe.Ide.nNF, QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), TipoNF,
                 digitos, digitos, parte, parte,

@@ -77,11 +77,7 @@ QString digitos(const QString& s)
 }
 
 // A stored CNPJ/CPF column without its marks, in SQL (the parties keep them punctuated).
-QString digitosSql(const char* coluna)
-{
-    return QStringLiteral("REPLACE(REPLACE(REPLACE(REPLACE(TRIM(%1), '.', ''), '-', ''), '/', ''), ' ', '')")
-        .arg(QLatin1String(coluna));
-}
+QString digitosSql(const char* coluna) { return participantes::SqlDocumentoSemMarcas(QLatin1String(coluna)); }
 
 int inteiro(const QString& texto, const char* campo)
 {
@@ -742,13 +738,7 @@ void InserirReferenciaNF(const TNFe& NFe, int CodigoNF)
 
 // ------------------------------------------------------------------------------ lookups
 
-int GetPossuiTransportadora(const QString& CNPJCPF)
-{
-    const QVariant v = Query::scalar(QStringLiteral("SELECT codigo FROM transportadoras WHERE cgccpf = :DOC "
-                                                    "ORDER BY codigo LIMIT 1"),
-                                     {{QStringLiteral("DOC"), CNPJCPF.trimmed()}});
-    return v.isValid() ? v.toInt() : -1;
-}
+int GetPossuiTransportadora(const QString& CNPJCPF) { return participantes::TransportadoraDoDocumento(CNPJCPF); }
 
 int GetProdutoFornecedor(const QString& CodigoProdutoFornecedor, int CodigoFornecedor)
 {

@@ -87,6 +87,22 @@ int GetPossuiParticipante(const QString& documento)
     return q.next() ? q.value(0).toInt() : -1;
 }
 
+QString SqlDocumentoSemMarcas(const QString& coluna)
+{
+    return QStringLiteral("REPLACE(REPLACE(REPLACE(REPLACE(TRIM(%1), '.', ''), '-', ''), '/', ''), ' ', '')").arg(coluna);
+}
+
+int TransportadoraDoDocumento(const QString& documento)
+{
+    const QString doc = vorq::FiltrarCNPJ(documento);
+    if (doc.isEmpty())
+        return -1;
+    const QVariant v = Query::scalar(QStringLiteral("SELECT codigo FROM transportadoras WHERE %1 = :DOC ORDER BY codigo LIMIT 1")
+                                         .arg(SqlDocumentoSemMarcas(QStringLiteral("cgccpf"))),
+                                     {{QStringLiteral("DOC"), doc}});
+    return v.isValid() && !v.isNull() ? v.toInt() : -1;
+}
+
 QString NomeParticipante(int id)
 {
     Query q(QStringLiteral("SELECT PRT_NOME FROM PARTICIPANTE WHERE PRT_ID = :PRT_ID"));

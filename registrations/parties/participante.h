@@ -39,6 +39,13 @@ QString FormatarCpfCnpj(const QString& documento);
 // The typing mask of a CPF, or of a CNPJ (whose first twelve places may hold letters).
 QString MascaraDocumento(bool cnpj);
 
+// A stored CNPJ/CPF column without its marks, in SQL: the parties keep them punctuated, a carrier
+// as it was typed; compared with a document without marks (a CNPJ's letters kept).
+QString SqlDocumentoSemMarcas(const QString& coluna);
+// The code of the first carrier whose CNPJ or CPF is the document, stored with or without its
+// marks (bare or punctuated); -1 when none.
+int TransportadoraDoDocumento(const QString& documento);
+
 // PRT_ID of the participant whose CNPJ or CPF is the document (bare or punctuated); -1 when none.
 int GetPossuiParticipante(const QString& documento);
 // PRT_NOME of a participant; empty when there is none.

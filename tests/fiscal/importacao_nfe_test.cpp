@@ -577,9 +577,16 @@ TEST_F(ImportacaoNFeTest, ReferencesFindStoredNotesAndPartiesByDigitsAndGetTheir
 
 TEST_F(ImportacaoNFeTest, LookupsAnswerMinusOneOrFalseWhenNothingMatches)
 {
-    exec("INSERT INTO transportadoras (codigo, nome, cgccpf) VALUES (7, 'Transp', '99888777000166')");
-    EXPECT_EQ(GetPossuiTransportadora("  99888777000166 "), 7);
-    EXPECT_EQ(GetPossuiTransportadora("1"), -1);
+    // A carrier is stored as it was typed, with its marks or without: the note's document finds it
+    // either way, a CNPJ's letters counting.
+    exec("INSERT INTO transportadoras (codigo, nome, cgccpf) VALUES (7, 'Transp', '99888777000166'), "
+         "(8, 'Marcada', '11.222.333/0001-81'), (9, 'Com letras', '12.ABC.345/01DE-35')");
+    const std::pair<const char*, int> transportadoras[] = {
+        {"  99888777000166 ", 7}, {"99.888.777/0001-66", 7}, {"11222333000181", 8},
+        {"12ABC34501DE35", 9},    {"12AAA34501FA35", -1},    {"12345034501035", -1},
+        {"1", -1},                {"", -1}};
+    for (const auto& [documento, codigo] : transportadoras)
+        EXPECT_EQ(GetPossuiTransportadora(documento), codigo) << documento;
     EXPECT_EQ(GetProdutoCodigoInterno("P2"), 2);
     EXPECT_EQ(GetProdutoCodigoInterno("X"), -1);
     EXPECT_EQ(GetCFOPDePara(5102), -1);

@@ -112,10 +112,7 @@ int InserirParticipanteTransportadora(const TTransporta& Transportadora, bool)
         throw;
     }
     descartar(ds);
-    const QVariant v = zel::db::Query::scalar(QStringLiteral("SELECT codigo FROM transportadoras WHERE cgccpf = :DOC "
-                                                             "ORDER BY codigo LIMIT 1"),
-                                              {{QStringLiteral("DOC"), Transportadora.CNPJCPF.trimmed()}});
-    return v.isValid() ? v.toInt() : -1;
+    return TransportadoraDoDocumento(Transportadora.CNPJCPF);
 }
 
 } // namespace participantes
