@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/text/texto.h"
+#include "registrations/parties/participante.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -498,13 +499,5 @@ QString ExtrairDigitos(const QString& texto)
     return r;
 }
 
-QString FormatarCpfCnpj(const QString& texto)
-{
-    const QString d = ExtrairDigitos(texto);
-    if (d.size() == 11)
-        return d.mid(0, 3) + QLatin1Char('.') + d.mid(3, 3) + QLatin1Char('.') + d.mid(6, 3) + QLatin1Char('-') + d.mid(9, 2);
-    if (d.size() == 14)
-        return d.mid(0, 2) + QLatin1Char('.') + d.mid(2, 3) + QLatin1Char('.') + d.mid(5, 3) + QLatin1Char('/') +
-               d.mid(8, 4) + QLatin1Char('-') + d.mid(12, 2);
-    return QString();
-}
+// The party records' one punctuation (a CNPJ's capital letters kept in their places).
+QString FormatarCpfCnpj(const QString& texto) { return participantes::FormatarCpfCnpj(texto); }

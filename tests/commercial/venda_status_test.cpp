@@ -235,6 +235,7 @@ TEST(VendaTextos, CpfCnpjEDescricoes)
     EXPECT_EQ(FormatarCpfCnpj("12345678901"), "123.456.789-01");
     EXPECT_EQ(FormatarCpfCnpj("11.222.333/0001-81"), FormatarCpfCnpj("11222333000181"));
     EXPECT_EQ(FormatarCpfCnpj("11222333000181"), "11.222.333/0001-81");
+    EXPECT_EQ(FormatarCpfCnpj("12ABC34501DE35"), "12.ABC.345/01DE-35");
     EXPECT_EQ(FormatarCpfCnpj("123"), "");
     EXPECT_EQ(ExtrairDigitos(QString::fromUtf8("a1²b2٣3")), "123");
     EXPECT_EQ(TDMManutencaoComercial::DescricaoStatusVenda("F"), "Baixado");
