@@ -982,9 +982,18 @@ void TDMManutencaoFiscal::InserirNotaFiscalItemLote(int CodigoNotaFiscalItem, co
 
 void TDMManutencaoFiscal::InserirMedicamentos(const TProd& Prod, int CodigoItemNF)
 {
+    // From layout 4.00 a batch is a rastro group (number, quantity, dates) and the medicine group
+    // keeps the ANVISA code and the maximum price alone: a med without a batch number makes no
+    // batch row (an empty batch of quantity 0 would be posted to stock in place of the note's).
+    const double precoMaximo = Prod.med.Count() > 0 ? double(Prod.med[0].vPMC) : 0;
+    for (int i = 0; i < Prod.rastro.Count(); ++i) {
+        const TrastroCollectionItem& r = Prod.rastro[i];
+        InserirNotaFiscalItemLote(CodigoItemNF, r.nLote, double(r.qLote), r.dVal, r.dFab, precoMaximo);
+    }
     for (int i = 0; i < Prod.med.Count(); ++i) {
         const TmedCollectionItem& m = Prod.med[i];
-        InserirNotaFiscalItemLote(CodigoItemNF, m.nLote, double(m.qLote), m.dVal, m.dFab, double(m.vPMC));
+        if (!m.nLote.trimmed().isEmpty())
+            InserirNotaFiscalItemLote(CodigoItemNF, m.nLote, double(m.qLote), m.dVal, m.dFab, double(m.vPMC));
     }
 }
 

@@ -123,7 +123,9 @@ public:
     // SilentAbort (the caller rolls back).
     void InserirNotaFiscalItemLote(int CodigoNotaFiscalItem, const QString& Lote, double Quantidade,
                                    const QDateTime& DataVencimento, const QDateTime& DataFabricacao, double Preco);
-    // The medicine entries of an imported item as batch rows, in order.
+    // The batches of an imported item as batch rows, in order: its traced batches (rastro, layout
+    // 4.00), each with the consumer's maximum price of its medicine group, then the medicine
+    // entries that carry a batch (med, up to layout 3.10).
     void InserirMedicamentos(const TProd& Prod, int CodigoItemNF);
 
     // --- financial, packing-list, commission and fiscal-book datasets ------------------------

@@ -167,6 +167,42 @@ TEST_F(NotaFiscalTest, MedicineBatchesKeepMissingDatesAndPriceEmpty)
     EXPECT_LT(linha("L-01", "NFL_ID").toInt(), linha("L-02", "NFL_ID").toInt());
 }
 
+// From layout 4.00 a supplier's batches are its rastro groups, and med keeps the ANVISA code and the
+// maximum price alone: each batch is stored as written, with that price, and a med without a batch
+// makes no batch row (an empty batch of quantity 0 would stand for the item in stock).
+TEST_F(NotaFiscalTest, Layout4BatchesComeFromRastroWithTheMedicinesPrice)
+{
+    nota(1, "A", 2);
+    item(1, 1, 1, 2);
+    item(2, 1, 2, 2);
+    TProd rastreado;
+    auto& a = rastreado.rastro.Add();
+    a.nLote = "LT2501A";
+    a.qLote = 7.5;
+    a.dFab = QDateTime(QDate(2025, 6, 1), QTime(0, 0));
+    a.dVal = QDateTime(QDate(2027, 6, 30), QTime(0, 0));
+    auto& b = rastreado.rastro.Add();
+    b.nLote = "LT2502B";
+    b.qLote = 2.5;
+    b.dFab = QDateTime(QDate(2025, 7, 1), QTime(0, 0));
+    b.dVal = QDateTime(QDate(2027, 7, 31), QTime(0, 0));
+    auto& med = rastreado.med.Add();
+    med.cProdANVISA = "1234567890123";
+    med.vPMC = 42.35;
+    DMManutencaoFiscal().InserirMedicamentos(rastreado, 1);
+    TProd semLote;
+    semLote.med.Add().cProdANVISA = "1234567890123";
+    semLote.med[0].vPMC = 10;
+    DMManutencaoFiscal().InserirMedicamentos(semLote, 2);
+
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT_WS('|', NFL_LOTE, NFL_QUANTIDADE, DATE(NFL_DATA_FABRICACAO), "
+                     "DATE(NFL_DATA_VENCIMENTO), NFL_PRECO_MAXIMO) ORDER BY NFL_ID SEPARATOR ' / ') "
+                     "FROM NOTA_FISCAL_LOTE WHERE NFL_NFI_ID = 1")
+                  .toString(),
+              "LT2501A|7.5|2025-06-01|2027-06-30|42.3500 / LT2502B|2.5|2025-07-01|2027-07-31|42.3500");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_LOTE WHERE NFL_NFI_ID = 2").toInt(), 0);
+}
+
 TEST_F(NotaFiscalTest, AFailedBatchInsertWarnsAndStops)
 {
     COMO_ADMINISTRADOR("DROP TABLE NOTA_FISCAL_LOTE");
