@@ -22,11 +22,14 @@ QString pessoa(const QString& documento)
     return documento.trimmed().size() == 11 ? QStringLiteral("Física") : QStringLiteral("Jurídica");
 }
 
-void endereco(DataSet& ds, int n, const QString& xLgr, const QString& nro, const QString& xBairro, int cMun,
-              int cPais)
+void endereco(DataSet& ds, int n, const QString& xLgr, const QString& nro, const QString& xCpl, const QString& xBairro,
+              int cMun, int cPais)
 {
     const QString s = QString::number(n);
     ds.setValue(QStringLiteral("endereco") + s, xLgr);
+    // The complement as written (the participant's record in the fiscal files reads it).
+    if (!xCpl.isEmpty())
+        ds.setValue(QStringLiteral("complemento") + s, xCpl);
     if (n == 3) {
         // numero3 is a number column: a text such as "S/N" stays for the user to fill.
         bool ok = false;
@@ -96,7 +99,7 @@ void PrepararFornecedor(DataSet& ds, const TEmit& Emit)
     ds.setValue(QStringLiteral("PRT_IM"), Emit.IM);
     ds.setValue(QStringLiteral("telefone1"), e.fone);
     ds.setValue(QStringLiteral("cep1"), CepDocumento(e.CEP));
-    endereco(ds, 1, e.xLgr, e.nro, e.xBairro, e.cMun, e.cPais);
+    endereco(ds, 1, e.xLgr, e.nro, e.xCpl, e.xBairro, e.cMun, e.cPais);
     ds.setValue(QStringLiteral("end_nfe"), EnderecoSelecionado(1));
 }
 
@@ -117,14 +120,14 @@ void PrepararCliente(DataSet& ds, const TDest& Dest, const TRetirada& Retirada, 
     ds.setValue(QStringLiteral("cep1"), CepDocumento(e.CEP));
     ds.setValue(QStringLiteral("PRT_INDICADO_IE"), TUtil::GetToIndicadorIE(Dest.indIEDest));
     ds.setValue(QStringLiteral("suframa"), Dest.ISUF);
-    endereco(ds, 1, e.xLgr, e.nro, e.xBairro, e.cMun, e.cPais);
+    endereco(ds, 1, e.xLgr, e.nro, e.xCpl, e.xBairro, e.cMun, e.cPais);
     ds.setValue(QStringLiteral("end_nfe"), EnderecoSelecionado(1));
     if (!Retirada.CNPJCPF.isEmpty()) {
-        endereco(ds, 2, Retirada.xLgr, Retirada.nro, Retirada.xBairro, Retirada.cMun, 1058);
+        endereco(ds, 2, Retirada.xLgr, Retirada.nro, Retirada.xCpl, Retirada.xBairro, Retirada.cMun, 1058);
         ds.setValue(QStringLiteral("end_cobranca"), EnderecoSelecionado(2));
     }
     if (!Entrega.CNPJCPF.isEmpty()) {
-        endereco(ds, 3, Entrega.xLgr, Entrega.nro, Entrega.xBairro, Entrega.cMun, 1058);
+        endereco(ds, 3, Entrega.xLgr, Entrega.nro, Entrega.xCpl, Entrega.xBairro, Entrega.cMun, 1058);
         ds.setValue(QStringLiteral("end_correio"), EnderecoSelecionado(3));
     }
 }

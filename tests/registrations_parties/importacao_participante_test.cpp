@@ -42,6 +42,7 @@ protected:
         e.IE = "ISENTO";
         e.EnderEmit.xLgr = "Rua das Flores";
         e.EnderEmit.nro = "12";
+        e.EnderEmit.xCpl = "Sala 3, fundos";
         e.EnderEmit.xBairro = "Centro";
         e.EnderEmit.cMun = 3550308;
         e.EnderEmit.CEP = 1310100;   // 01310-100
@@ -89,6 +90,9 @@ TEST_F(ImportacaoParticipanteTest, ASupplierWithACpfOpensPrefilledAsAPersonKeepi
                     {{"ID", id}})
                   .toString(),
               "fornecedor|Física|123.456.789-09|01310100|Ativo|Endereço 1");
+    // The address's complement as the note writes it, where the fiscal files read it (0150's COMPL).
+    EXPECT_EQ(valor("SELECT PRT_COMPLEMENTO FROM PARTICIPANTE WHERE PRT_ID = :ID", {{"ID", id}}).toString(),
+              "Sala 3, fundos");
 }
 
 // A supplier's "Indicador da IE" from the IE its note gives, as the recipient's indicator means it.
@@ -147,12 +151,14 @@ TEST_F(ImportacaoParticipanteTest, ACustomerGetsTheDeliveryPlaceAndANonNumericDe
     d.Email = "compras@cliente.com.br";
     d.indIEDest = inIsento;
     d.EnderDest.xLgr = "Av. Central";
+    d.EnderDest.xCpl = "Bloco B";
     d.EnderDest.cMun = 9999998;   // not in the catalogue
     d.EnderDest.cPais = 1058;
     TEntrega entrega;
     entrega.CNPJCPF = "11222333000181";
     entrega.xLgr = "Galpão 3";
     entrega.nro = "S/N";
+    entrega.xCpl = "Doca 2";
     entrega.cMun = 3509502;
     zel::db::DataSet& ds = *DM_Participantes().CDS_Clientes;
     ds.open();
@@ -165,6 +171,9 @@ TEST_F(ImportacaoParticipanteTest, ACustomerGetsTheDeliveryPlaceAndANonNumericDe
     EXPECT_EQ(ds.value("id_pais1").toInt(), 1);
     EXPECT_TRUE(ds.value("endereco2").isNull());
     EXPECT_EQ(ds.value("endereco3").toString(), "Galpão 3");
+    EXPECT_EQ(ds.value("complemento1").toString(), "Bloco B");
+    EXPECT_EQ(ds.value("complemento3").toString(), "Doca 2");
+    EXPECT_TRUE(ds.value("complemento2").isNull());
     EXPECT_TRUE(ds.value("numero3").isNull());
     EXPECT_EQ(ds.value("id_cidade3").toInt(), 2);
     EXPECT_EQ(ds.value("end_correio").toString(), "Endereço 3");
