@@ -288,9 +288,11 @@ VORQ_PAR(CstIpi, TdcCstIpi,
                "99"})
 VORQ_PAR(CstPis, TdcCstPis, VORQ_CST_PIS_COFINS)
 VORQ_PAR(CstCofins, TdcCstCofins, VORQ_CST_PIS_COFINS)
+// 4: a micro-entrepreneur (MEI) under the Simples Nacional, whose notes carry the Simples'
+// situation codes (CSOSN): read as the Simples Nacional, written "1" (a value's last code).
 VORQ_PAR(CRT, TdcCRT,
-         (Tabela{{"", crtRegimeNormal}, {"1", crtSimplesNacional}, {"2", crtSimplesExcessoReceita},
-                 {"3", crtRegimeNormal}}))
+         (Tabela{{"", crtRegimeNormal}, {"4", crtSimplesNacional}, {"1", crtSimplesNacional},
+                 {"2", crtSimplesExcessoReceita}, {"3", crtRegimeNormal}}))
 VORQ_PAR(ISSQNcSitTrib, TdcISSQNcSitTrib, sequencia({"", "N", "R", "S", "I"}))
 VORQ_PAR(IndISS, TdcindISS, sequencia({"1", "2", "3", "4", "5", "6", "7"}))
 VORQ_PAR(IndIncentivo, TdcindIncentivo, sequencia({"1", "2"}))

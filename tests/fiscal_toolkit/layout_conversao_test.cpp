@@ -122,7 +122,10 @@ TEST(LayoutConversao, TablesWithSharedCodesAndSpecialFirstRows)
     EXPECT_EQ(CRTParaStr(crtRegimeNormal), "3");
     EXPECT_EQ(StrParaCRT(ok, ""), crtRegimeNormal);
     EXPECT_TRUE(ok);
-    EXPECT_EQ(StrParaCRT(ok, "4"), crtRegimeNormal);
+    EXPECT_EQ(StrParaCRT(ok, "4"), crtSimplesNacional); // MEI, under the Simples Nacional
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(CRTParaStr(crtSimplesNacional), "1");
+    EXPECT_EQ(StrParaCRT(ok, "5"), crtRegimeNormal);
     EXPECT_FALSE(ok);
     EXPECT_EQ(StrParaCRT(ok, "1"), crtSimplesNacional);
     EXPECT_EQ(StrParaRegTribISSQN(ok, "0"), RTISSNenhum);

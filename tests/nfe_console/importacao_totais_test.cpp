@@ -491,4 +491,39 @@ TEST_F(ImportacaoTotaisTest, NotaAlteradaDepoisDaImportacaoPassaAosItens)
     EXPECT_DOUBLE_EQ(total(), 80);
 }
 
+// A micro-entrepreneur's note (CRT 4, in the layout since 2025) carries the Simples Nacional's
+// situation codes: its items are booked under the Simples Nacional with the CSOSN written, and the
+// EFD's C190 shows that code (not the origin of an empty CST).
+TEST_F(ImportacaoTotaisTest, NotaDeMicroempreendedorLancadaNoSimplesNacional)
+{
+    Caso c{"MEI",
+           [](TNFe& d) {
+               d.Emit.CRT = crtSimplesNacional;
+               TICMS& m = d.Det[0].Imposto.ICMS;
+               m = TICMS();
+               m.orig = oeNacional;
+               m.CSOSN = csosn102;
+           },
+           {.vProd = 100, .vNF = 100},
+           [](QByteArray xml) { return xml.replace("<CRT>1</CRT>", "<CRT>4</CRT>"); }};
+    const QByteArray escrita = nota(961, c);
+    ASSERT_TRUE(escrita.contains("<CRT>4</CRT>") && escrita.contains("<CSOSN>102</CSOSN>"));
+    const zeltest::NotaAutorizada a = zeltest::AutorizadaPeloFornecedor(escrita);
+    arquivoEscolhido = dir->file(a.chave + "-nfe.xml");
+    gravar(arquivoEscolhido, a.xml);
+    dialogs.answer(zel::ui::BtnYes);
+    form->btnImportacao->click();
+    const int id = scalar("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NNF = '000000961'").toInt();
+    ASSERT_GT(id, 0) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT CONCAT_WS('|', NFI_CRT, NFI_ICMS_CSOSN, COALESCE(NFI_ICMS_CST, '-')) FROM NOTA_FISCAL_ITEM "
+                     "WHERE NFI_NFE_ID = :I",
+                     {{"I", id}})
+                  .toString(),
+              "1|102|-");
+    exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F' WHERE NFE_ID = :I", {{"I", id}});
+    auto c190 = DMPesquisaFiscal().GetSpedNFeC190(id);
+    ASSERT_EQ(c190->recordCount(), 1);
+    EXPECT_EQ(c190->value("CST").toString(), "102");
+}
+
 } // namespace importacao_totais
