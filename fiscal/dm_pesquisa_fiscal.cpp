@@ -782,7 +782,8 @@ QString sqlAgrupamento(const QString& condicao)
                           "GROUP BY %1, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) ORDER BY CST_ICMS, CFOP, ALIQ_ICMS")
         .arg(txt(kSituacao), valorOperacao(), somaItem("NFI_ICMS_VBC", "VL_BC_ICMS"),
              somaItem("NFI_ICMS_VICMS", "VL_ICMS"), somaItem("NFI_ICMS_VBCST", "VL_BC_ICMS_ST"),
-             somaItem("NFI_ICMS_VICMSST", "VL_ICMS_ST"), condicao, sqlBaseNaoTributada(QStringLiteral("COALESCE(I.NFI_ICMS_VBC, 0)")));
+             somaItem("NFI_ICMS_VICMSST", "VL_ICMS_ST"), condicao,
+             sqlBaseNaoTributada(QStringLiteral("COALESCE(I.NFI_ICMS_VBC, 0)")));
 }
 
 // Model-02 exit notes of one day, series and sub-series (empty series match empty or none).

@@ -97,9 +97,9 @@ int TransportadoraDoDocumento(const QString& documento)
     const QString doc = vorq::FiltrarCNPJ(documento);
     if (doc.isEmpty())
         return -1;
-    const QVariant v = Query::scalar(QStringLiteral("SELECT codigo FROM transportadoras WHERE %1 = :DOC ORDER BY codigo LIMIT 1")
-                                         .arg(SqlDocumentoSemMarcas(QStringLiteral("cgccpf"))),
-                                     {{QStringLiteral("DOC"), doc}});
+    const QString sql = QStringLiteral("SELECT codigo FROM transportadoras WHERE %1 = :DOC ORDER BY codigo LIMIT 1")
+                            .arg(SqlDocumentoSemMarcas(QStringLiteral("cgccpf")));
+    const QVariant v = Query::scalar(sql, {{QStringLiteral("DOC"), doc}});
     return v.isValid() && !v.isNull() ? v.toInt() : -1;
 }
 
