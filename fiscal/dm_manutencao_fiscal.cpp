@@ -298,6 +298,43 @@ const std::vector<ColunaTexto>& TextosNotaFiscalItem()
     return t;
 }
 
+// The import declaration's texts (NOTA_FISCAL_DI, and NOTA_FISCAL_ADICAO's manufacturer): nDI takes
+// the 15 characters of a DUImp number as well as the 12 of a DI's.
+const std::vector<ColunaTexto>& TextosNotaFiscalDI()
+{
+    static const std::vector<ColunaTexto> t = {
+            {"NFD_NDI", "nDI", 15}, {"NFD_XLOCDESEMB", "xLocDesemb", 60}, {"NFD_UFDESEMB", "UFDesemb", 2},
+            {"NFD_CNPJ", "CNPJ do adquirente", 20}, {"NFD_UFTERCEIRO", "UFTerceiro", 10},
+            {"NFD_CRIADO_POR", nullptr, 20}, {"NFD_ALTERADO_POR", nullptr, 20},
+            {"NFA_CFABRICANTE", "cFabricante", 60}, {"NFA_CRIADO_POR", nullptr, 20},
+            {"NFA_ALTERADO_POR", nullptr, 20}};
+    return t;
+}
+
+// Refuses a text longer than its column, naming the note's field (the column's own name for the
+// program's columns), its item when it has one, and the limit. Counted in characters, as the column
+// counts them (a pair of surrogates is one).
+void conferirTexto(const ColunaTexto& t, const QVariant& valor, const QVariant& item)
+{
+    if (valor.isNull() || valor.typeId() != QMetaType::QString)
+        return;
+    const QString texto = valor.toString();
+    if (texto.size() <= t.limite)
+        return;
+    const qsizetype caracteres =
+        texto.size() - std::count_if(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLowSurrogate(); });
+    if (caracteres <= t.limite)
+        return;
+    const QString campo = t.campo ? QString::fromUtf8(t.campo) : QString::fromLatin1(t.coluna);
+    const QString doItem =
+        item.isValid() && !item.isNull() ? QStringLiteral(" do item %1").arg(item.toString()) : QString();
+    throw std::runtime_error(QStringLiteral("O campo %1%2 tem %3 caracteres, acima do limite de %4 caracteres.")
+                                 .arg(campo, doItem)
+                                 .arg(caracteres)
+                                 .arg(t.limite)
+                                 .toStdString());
+}
+
 // The insert of one table binding every column of its list: the statement and each column's place
 // made once, so a row costs one look-up per value given instead of a case-blind scan of the list.
 class Insercao {
@@ -385,31 +422,10 @@ private:
     // in its own words, naming the column only).
     void conferirTextos(const QVariantList& params) const
     {
-        for (int i = 0; i < colunas_; ++i) {
-            const ColunaTexto* t = textos_[size_t(i)];
-            if (!t || params[i].isNull() || params[i].typeId() != QMetaType::QString)
-                continue;
-            const QString texto = params[i].toString();
-            if (texto.size() <= t->limite)
-                continue;
-            // characters, as the column counts them (a pair of surrogates is one)
-            const qsizetype caracteres = texto.size() - std::count_if(texto.cbegin(), texto.cend(), [](QChar c) {
-                                             return c.isLowSurrogate();
-                                         });
-            if (caracteres <= t->limite)
-                continue;
-            const QString campo = t->campo ? QString::fromUtf8(t->campo) : QString::fromLatin1(t->coluna);
-            const auto item = posicao_.constFind(QStringLiteral("NFI_NITEM"));
-            const QString doItem = item != posicao_.cend() && params[*item].isValid() && !params[*item].isNull()
-                                       ? QStringLiteral(" do item %1").arg(params[*item].toString())
-                                       : QString();
-            throw std::runtime_error(QStringLiteral("O campo %1%2 tem %3 caracteres, acima do limite de %4 "
-                                                    "caracteres.")
-                                         .arg(campo, doItem)
-                                         .arg(caracteres)
-                                         .arg(t->limite)
-                                         .toStdString());
-        }
+        const auto item = posicao_.constFind(QStringLiteral("NFI_NITEM"));
+        for (int i = 0; i < colunas_; ++i)
+            if (const ColunaTexto* t = textos_[size_t(i)])
+                conferirTexto(*t, params[i], item != posicao_.cend() ? params[*item] : QVariant());
     }
 
     QString tabela_, sql_;
@@ -828,6 +844,21 @@ QHash<QString, int> zel::fiscal::TamanhosTextosNotaFiscal(bool Itens)
     for (const ColunaTexto& t : Itens ? TextosNotaFiscalItem() : TextosNotaFiscal())
         r.insert(QString::fromLatin1(t.coluna), t.limite);
     return r;
+}
+
+QHash<QString, int> zel::fiscal::TamanhosTextosDI()
+{
+    QHash<QString, int> r;
+    for (const ColunaTexto& t : TextosNotaFiscalDI())
+        r.insert(QString::fromLatin1(t.coluna), t.limite);
+    return r;
+}
+
+void zel::fiscal::ConferirTextosDI(const QVariantMap& Valores, int Item)
+{
+    for (const ColunaTexto& t : TextosNotaFiscalDI())
+        if (const auto v = Valores.constFind(QLatin1String(t.coluna)); v != Valores.cend())
+            conferirTexto(t, *v, Item);
 }
 
 void TDMManutencaoFiscal::sqlNotaFiscalInserir(const QVariantMap& p, Connection& c)

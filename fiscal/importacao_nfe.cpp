@@ -8,6 +8,7 @@
 #include "registrations/parties/participante.h"
 #include "fiscal/escrita_nf.h"
 #include "fiscal/item_padrao.h"
+#include "fiscal/tamanhos_textos_nota.h"
 #include "fiscal/totais_documento.h"
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
@@ -604,6 +605,7 @@ void InserirDIAdicao(const TProd& Prod, int CodigoItemNF)
         if (TUtil::IsNumeric(di.cExportador.trimmed()))
             v.insert(QStringLiteral("NFD_CEXPORTADOR_PRT_ID"), di.cExportador.trimmed().toInt());
         auditoria(v, "NFD");
+        ConferirTextosDI(v, Prod.nItem);
         inserir("NOTA_FISCAL_DI", v, c);
         for (int a = 0; a < di.adi.Count(); ++a) {
             const TAdiCollectionItem& adi = di.adi[a];
@@ -614,6 +616,7 @@ void InserirDIAdicao(const TProd& Prod, int CodigoItemNF)
                            {QStringLiteral("NFA_CFABRICANTE"), adi.cFabricante},
                            {QStringLiteral("NFA_VDESCDI"), adi.vDescDI}};
             auditoria(va, "NFA");
+            ConferirTextosDI(va, Prod.nItem);
             inserir("NOTA_FISCAL_ADICAO", va, c);
         }
     }

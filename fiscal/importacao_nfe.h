@@ -36,6 +36,8 @@ void InserirNFLacre(int CodigoNF, const QString& Lacre, bool Transacao);
 void InserirProcesso(const TInfAdic& InfAdic, int CodigoNF);
 void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF,
                     const CFOPsDoDocumento* CFOPs = nullptr);
+// A declaration's or addition's text longer than its column is refused naming the field and the item
+// (see tamanhos_textos_nota.h).
 void InserirDIAdicao(const TProd& Prod, int CodigoItemNF);
 void InserirExportacao(const TProd& Prod, int CodigoItemNF);
 void InserirReferenciaNF(const TNFe& NFe, int CodigoNF);

@@ -4,12 +4,18 @@
 #include "registrations/parties/participante.h"
 #include "platform/db/dataset.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 using zel::db::DataSet;
 using zel::db::Query;
 
 namespace participantes {
 
 namespace {
+
+const char kEmitente[] = "do emitente";
+const char kDestinatario[] = "do destinatário";
 
 int idDe(const QString& sql, const QVariantMap& p)
 {
@@ -22,14 +28,31 @@ QString pessoa(const QString& documento)
     return documento.trimmed().size() == 11 ? QStringLiteral("Física") : QStringLiteral("Jurídica");
 }
 
+// A text of the note put in its column whole, or refused naming the note's field and group: the
+// dialog's box holds no more than the column and would cut the rest unseen when saved.
+void texto(DataSet& ds, const QString& coluna, const QString& valor, const char* campo, const char* grupo)
+{
+    const zel::db::Field* f = ds.findField(coluna);
+    // characters, as the column counts them (a pair of surrogates is one)
+    const qsizetype caracteres =
+        valor.size() - std::count_if(valor.cbegin(), valor.cend(), [](QChar c) { return c.isLowSurrogate(); });
+    if (f && f->size() > 0 && caracteres > f->size())
+        throw std::runtime_error(QStringLiteral("O campo %1 %2 tem %3 caracteres, acima do limite de %4 caracteres.")
+                                     .arg(QLatin1String(campo), QString::fromUtf8(grupo))
+                                     .arg(caracteres)
+                                     .arg(f->size())
+                                     .toStdString());
+    ds.setValue(coluna, valor);
+}
+
 void endereco(DataSet& ds, int n, const QString& xLgr, const QString& nro, const QString& xCpl, const QString& xBairro,
-              int cMun, int cPais)
+              int cMun, int cPais, const char* grupo)
 {
     const QString s = QString::number(n);
-    ds.setValue(QStringLiteral("endereco") + s, xLgr);
+    texto(ds, QStringLiteral("endereco") + s, xLgr, "xLgr", grupo);
     // The complement as written (the participant's record in the fiscal files reads it).
     if (!xCpl.isEmpty())
-        ds.setValue(QStringLiteral("complemento") + s, xCpl);
+        texto(ds, QStringLiteral("complemento") + s, xCpl, "xCpl", grupo);
     if (n == 3) {
         // numero3 is a number column: a text such as "S/N" stays for the user to fill.
         bool ok = false;
@@ -37,9 +60,9 @@ void endereco(DataSet& ds, int n, const QString& xLgr, const QString& nro, const
         if (ok)
             ds.setValue(QStringLiteral("numero3"), v);
     } else {
-        ds.setValue(QStringLiteral("numero") + s, nro);
+        texto(ds, QStringLiteral("numero") + s, nro, "nro", grupo);
     }
-    ds.setValue(QStringLiteral("bairro") + s, xBairro);
+    texto(ds, QStringLiteral("bairro") + s, xBairro, "xBairro", grupo);
     const int cidade = GetCidade(QString::number(cMun).trimmed());
     if (cidade > 0)
         ds.setValue(QStringLiteral("id_cidade") + s, cidade);
@@ -88,18 +111,19 @@ void PrepararFornecedor(DataSet& ds, const TEmit& Emit)
     const TenderEmit& e = Emit.EnderEmit;
     ds.setValue(QStringLiteral("situacao"), QStringLiteral("Ativo"));
     ds.setValue(QStringLiteral("tipo_cadastro"), QStringLiteral("fornecedor"));
-    ds.setValue(QStringLiteral("cnpj_cpf"), FormatarCpfCnpj(Emit.CNPJCPF));
+    texto(ds, QStringLiteral("cnpj_cpf"), FormatarCpfCnpj(Emit.CNPJCPF), "CNPJ/CPF", kEmitente);
     ds.setValue(QStringLiteral("tipo_pessoa"), pessoa(Emit.CNPJCPF));
-    ds.setValue(QStringLiteral("rg_inscestadual"), Emit.IE);
+    texto(ds, QStringLiteral("rg_inscestadual"), Emit.IE, "IE", kEmitente);
     ds.setValue(QStringLiteral("PRT_INDICADO_IE"), IndicadorIEDoDocumento(Emit.IE));
     // "nome" is the trade name ("Nome Fantasia"), "empresa" the legal name ("Razão Social"): the
     // note's xNome is the legal name, and a note without xFant gives the legal name for both.
-    ds.setValue(QStringLiteral("nome"), Emit.xFant.trimmed().isEmpty() ? Emit.xNome : Emit.xFant);
-    ds.setValue(QStringLiteral("empresa"), Emit.xNome);
-    ds.setValue(QStringLiteral("PRT_IM"), Emit.IM);
-    ds.setValue(QStringLiteral("telefone1"), e.fone);
+    const bool semFantasia = Emit.xFant.trimmed().isEmpty();
+    texto(ds, QStringLiteral("nome"), semFantasia ? Emit.xNome : Emit.xFant, semFantasia ? "xNome" : "xFant", kEmitente);
+    texto(ds, QStringLiteral("empresa"), Emit.xNome, "xNome", kEmitente);
+    texto(ds, QStringLiteral("PRT_IM"), Emit.IM, "IM", kEmitente);
+    texto(ds, QStringLiteral("telefone1"), e.fone, "fone", kEmitente);
     ds.setValue(QStringLiteral("cep1"), CepDocumento(e.CEP));
-    endereco(ds, 1, e.xLgr, e.nro, e.xCpl, e.xBairro, e.cMun, e.cPais);
+    endereco(ds, 1, e.xLgr, e.nro, e.xCpl, e.xBairro, e.cMun, e.cPais, kEmitente);
     ds.setValue(QStringLiteral("end_nfe"), EnderecoSelecionado(1));
 }
 
@@ -107,39 +131,42 @@ void PrepararCliente(DataSet& ds, const TDest& Dest, const TRetirada& Retirada, 
 {
     const TenderDest& e = Dest.EnderDest;
     ds.setValue(QStringLiteral("situacao"), QStringLiteral("Ativo"));
-    ds.setValue(QStringLiteral("cnpj_cpf"), FormatarCpfCnpj(Dest.CNPJCPF));
+    texto(ds, QStringLiteral("cnpj_cpf"), FormatarCpfCnpj(Dest.CNPJCPF), "CNPJ/CPF", kDestinatario);
     ds.setValue(QStringLiteral("tipo_cadastro"), QStringLiteral("cliente"));
     ds.setValue(QStringLiteral("tipo_pessoa"), pessoa(Dest.CNPJCPF));
-    ds.setValue(QStringLiteral("rg_inscestadual"), Dest.IE);
+    texto(ds, QStringLiteral("rg_inscestadual"), Dest.IE, "IE", kDestinatario);
     // The recipient group carries the legal name only: it is the trade name too.
-    ds.setValue(QStringLiteral("nome"), Dest.xNome);
-    ds.setValue(QStringLiteral("empresa"), Dest.xNome);
-    ds.setValue(QStringLiteral("PRT_IM"), Dest.IM);
-    ds.setValue(QStringLiteral("email1"), Dest.Email);
-    ds.setValue(QStringLiteral("telefone1"), e.fone);
+    texto(ds, QStringLiteral("nome"), Dest.xNome, "xNome", kDestinatario);
+    texto(ds, QStringLiteral("empresa"), Dest.xNome, "xNome", kDestinatario);
+    texto(ds, QStringLiteral("PRT_IM"), Dest.IM, "IM", kDestinatario);
+    texto(ds, QStringLiteral("email1"), Dest.Email, "email", kDestinatario);
+    texto(ds, QStringLiteral("telefone1"), e.fone, "fone", kDestinatario);
     ds.setValue(QStringLiteral("cep1"), CepDocumento(e.CEP));
     ds.setValue(QStringLiteral("PRT_INDICADO_IE"), TUtil::GetToIndicadorIE(Dest.indIEDest));
-    ds.setValue(QStringLiteral("suframa"), Dest.ISUF);
-    endereco(ds, 1, e.xLgr, e.nro, e.xCpl, e.xBairro, e.cMun, e.cPais);
+    texto(ds, QStringLiteral("suframa"), Dest.ISUF, "ISUF", kDestinatario);
+    endereco(ds, 1, e.xLgr, e.nro, e.xCpl, e.xBairro, e.cMun, e.cPais, kDestinatario);
     ds.setValue(QStringLiteral("end_nfe"), EnderecoSelecionado(1));
     if (!Retirada.CNPJCPF.isEmpty()) {
-        endereco(ds, 2, Retirada.xLgr, Retirada.nro, Retirada.xCpl, Retirada.xBairro, Retirada.cMun, 1058);
+        endereco(ds, 2, Retirada.xLgr, Retirada.nro, Retirada.xCpl, Retirada.xBairro, Retirada.cMun, 1058,
+                 "do local de retirada");
         ds.setValue(QStringLiteral("end_cobranca"), EnderecoSelecionado(2));
     }
     if (!Entrega.CNPJCPF.isEmpty()) {
-        endereco(ds, 3, Entrega.xLgr, Entrega.nro, Entrega.xCpl, Entrega.xBairro, Entrega.cMun, 1058);
+        endereco(ds, 3, Entrega.xLgr, Entrega.nro, Entrega.xCpl, Entrega.xBairro, Entrega.cMun, 1058,
+                 "do local de entrega");
         ds.setValue(QStringLiteral("end_correio"), EnderecoSelecionado(3));
     }
 }
 
 void PrepararTransportadora(DataSet& ds, const TTransporta& t)
 {
-    ds.setValue(QStringLiteral("cgccpf"), t.CNPJCPF);
+    const char* grupo = "do transportador";
+    texto(ds, QStringLiteral("cgccpf"), t.CNPJCPF, "CNPJ/CPF", grupo);
     ds.setValue(QStringLiteral("tipo_pessoa"), pessoa(t.CNPJCPF));
-    ds.setValue(QStringLiteral("insc_estadual"), t.IE);
-    ds.setValue(QStringLiteral("razaosocial"), t.xNome);
-    ds.setValue(QStringLiteral("nome"), t.xNome);
-    ds.setValue(QStringLiteral("endereco"), t.xEnder);
+    texto(ds, QStringLiteral("insc_estadual"), t.IE, "IE", grupo);
+    texto(ds, QStringLiteral("razaosocial"), t.xNome, "xNome", grupo);
+    texto(ds, QStringLiteral("nome"), t.xNome, "xNome", grupo);
+    texto(ds, QStringLiteral("endereco"), t.xEnder, "xEnder", grupo);
     const int cidade = GetCodigoCidade(t.xMun, t.UF);
     if (cidade > 0)
         ds.setValue(QStringLiteral("id_municipio"), cidade);

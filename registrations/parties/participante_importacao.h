@@ -29,7 +29,9 @@ QString CepDocumento(int CEP);
 // taxpayer), as the recipient's indicator means.
 int IndicadorIEDoDocumento(const QString& IE);
 
-// Fill the row being appended (ds in insert).
+// Fill the row being appended (ds in insert). A text of the document longer than its column is
+// refused (std::runtime_error "O campo nro do emitente tem 61 caracteres, acima do limite de 60
+// caracteres."), never cut.
 // A supplier from the issuer: "Física" for an 11-digit document, else "Jurídica"; address 1; the
 // legal name (xNome) as "empresa", the trade name (xFant, else xNome) as "nome"; the IE indicator
 // from the IE.

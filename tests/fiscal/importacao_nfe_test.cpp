@@ -955,6 +955,66 @@ TEST_F(ImportacaoNFeTest, TheTextSizesHeldBeforeTheDatabaseAreTheSchemas)
         EXPECT_EQ(escritas, tamanhos.size());
         EXPECT_GT(escritas, 20);
     }
+    // The import declaration's and its additions' rows.
+    const QHash<QString, int> di = TamanhosTextosDI();
+    for (auto it = di.cbegin(); it != di.cend(); ++it)
+        EXPECT_EQ(scalar("SELECT CHARACTER_MAXIMUM_LENGTH FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                         "AND LOWER(TABLE_NAME) = :T AND UPPER(COLUMN_NAME) = :C",
+                         {{"T", it.key().startsWith("NFD_") ? "nota_fiscal_di" : "nota_fiscal_adicao"}, {"C", it.key()}})
+                      .toInt(),
+                  it.value())
+            << it.key().toStdString();
+}
+
+// An item's import declaration: a DI's number (12) and a DUImp's (15) are stored whole; a longer
+// text is refused naming the field and the item, and nothing of the run is stored.
+TEST_F(ImportacaoRunTest, AnImportDeclarationsTextsAreStoredWholeOrRefusedByName)
+{
+    const struct {
+        const char* nome;
+        QString nDI, cFabricante;
+        QString erro; // empty: stored
+    } casos[] = {
+        {"DI de 12", "260123456789", "FAB-1", {}},
+        {"DUImp de 15", "26BR00000123456", QString(60, u'F'), {}},
+        {"nDI de 16", "26BR000001234567", "FAB-1",
+         "O campo nDI do item 2 tem 16 caracteres, acima do limite de 15 caracteres."},
+        {"cFabricante de 61", "260123456789", QString(61, u'F'),
+         "O campo cFabricante do item 2 tem 61 caracteres, acima do limite de 60 caracteres."},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        exec("DELETE FROM NOTA_FISCAL_ADICAO");
+        exec("DELETE FROM NOTA_FISCAL_DI");
+        exec("DELETE FROM NOTA_FISCAL_ITEM");
+        exec("DELETE FROM NOTA_FISCAL");
+        TNFe n = documentoFornecedor(1236);
+        n.infNFe.ID = "NFe35260411222333000181550010000012361000012340";
+        auto& di = n.Det[1].Prod.DI.Add();
+        di.nDi = c.nDI;
+        di.dDi = QDateTime(QDate(2026, 3, 1), QTime());
+        di.xLocDesemb = "Santos";
+        di.UFDesemb = "SP";
+        auto& adi = di.adi.Add();
+        adi.nAdicao = 1;
+        adi.cFabricante = c.cFabricante;
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        const QStringList numeros = ImportarNFe({n}, telas());
+        if (!c.erro.isEmpty()) {
+            EXPECT_TRUE(numeros.isEmpty());
+            EXPECT_EQ(dialogs.lastText().toStdString(),
+                      ("Não foi possível inserir a Nota Fiscal. Motivo: " + c.erro).toStdString());
+            for (const char* t : {"NOTA_FISCAL", "NOTA_FISCAL_ITEM", "NOTA_FISCAL_DI", "NOTA_FISCAL_ADICAO"})
+                EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(t))).toInt(), 0) << t;
+            continue;
+        }
+        EXPECT_EQ(numeros, QStringList({"1236"})) << dialogs.lastText().toStdString();
+        EXPECT_EQ(texto("SELECT CONCAT_WS('|', D.NFD_NDI, A.NFA_CFABRICANTE) FROM NOTA_FISCAL_DI D "
+                        "JOIN NOTA_FISCAL_ADICAO A ON A.NFA_NFD_ID = D.NFD_ID")
+                      .toStdString(),
+                  (c.nDI + "|" + c.cFabricante).toStdString());
+    }
 }
 
 TEST_F(ImportacaoRunTest, AnUnknownSupplierIsCreatedAndANoAnswerOrCancelledRelationImportsNothing)

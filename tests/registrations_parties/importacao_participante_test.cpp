@@ -239,3 +239,113 @@ TEST_F(ImportacaoParticipanteTest, LegalAndTradeNamesOfANoteGoToTheirOwnFields)
     EXPECT_EQ(ds.value("nome").toString(), "Cliente Importado Ltda");
     ds.cancel();
 }
+
+// What a note writes at the layout's maximum (nro, xCpl, xBairro, email 60; IE 14; IM 15; fone 14)
+// is saved whole through the dialog the clerk confirms; a text longer than its column (only a
+// tampered note has one) is refused naming the field and its group, and nothing is registered.
+TEST_F(ImportacaoParticipanteTest, ANotesTextsAtTheLayoutsMaximumAreSavedWholeAndLongerOnesRefusedByName)
+{
+    const QString n60 = "KM 12,5 - GALPAO " + QString(43, u'7');   // nro of 60
+    ExibirDialogoImportacao() = [](QDialog& d) {
+        if (auto* f = dynamic_cast<TFrm_ClieFor_Update_Fornecedor*>(&d)) {
+            f->FormShow();
+            f->Btn_SalvarClick();
+        } else {
+            auto& c = dynamic_cast<TFrm_ClieFor_Update_Cliente&>(d);
+            c.FormShow();
+            c.Btn_SalvarClick();
+        }
+    };
+    TEmit e = emitente("11222333000181");
+    e.xNome = QString(60, u'N');
+    e.xFant = QString(60, u'F');
+    e.IE = "12345678901234";
+    e.IM = QString(15, u'9');
+    e.EnderEmit.xLgr = QString(60, u'L');
+    e.EnderEmit.nro = n60;
+    e.EnderEmit.xCpl = QString(60, u'C');
+    e.EnderEmit.xBairro = QString(60, u'B');
+    e.EnderEmit.fone = "55119876543210";
+    const int fornecedor = InserirParticipante(e, {}, {}, {}, teEntradaProdutos, false);
+    ASSERT_GT(fornecedor, 0) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', nome, empresa, rg_inscestadual, PRT_IM, endereco1, numero1, complemento1, "
+                    "bairro1, telefone1) FROM clientes_fornecedores_colaboradores WHERE id = :ID",
+                    {{"ID", fornecedor}})
+                  .toString()
+                  .toStdString(),
+              QStringList({e.xFant, e.xNome, e.IE, e.IM, e.EnderEmit.xLgr, n60, e.EnderEmit.xCpl, e.EnderEmit.xBairro,
+                           e.EnderEmit.fone})
+                  .join('|')
+                  .toStdString());
+
+    // The recipient of the company's own note read back, with its pickup place.
+    TDest d;
+    d.CNPJCPF = "45723174000110";
+    d.xNome = "Cliente Importado Ltda";
+    d.indIEDest = inNaoContribuinte;
+    d.Email = QString(48, u'c') + "@exemplo.com";   // 60
+    d.EnderDest.xLgr = "Av. Central";
+    d.EnderDest.nro = n60;
+    d.EnderDest.cPais = 1058;
+    TRetirada r;
+    r.CNPJCPF = d.CNPJCPF;
+    r.xLgr = "Galpão 3";
+    r.nro = n60;
+    const int cliente = InserirParticipante({}, d, r, {}, teSaida, false);
+    ASSERT_GT(cliente, 0) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', email1, numero1, numero2) FROM clientes_fornecedores_colaboradores "
+                    "WHERE id = :ID",
+                    {{"ID", cliente}})
+                  .toString()
+                  .toStdString(),
+              QStringList({d.Email, n60, n60}).join('|').toStdString());
+
+    const struct {
+        const char* nome;
+        std::function<void(TEmit&, TDest&, TRetirada&, TTransporta&)> ajuste;
+        const char* erro;
+    } recusas[] = {
+        {"nro do emitente de 61", [](TEmit& e, TDest&, TRetirada&, TTransporta&) { e.EnderEmit.nro = QString(61, u'1'); },
+         "O campo nro do emitente tem 61 caracteres, acima do limite de 60 caracteres."},
+        {"xNome do emitente de 71", [](TEmit& e, TDest&, TRetirada&, TTransporta&) { e.xNome = QString(71, u'N'); },
+         "O campo xNome do emitente tem 71 caracteres, acima do limite de 70 caracteres."},
+        {"email do destinatário de 61",
+         [](TEmit&, TDest& d, TRetirada&, TTransporta&) { d.Email = QString(49, u'c') + "@exemplo.com"; },
+         "O campo email do destinatário tem 61 caracteres, acima do limite de 60 caracteres."},
+        {"nro da retirada de 61", [](TEmit&, TDest&, TRetirada& r, TTransporta&) { r.nro = QString(61, u'1'); },
+         "O campo nro do local de retirada tem 61 caracteres, acima do limite de 60 caracteres."},
+        {"xEnder do transportador de 91",
+         [](TEmit&, TDest&, TRetirada&, TTransporta& t) { t.xEnder = QString(91, u'E'); },
+         "O campo xEnder do transportador tem 91 caracteres, acima do limite de 90 caracteres."},
+    };
+    for (const auto& c : recusas) {
+        SCOPED_TRACE(c.nome);
+        TEmit em = e;
+        em.CNPJCPF = "44555666000181";
+        TDest dest = d;
+        dest.CNPJCPF = "44555666000181";
+        TRetirada ret = r;
+        TTransporta t;
+        t.CNPJCPF = "98765432100";
+        t.xNome = "Carreto";
+        c.ajuste(em, dest, ret, t);
+        dialogs.clear();
+        const int antes = valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt();
+        if (QByteArray(c.nome).contains("transportador")) {
+            try {
+                InserirParticipanteTransportadora(t, false);
+                ADD_FAILURE() << "aceito";
+            } catch (const std::exception& x) {
+                EXPECT_STREQ(x.what(), c.erro);
+            }
+            EXPECT_EQ(valor("SELECT COUNT(*) FROM transportadoras").toInt(), 0);
+            continue;
+        }
+        const bool doFornecedor = QByteArray(c.nome).contains("emitente");
+        EXPECT_THROW(InserirParticipante(em, dest, ret, {}, doFornecedor ? teEntradaProdutos : teSaida, false),
+                     zel::ui::SilentAbort);
+        EXPECT_EQ(dialogs.lastText().toStdString(),
+                  std::string("Não foi possível inserir o Cliente/Fornecedor. Motivo: ") + c.erro);
+        EXPECT_EQ(valor("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores").toInt(), antes);
+    }
+}
