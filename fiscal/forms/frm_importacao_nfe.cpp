@@ -114,8 +114,14 @@ void TfrmNotaFiscalRelacionamento::NovoProduto()
     if (lista_->isEmpty())
         return;
     const QString xProd = lista_->value(QStringLiteral("XProd")).toString();
+    const QString cProd = lista_->value(QStringLiteral("CProd")).toString();
     const int id = CadastroNovoProduto()([&](DataSet& p) {
-        p.setValue(QStringLiteral("codigo"), lista_->value(QStringLiteral("CProd")));
+        // The supplier's code becomes the product's own only when the product's code holds it whole
+        // (its box would cut it unseen); a longer one is left for the program to number, and the
+        // supplier's tie keeps it as written.
+        const zel::db::Field* codigo = p.findField(QStringLiteral("codigo"));
+        if (!codigo || codigo->size() <= 0 || cProd.size() <= codigo->size())
+            p.setValue(QStringLiteral("codigo"), cProd);
         p.setValue(QStringLiteral("nome"), xProd);
         p.setValue(QStringLiteral("descricao"), xProd);
         p.setValue(QStringLiteral("uni_medida"), lista_->value(QStringLiteral("UCom")));

@@ -104,6 +104,45 @@ TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
     EXPECT_EQ(lista.value("Unidade").toString(), "CX");
 }
 
+// The supplier's code (cProd, up to 60) is proposed as the new product's own only when the product's
+// code (11) holds it whole; a longer one is left empty, for the program to number, never cut.
+TEST_F(TelasNotaTest, ANewProductTakesTheSuppliersCodeOnlyWhenItFitsWhole)
+{
+    const struct {
+        QString cProd, codigo;
+    } casos[] = {{"FOR-7", "FOR-7"}, {"12345678901", "12345678901"}, {"123456789012", ""}, {QString(60, u'X'), ""}};
+    auto antigo = TfrmNotaFiscalRelacionamento::CadastroNovoProduto();
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cProd.toStdString());
+        TNFe n;
+        auto& a = n.Det.Add();
+        a.Prod.cProd = c.cProd;
+        a.Prod.xProd = "Parafuso sextavado";
+        a.Prod.uCom = "CX";
+        auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
+        PreencherItensImportar(n, 10, lista);
+        TfrmNotaFiscalRelacionamento d(&lista, 10);
+        QVariant codigo;
+        QString nome;
+        TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = [&](const std::function<void(zel::db::DataSet&)>& f) {
+            zel::db::DataSet p;
+            p.setSql(QStringLiteral("SELECT * FROM materia_prima WHERE 1 = 0"));
+            p.open();
+            p.append();
+            f(p);
+            codigo = p.value("codigo");
+            nome = p.value("nome").toString();
+            p.cancel();
+            return 0;
+        };
+        d.btnNovoProduto->click();
+        EXPECT_EQ(codigo.toString().toStdString(), c.codigo.toStdString());
+        EXPECT_EQ(nome, "Parafuso sextavado");
+        EXPECT_EQ(lista.value("CProd").toString(), c.cProd);   // the tie keeps the supplier's code whole
+    }
+    TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = antigo;
+}
+
 // A supplier's CFOP without a correspondence: the import's screen opens the correspondence
 // registration on a new rule whose "CFOP De" is the supplier's; closed without saving it stores
 // nothing, saved with a buyer's CFOP that is not registered it is refused and stores nothing,
