@@ -11,6 +11,35 @@
 
 using namespace zel::fiscal;
 
+namespace {
+
+// Stands in for the product registration "Novo Produto" opens: the new product's row as the
+// screen prefills it is kept in preenchido and cancelled; it answers devolver (0: not saved).
+struct CadastroProdutoSimulado {
+    QMap<QString, QVariant> preenchido;
+    int devolver = 0;
+    std::function<int(const std::function<void(zel::db::DataSet&)>&)> antigo =
+        TfrmNotaFiscalRelacionamento::CadastroNovoProduto();
+    CadastroProdutoSimulado()
+    {
+        TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = [this](const std::function<void(zel::db::DataSet&)>& f) {
+            zel::db::DataSet p;
+            p.setSql(QStringLiteral("SELECT * FROM materia_prima WHERE 1 = 0"));
+            p.open();
+            p.append();
+            f(p);
+            preenchido.clear();
+            for (const char* c : {"codigo", "nome", "descricao", "uni_medida", "PTR_NCM", "cod_cest"})
+                preenchido[QLatin1String(c)] = p.value(QLatin1String(c));
+            p.cancel();
+            return devolver;
+        };
+    }
+    ~CadastroProdutoSimulado() { TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = antigo; }
+};
+
+} // namespace
+
 TEST_F(TelasNotaTest, TheRelationDialogTiesEachItemToThePickedProduct)
 {
     exec("UPDATE materia_prima SET uni_medida = 'UN'");
@@ -71,34 +100,21 @@ TEST_F(TelasNotaTest, NewProductIsPrefilledFromTheItemAndTiedToIt)
     TfrmNotaFiscalRelacionamento d(&lista, 10);
     EXPECT_EQ(d.btnNovoProduto->text(), "Novo Produto");
 
-    auto antigo = TfrmNotaFiscalRelacionamento::CadastroNovoProduto();
-    QMap<QString, QString> preenchido;
-    int devolver = 0;
-    TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = [&](const std::function<void(zel::db::DataSet&)>& f) {
-        zel::db::DataSet p;
-        p.setSql(QStringLiteral("SELECT * FROM materia_prima WHERE 1 = 0"));
-        p.open();
-        p.append();
-        f(p);
-        for (const char* c : {"codigo", "nome", "descricao", "uni_medida", "PTR_NCM", "cod_cest"})
-            preenchido[QLatin1String(c)] = p.value(QLatin1String(c)).toString();
-        p.cancel();
-        return devolver;
-    };
+    CadastroProdutoSimulado cadastro;
     // Cancelled: the item stays without a product.
     d.btnNovoProduto->click();
-    EXPECT_EQ(preenchido.value("codigo"), "FOR-7");
-    EXPECT_EQ(preenchido.value("nome"), "Parafuso sextavado");
-    EXPECT_EQ(preenchido.value("descricao"), "Parafuso sextavado");
-    EXPECT_EQ(preenchido.value("uni_medida"), "CX");
-    EXPECT_EQ(preenchido.value("PTR_NCM"), "73181500");
-    EXPECT_EQ(preenchido.value("cod_cest"), "1001500");
+    const auto preenchido = [&](const char* c) { return cadastro.preenchido.value(QLatin1String(c)).toString(); };
+    EXPECT_EQ(preenchido("codigo"), "FOR-7");
+    EXPECT_EQ(preenchido("nome"), "Parafuso sextavado");
+    EXPECT_EQ(preenchido("descricao"), "Parafuso sextavado");
+    EXPECT_EQ(preenchido("uni_medida"), "CX");
+    EXPECT_EQ(preenchido("PTR_NCM"), "73181500");
+    EXPECT_EQ(preenchido("cod_cest"), "1001500");
     EXPECT_TRUE(lista.value("CodigoProduto").isNull() || lista.value("CodigoProduto").toInt() == 0);
 
     // Saved as product 2: the item takes its id, code and name, and keeps the document's unit.
-    devolver = 2;
+    cadastro.devolver = 2;
     d.btnNovoProduto->click();
-    TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = antigo;
     EXPECT_EQ(lista.value("CodigoProduto").toInt(), 2);
     EXPECT_EQ(lista.value("Nome").toString(), "Remédio");
     EXPECT_EQ(lista.value("Unidade").toString(), "CX");
@@ -111,7 +127,7 @@ TEST_F(TelasNotaTest, ANewProductTakesTheSuppliersCodeOnlyWhenItFitsWhole)
     const struct {
         QString cProd, codigo;
     } casos[] = {{"FOR-7", "FOR-7"}, {"12345678901", "12345678901"}, {"123456789012", ""}, {QString(60, u'X'), ""}};
-    auto antigo = TfrmNotaFiscalRelacionamento::CadastroNovoProduto();
+    CadastroProdutoSimulado cadastro;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cProd.toStdString());
         TNFe n;
@@ -122,25 +138,11 @@ TEST_F(TelasNotaTest, ANewProductTakesTheSuppliersCodeOnlyWhenItFitsWhole)
         auto& lista = *DMPesquisaFiscal().cdsNfeItemImportar;
         PreencherItensImportar(n, 10, lista);
         TfrmNotaFiscalRelacionamento d(&lista, 10);
-        QVariant codigo;
-        QString nome;
-        TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = [&](const std::function<void(zel::db::DataSet&)>& f) {
-            zel::db::DataSet p;
-            p.setSql(QStringLiteral("SELECT * FROM materia_prima WHERE 1 = 0"));
-            p.open();
-            p.append();
-            f(p);
-            codigo = p.value("codigo");
-            nome = p.value("nome").toString();
-            p.cancel();
-            return 0;
-        };
         d.btnNovoProduto->click();
-        EXPECT_EQ(codigo.toString().toStdString(), c.codigo.toStdString());
-        EXPECT_EQ(nome, "Parafuso sextavado");
+        EXPECT_EQ(cadastro.preenchido.value("codigo").toString().toStdString(), c.codigo.toStdString());
+        EXPECT_EQ(cadastro.preenchido.value("nome").toString(), "Parafuso sextavado");
         EXPECT_EQ(lista.value("CProd").toString(), c.cProd);   // the tie keeps the supplier's code whole
     }
-    TfrmNotaFiscalRelacionamento::CadastroNovoProduto() = antigo;
 }
 
 // A supplier's CFOP without a correspondence: the import's screen opens the correspondence
