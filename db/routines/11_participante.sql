@@ -23,7 +23,7 @@ SELECT
   p.PRT_INDICADO_IE AS PRT_INDICADO_IE,
   p.PRT_CRC AS PRT_CRC,
   p.suframa AS PRT_SUFRAMA,
-  LEFT(COALESCE(NULLIF(TRIM(p.email_fiscal), ''), NULLIF(TRIM(p.email1), '')), 50) AS PRT_EMAIL,
+  COALESCE(NULLIF(TRIM(p.email_fiscal), ''), NULLIF(TRIM(p.email1), '')) AS PRT_EMAIL,
   NULLIF(CONCAT(COALESCE(TRIM(p.ddd1), ''), COALESCE(TRIM(p.telefone1), '')), '') AS PRT_TELEFONE_1,
   p.tipo_cadastro AS PRT_TIPO_CADASTRO,
   CASE p.sel_nfe WHEN 1 THEN p.endereco1 WHEN 2 THEN p.endereco2 WHEN 3 THEN p.endereco3 END AS PRT_LOGRADOURO,

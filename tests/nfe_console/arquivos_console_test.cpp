@@ -501,14 +501,16 @@ TEST_F(ArquivosConsoleTest, EmailSendsXmlAndDanfeToTheCustomerOverTls)
     // The password does not stay in the shared mail component.
     EXPECT_TRUE(DMFiscal().VorqMail.Smtp.senha.isEmpty());
 
-    // Fiscal and financial addresses are copied (the fiscal one is then the recipient).
-    exec("UPDATE clientes_fornecedores_colaboradores SET email_fiscal = 'fiscal@exemplo.com.br', "
-         "email_financeiro = 'financeiro@exemplo.com.br' WHERE id = 10");
+    // Fiscal and financial addresses are copied (the fiscal one is then the recipient, whole
+    // however long: its column holds 255).
+    const QByteArray fiscal = "departamento.fiscal.e.contabil@filial-sao-paulo.exemplo.com.br";
+    exec("UPDATE clientes_fornecedores_colaboradores SET email_fiscal = :F, "
+         "email_financeiro = 'financeiro@exemplo.com.br' WHERE id = 10",
+         {{"F", QString::fromLatin1(fiscal)}});
     form->btnEnviarEmail->click();
     msgs = sink.mensagens();
     ASSERT_EQ(msgs.size(), 2);
-    EXPECT_EQ(msgs[1].destinatarios,
-              (QList<QByteArray>{"<fiscal@exemplo.com.br>", "<financeiro@exemplo.com.br>"}));
+    EXPECT_EQ(msgs[1].destinatarios, (QList<QByteArray>{"<" + fiscal + ">", "<financeiro@exemplo.com.br>"}));
 }
 
 // ------------------------------------------------------------------------------ file viewer
