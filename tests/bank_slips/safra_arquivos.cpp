@@ -118,11 +118,11 @@ QString Trailer(int sequencia) { return LinhaFixa(400).Em(1, QStringLiteral("9")
 TEST(SafraRetorno, TitulosLidos)
 {
     teste_cnab::BoletoSafra b;
-    const QString erro = b.Ler({Header(), Detalhe(QStringLiteral("00000012"), QStringLiteral("06"), QStringLiteral("000"),
+    const QString erro = b.Ler({Header(), Detalhe(QStringLiteral("000000012"), QStringLiteral("06"), QStringLiteral("000"),
                                                   QStringLiteral("200325"), 2),
-                                Detalhe(QStringLiteral("00000013"), QStringLiteral("03"), QStringLiteral("013"),
+                                Detalhe(QStringLiteral("000000013"), QStringLiteral("03"), QStringLiteral("013"),
                                         QStringLiteral("000000"), 3),
-                                Detalhe(QStringLiteral("00000014"), QStringLiteral("03"), QStringLiteral("100"),
+                                Detalhe(QStringLiteral("000000014"), QStringLiteral("03"), QStringLiteral("100"),
                                         QStringLiteral("000000"), 4),
                                 Trailer(5)});
     ASSERT_EQ(erro, QString());
@@ -146,6 +146,7 @@ TEST(SafraRetorno, TitulosLidos)
     EXPECT_TRUE(t.MotivoRejeicaoComando.isEmpty());
 
     const TVorqTitulo& r1 = b.boleto.ListadeBoletos()[1];
+    EXPECT_EQ(r1.NossoNumero(), QStringLiteral("000000013")); // all nine positions, the last digit too
     EXPECT_EQ(r1.OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
     EXPECT_FALSE(r1.Vencimento().isValid());
     EXPECT_EQ(r1.MotivoRejeicaoComando, QStringList{QStringLiteral("013")});
@@ -156,10 +157,10 @@ TEST(SafraRetorno, TitulosLidos)
 TEST(SafraRetorno, ArquivoRecusado)
 {
     teste_cnab::BoletoSafra b;
-    const QString d = Detalhe(QStringLiteral("00000012"), QStringLiteral("06"), QStringLiteral("000"), QStringLiteral("200325"), 2);
+    const QString d = Detalhe(QStringLiteral("000000012"), QStringLiteral("06"), QStringLiteral("000"), QStringLiteral("200325"), 2);
     EXPECT_EQ(b.Ler({Header(QStringLiteral("422"), QStringLiteral("00000999999999")), d, Trailer(3)}),
               QStringLiteral("Código da Empresa do arquivo inválido"));
-    EXPECT_EQ(b.Ler({Header(), Detalhe(QStringLiteral("00000001"), QStringLiteral("06"), QStringLiteral("000"),
+    EXPECT_EQ(b.Ler({Header(), Detalhe(QStringLiteral("000000001"), QStringLiteral("06"), QStringLiteral("000"),
                                        QStringLiteral("200325"), 2, QStringLiteral("43215")),
                      Trailer(3)}),
               QStringLiteral("Agencia\\Conta do arquivo inválido"));
@@ -185,7 +186,7 @@ TEST(SafraRetorno, CedenteDoArquivo)
     teste_cnab::BoletoSafra b;
     b.boleto.LeCedenteRetorno = true;
     ASSERT_EQ(b.Ler({Header(QStringLiteral("422"), QStringLiteral("00000555555555")),
-                     Detalhe(QStringLiteral("00000001"), QStringLiteral("02"), QStringLiteral("000"), QStringLiteral("000000"), 2,
+                     Detalhe(QStringLiteral("000000001"), QStringLiteral("02"), QStringLiteral("000"), QStringLiteral("000000"), 2,
                              QStringLiteral("43215")),
                      Trailer(3)}),
               QString());

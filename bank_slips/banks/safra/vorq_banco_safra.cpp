@@ -128,7 +128,8 @@ const RegistroLido<Retorno>& Detalhe400()
     static const RegistroLido<Retorno> r(
         "detalhe de retorno", 400,
         {
-            Para(N(63, 8, "nosso número"), [](Retorno& r, const Valor& v) {
+            // The nine positions the remittance writes it in: one fewer would read another title's.
+            Para(N(63, 9, "nosso número"), [](Retorno& r, const Valor& v) {
                 r.titulo->setNossoNumero(QString::number(Inteiro(v)));
             }),
             Lido(X(105, 3, "motivo de rejeição")),
