@@ -33,7 +33,8 @@ TEST_F(SantanderRetorno, Cnab400ViraTitulos)
     EXPECT_EQ(boleto.Cedente().Nome, QStringLiteral("ZELMORA COMERCIO LTDA"));
     EXPECT_EQ(boleto.Cedente().ContaDigito, QStringLiteral("7"));
     const TVorqTitulo& t = boleto.ListadeBoletos()[0];
-    EXPECT_EQ(t.NossoNumero(), QStringLiteral("000000000019"));
+    // the title's number without its check digit (9): the number the slip and the remittance carry
+    EXPECT_EQ(t.NossoNumero(), QStringLiteral("000000000001"));
     EXPECT_EQ(t.Carteira(), QStringLiteral("005"));
     EXPECT_EQ(t.SeuNumero.trimmed(), QStringLiteral("CTRL-NF1"));
     EXPECT_EQ(t.NumeroDocumento.trimmed(), QStringLiteral("NF1"));
@@ -134,7 +135,7 @@ TEST_F(SantanderRetorno, Cnab240ViraTitulos)
     EXPECT_EQ(boleto.Cedente().CodigoCedente, QStringLiteral("001234567"));
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
     const TVorqTitulo& t = boleto.ListadeBoletos()[0];
-    EXPECT_EQ(t.NossoNumero(), QStringLiteral("0000000000019"));
+    EXPECT_EQ(t.NossoNumero(), QStringLiteral("000000000001")); // without its check digit 9
     EXPECT_EQ(t.OcorrenciaOriginal.Tipo, toRetornoLiquidado);
     EXPECT_EQ(t.NumeroDocumento.trimmed(), QStringLiteral("NF1"));
     EXPECT_EQ(t.Sacado.Pessoa, pJuridica);
@@ -147,7 +148,7 @@ TEST_F(SantanderRetorno, Cnab240ViraTitulos)
     EXPECT_EQ(t.DataCredito, QDate(2025, 3, 26));
 
     const TVorqTitulo& r = boleto.ListadeBoletos()[1];
-    EXPECT_EQ(r.NossoNumero(), QStringLiteral("1234567890123"));
+    EXPECT_EQ(r.NossoNumero(), QStringLiteral("123456789012"));
     EXPECT_EQ(r.OcorrenciaOriginal.Tipo, toRetornoRegistroRecusado);
     EXPECT_EQ(r.MotivoRejeicaoComando, (QStringList{"01", "13"}));
     EXPECT_EQ(r.DescricaoMotivoRejeicaoComando,
@@ -155,7 +156,7 @@ TEST_F(SantanderRetorno, Cnab240ViraTitulos)
     EXPECT_DOUBLE_EQ(r.ValorDocumento, 150.75);
     EXPECT_EQ(boleto.ListadeBoletos()[2].OcorrenciaOriginal.Tipo, toRetornoBaixaPorProtesto);
 
-    // The 13-digit size lasts for the read only: the next remittance writes 12 digits.
+    // The read leaves the size the remittance writes: 12 digits.
     EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 12);
 }
 

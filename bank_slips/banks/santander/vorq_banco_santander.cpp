@@ -475,7 +475,8 @@ const RegistroLido<Retorno>& Detalhe400()
         "detalhe de retorno", 400,
         {
             Para(X(38, 25, "controle do participante"), [](Retorno& r, const Valor& v) { r.titulo->SeuNumero = Texto(v); }),
-            Para(N(63, 8, "nosso número"), [](Retorno& r, const Valor& v) {
+            // Seven digits and the check digit in 70: the title is the number without its digit.
+            Para(N(63, 7, "nosso número"), [](Retorno& r, const Valor& v) {
                 r.titulo->setNossoNumero(QString::number(Inteiro(v)));
             }),
             Para(X(108, 1, "carteira"), [](Retorno& r, const Valor& v) { r.titulo->setCarteira(Texto(v)); }),
@@ -524,7 +525,8 @@ const RegistroLido<Retorno>& SegmentoT()
         "segmento T", 240,
         {
             Lido(N(16, 2, "código de movimento")),
-            Para(X(41, 13, "nosso número"), [](Retorno& r, const Valor& v) { r.titulo->setNossoNumero(Texto(v).trimmed()); }),
+            // Twelve digits and the check digit in 53: the title is the number without its digit.
+            Para(X(41, 12, "nosso número"), [](Retorno& r, const Valor& v) { r.titulo->setNossoNumero(Texto(v).trimmed()); }),
             Para(X(54, 1, "carteira"), [](Retorno& r, const Valor& v) { r.titulo->setCarteira(Texto(v)); }),
             Para(X(55, 15, "seu número"),
                  [](Retorno& r, const Valor& v) {
@@ -961,10 +963,6 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
     const int numeroArquivo = CodigoOu(LerTexto(header, 1, 158, 6, "número do arquivo"), 0);
 
     ConferirCedente(b, documento, Digitos(agencia), conta);
-
-    // The return's nosso número has 13 digits; the size goes back when the read ends, so the
-    // next remittance still writes 12.
-    TamanhoNossoNumeroRestaurado restaurar(*this, 13);
 
     // Every segment is read and checked before anything changes.
     const auto& segT = SegmentoT();
