@@ -129,6 +129,13 @@ TEST_F(RetornoBradesco, Cnab240ViraTitulosSemMudarOBanco)
     const qsizetype inicioU = arquivo.indexOf("U ", fimLote) - 13;
     const QByteArray u = arquivo.mid(inicioU, 242);
     arquivo.insert(fimLote, u);
+    // An optional Y-03 segment (the slip's PIX key) after the title's U leaves its figures alone.
+    const QByteArray y = teste_cnab::LinhaFixa(240)
+                             .Em(1, QStringLiteral("2370001300003Y 06"))
+                             .Em(18, QStringLiteral("0302pix@zelmora.com.br"))
+                             .Texto()
+                             .toLatin1();
+    arquivo.insert(arquivo.indexOf("23700015"), y + "\r\n");
 
     Ler(arquivo);
     EXPECT_EQ(boleto.LayoutRemessa, c240);

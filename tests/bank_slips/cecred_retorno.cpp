@@ -114,7 +114,12 @@ TEST_F(CecredRetorno, Cnab240LidoEmTitulos)
                            .Em(78, QStringLiteral("000000000000777"))
                            .Em(138, QStringLiteral("0000000000000000"))
                            .Texto();
-    QStringList linhas = teste_cnab::LinhasRetornoCecred240({a, b}, QStringLiteral("11222333000181"), {u2});
+    // An optional Y-03 segment (the slip's PIX key) after it leaves the title's figures alone.
+    const QString y = LinhaFixa(240)
+                          .Em(1, QStringLiteral("0850001300006Y 06"))
+                          .Em(18, QStringLiteral("0302pix@zelmora.com.br"))
+                          .Texto();
+    QStringList linhas = teste_cnab::LinhasRetornoCecred240({a, b}, QStringLiteral("11222333000181"), {u2, y});
     // A U before any T adds nothing; a line of another record type is passed over.
     linhas.insert(2, LinhaFixa(240).Em(1, QStringLiteral("0850001300000U 06")).Texto());
     linhas.insert(2, LinhaFixa(240).Em(1, QStringLiteral("08500014")).Texto());

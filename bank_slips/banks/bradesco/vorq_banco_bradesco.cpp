@@ -599,7 +599,9 @@ void TVorqBancoBradesco::LerRetorno240(const QStringList& ARetorno)
             }
             if (atual->NumeroDocumento.trimmed().isEmpty())
                 atual->NumeroDocumento = atual->NossoNumero();
-        } else if (atual) {
+        } else if (atual && l.at(13) == QLatin1Char('U')) {
+            // Only a U carries the payment; an optional segment (Y and the like) read as one would
+            // give the title another segment's figures.
             LerSegmentoU240(l, i + 1, *atual);
         }
     }

@@ -890,7 +890,9 @@ void TVorqBancoCecred::LerRetorno240(const QStringList& ARetorno)
                 if (!m.trimmed().isEmpty())
                     AdicionarMotivo(*this, *atual, m, i + 1, 214 + 2 * k);
             }
-        } else if (atual) {
+        } else if (atual && l.at(13) == QLatin1Char('U')) {
+            // Only a U carries the payment; an optional segment (Y and the like) read as one would
+            // give the title another segment's figures.
             Retorno ctx{this, atual};
             SegmentoU().Ler(l, i + 1, ctx);
         }
