@@ -257,6 +257,20 @@ void ConferirUriReferencia(const QString& uri)
         throw EVorqDFeException(QStringLiteral("Erro: Referência não permitida na Assinatura: ") + uri);
 }
 
+// Whether the Transform holds nothing but white space: blanks between its tags (as a writer that
+// puts every tag on a line of its own leaves them) give the algorithm nothing to read.
+bool TransformVazio(xmlNodePtr t)
+{
+    for (xmlNodePtr c = t->children; c; c = c->next) {
+        if (c->type != XML_TEXT_NODE)
+            return false;
+        for (const xmlChar* v = c->content; v && *v; ++v)
+            if (*v != ' ' && *v != '\t' && *v != '\r' && *v != '\n')
+                return false;
+    }
+    return true;
+}
+
 // A transform: an empty dsig Transform element naming one of the algorithms above.
 void ConferirTransformacao(bool transformVazio, const QString& alg)
 {
@@ -284,7 +298,7 @@ QStringList ConferirReferencias(xmlNodePtr assinatura)
         if (xmlNodePtr ts = FilhoDSig(ref, "Transforms"))
             for (xmlNodePtr t = ts->children; t; t = t->next)
                 if (t->type == XML_ELEMENT_NODE)
-                    ConferirTransformacao(EhElementoDSig(t, "Transform") && !t->children, Atributo(t, "Algorithm"));
+                    ConferirTransformacao(EhElementoDSig(t, "Transform") && TransformVazio(t), Atributo(t, "Algorithm"));
         uris << uri;
     }
     return uris;
@@ -1174,6 +1188,33 @@ bool LocalizarCertificado(const QByteArray& x, qsizetype& ini, qsizetype& fim)
     return true;
 }
 
+// The characters of a base64 value written as markup: a reference stands for its character (a
+// writer may end the value's lines "&#13;", and C14N writes a CR "&#xD;"), which the decoding
+// skips unless it is of the alphabet; left as written, the reference's letters and digits would
+// be read as base64.
+QByteArray Base64Escrito(const QByteArray& escrito)
+{
+    if (!escrito.contains('&'))
+        return escrito;
+    QByteArray r;
+    r.reserve(escrito.size());
+    for (qsizetype i = 0; i < escrito.size(); ++i) {
+        const qsizetype f = escrito[i] == '&' ? escrito.indexOf(';', i) : -1;
+        if (f < 0) {
+            r += escrito[i];
+            continue;
+        }
+        const QByteArrayView ref = QByteArrayView(escrito).sliced(i + 1, f - i - 1);
+        bool ok = false;
+        const uint cp = ref.startsWith("#x") ? ref.sliced(2).toUInt(&ok, 16)
+                        : ref.startsWith('#') ? ref.sliced(1).toUInt(&ok, 10)
+                                              : 0;
+        r += ok && cp > 0 && cp < 0x80 ? char(cp) : ' '; // (an entity's character is none of the alphabet)
+        i = f;
+    }
+    return r;
+}
+
 // The content of the first <X509Certificate> (letter case ignored), decoded, as the text
 // reader gives it. The last one decoded on this thread is kept with its text as written: the
 // documents checked come from a few signers, and decoding a certificate costs more than
@@ -1183,7 +1224,7 @@ QByteArray CertificadoGuardado(QByteArrayView escrito)
     thread_local QByteArray texto, decodificado;
     if (escrito != QByteArrayView(texto)) {
         texto = escrito.toByteArray();
-        decodificado = QByteArray::fromBase64(texto);
+        decodificado = QByteArray::fromBase64(Base64Escrito(texto));
     }
     return decodificado;
 }
@@ -1458,7 +1499,9 @@ QList<QByteArray> ConferirReferenciasPlanas(const TDocumentoPlano& d, int assina
             ConferirUriReferencia(QString::fromUtf8(uri));
         const int ts = FilhoDSigPlano(d, ref, "Transforms");
         for (int t = ts >= 0 ? FilhoPlano(d, ts) : -1; t >= 0; t = ProximoPlano(d, t)) {
-            const bool vazio = EhDSigPlano(d, t, "Transform") && !d.TemConteudo(t);
+            // (white space only, as TransformVazio)
+            const bool vazio = EhDSigPlano(d, t, "Transform") && FilhoPlano(d, t) < 0
+                               && !d.Elementos()[size_t(t)].textoSolto;
             QByteArray lido;
             QByteArrayView alg;
             if (!AtributoUnicoEscrito(d, t, "Algorithm", alg))
