@@ -26,17 +26,6 @@ namespace security_documento_plano_test {
 
 using namespace assinatura_fixture;
 
-xmlNodePtr Primeiro(xmlNodePtr no, const char* nome)
-{
-    for (; no; no = no->next) {
-        if (no->type == XML_ELEMENT_NODE && xmlStrEqual(no->name, BAD_CAST nome))
-            return no;
-        if (xmlNodePtr r = Primeiro(no->children, nome))
-            return r;
-    }
-    return nullptr;
-}
-
 // libxml2's C14N 1.0 (no comments) of the first element named apice (the root when empty),
 // without the first one named excluida.
 QByteArray C14NLibxml2(const QByteArray& xml, const char* apice, const char* excluida, bool* ok)
@@ -47,9 +36,9 @@ QByteArray C14NLibxml2(const QByteArray& xml, const char* apice, const char* exc
     if (!doc)
         return QByteArray();
     QByteArray r;
-    *ok = zeltest::CanonicoLibxml2(doc,
-                                   *apice ? Primeiro(xmlDocGetRootElement(doc), apice) : xmlDocGetRootElement(doc),
-                                   *excluida ? Primeiro(xmlDocGetRootElement(doc), excluida) : nullptr, r);
+    xmlNodePtr raiz = xmlDocGetRootElement(doc);
+    *ok = zeltest::CanonicoLibxml2(doc, *apice ? zeltest::PrimeiroElemento(raiz, apice) : raiz,
+                                   *excluida ? zeltest::PrimeiroElemento(raiz, excluida) : nullptr, r);
     xmlFreeDoc(doc);
     return r;
 }

@@ -27,17 +27,6 @@ namespace importacao_formas {
 
 using namespace vorq;
 
-xmlNodePtr PrimeiroElemento(xmlNodePtr n, const char* nome)
-{
-    for (; n; n = n->next) {
-        if (n->type == XML_ELEMENT_NODE && xmlStrEqual(n->name, BAD_CAST nome))
-            return n;
-        if (xmlNodePtr f = PrimeiroElemento(n->children, nome))
-            return f;
-    }
-    return nullptr;
-}
-
 // The canonical text of the first element so named, where it stands in the text.
 QByteArray CanonicoNoLugar(const QByteArray& texto, const char* nome)
 {
@@ -46,7 +35,7 @@ QByteArray CanonicoNoLugar(const QByteArray& texto, const char* nome)
     if (!doc)
         return {};
     QByteArray r;
-    xmlNodePtr no = PrimeiroElemento(xmlDocGetRootElement(doc.get()), nome);
+    xmlNodePtr no = zeltest::PrimeiroElemento(xmlDocGetRootElement(doc.get()), nome);
     return no && zeltest::CanonicoLibxml2(doc.get(), no, nullptr, r) ? r : QByteArray();
 }
 

@@ -30,6 +30,19 @@ inline int Visivel(void* dados, xmlNodePtr no, xmlNodePtr pai)
 }
 } // namespace c14n_detalhe
 
+// The first element so named (without its prefix) in document order from no and its siblings;
+// null when none.
+inline xmlNodePtr PrimeiroElemento(xmlNodePtr no, const char* nome)
+{
+    for (; no; no = no->next) {
+        if (no->type == XML_ELEMENT_NODE && xmlStrEqual(no->name, BAD_CAST nome))
+            return no;
+        if (xmlNodePtr r = PrimeiroElemento(no->children, nome))
+            return r;
+    }
+    return nullptr;
+}
+
 // False when libxml2 could not write it.
 inline bool CanonicoLibxml2(xmlDocPtr doc, xmlNodePtr apice, xmlNodePtr excluida, QByteArray& out)
 {
