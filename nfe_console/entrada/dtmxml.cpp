@@ -247,21 +247,44 @@ void Tdtmxml::ConsultarSefaz()
         if (!XmlCfg.active())
             AbrirConfiguracao();
         const QString ultNSU = XmlCfg.field(QStringLiteral("ultNSU")).asString();
-        VorqNFe1.DistribuicaoDFe(zel::nfe_entrada::CodigoUF(XmlCfg.field(QStringLiteral("UF")).asString()),
-                                 CNPJCertificado(), ultNSU.isEmpty() ? QStringLiteral("0") : ultNSU, QString(),
-                                 QString());
+        // A document of the answer that could not be taken fails the query, but the others of the
+        // same answer are still booked: asked again, they would come back behind the same one.
+        bool comRecusa = false;
+        try {
+            VorqNFe1.DistribuicaoDFe(zel::nfe_entrada::CodigoUF(XmlCfg.field(QStringLiteral("UF")).asString()),
+                                     CNPJCertificado(), ultNSU.isEmpty() ? QStringLiteral("0") : ultNSU, QString(),
+                                     QString());
+        } catch (const std::exception&) {
+            const vorq::dist::TRetDistDFeInt& ret = VorqNFe1.WebServices().DistribuicaoDFe().retDistDFeInt();
+            for (int i = 0; i < ret.docZip.Count(); ++i)
+                comRecusa = comRecusa || !ret.docZip[i].Erro.isEmpty();
+            if (ret.cStat != 138 || !comRecusa)
+                throw;
+        }
+        // The service holds a new answer after each query: read only once it is over.
         const vorq::dist::TRetDistDFeInt& ret = VorqNFe1.WebServices().DistribuicaoDFe().retDistDFeInt();
         if (ret.cStat == 137) {
             Mensagem(QStringLiteral("Nenhuma XML de NFe consultada!"));
             return;
         }
+        // The next query continues after the answer's ultNSU once every document of it was taken
+        // (whatever their kind, with gaps between their NSUs); never past one that was refused.
+        qlonglong continuar = -1;
+        bool recusado = false;
         for (int i = 0; i < ret.docZip.Count(); ++i) {
             const vorq::dist::TdocZipCollectionItem& d = ret.docZip[i];
             const vorq::dist::TresNFe& r = d.resNFe;
-            if (d.schema != vorq::schresNFe || r.chNFe.isEmpty())
-                continue;
             bool ok = false;
             const qlonglong nsu = d.NSU.trimmed().toLongLong(&ok);
+            if (!d.Erro.isEmpty() && !recusado) {
+                recusado = true;
+                if (ok && nsu > 0)
+                    continuar = std::max(continuar, nsu - 1);
+            }
+            if (!recusado && ok)
+                continuar = std::max(continuar, nsu);
+            if (d.schema != vorq::schresNFe || r.chNFe.isEmpty())
+                continue;
             // A key not of a key's 44 characters is not stored (its number and series would be
             // wrong); the NSU still moves past it so it is not asked for again.
             const bool chaveValida = r.chNFe.size() == 44 && vorq::FiltrarChave(r.chNFe) == r.chNFe;
@@ -298,14 +321,31 @@ void Tdtmxml::ConsultarSefaz()
                          {QStringLiteral("sit"), int(r.cSitNFe) + 1},
                          {QStringLiteral("nsu"), ok ? nsu : 0}});
                 }
-                Query::execute(QStringLiteral("UPDATE xmlcfg SET idDFeAutoInc = :id, ultNSU = :nsu WHERE idDFe = 1"),
-                               {{QStringLiteral("id"), id}, {QStringLiteral("nsu"), ok ? nsu : 0}});
+                Query::execute(QStringLiteral("UPDATE xmlcfg SET idDFeAutoInc = :id WHERE idDFe = 1"),
+                               {{QStringLiteral("id"), id}});
+                if (!recusado && ok)
+                    Query::execute(QStringLiteral("UPDATE xmlcfg SET ultNSU = :nsu WHERE idDFe = 1"),
+                                   {{QStringLiteral("nsu"), nsu}});
             });
         }
+        bool okUlt = false;
+        const qlonglong ultimo = ret.ultNSU.trimmed().toLongLong(&okUlt);
+        if (!recusado && okUlt)
+            continuar = std::max(continuar, ultimo);
+        if (continuar >= 0)
+            Executar(QStringLiteral("UPDATE xmlcfg SET ultNSU = :nsu WHERE idDFe = 1"),
+                     {{QStringLiteral("nsu"), continuar}});
         // A settings row being edited on the screen is left as typed.
         if (!XmlCfg.editing())
             XmlCfg.refresh();
         SetaConfiguracoes();
+        if (comRecusa) {
+            for (int i = 0; i < ret.docZip.Count(); ++i)
+                if (!ret.docZip[i].Erro.isEmpty())
+                    Mensagem(QStringLiteral("Documento NSU %1 recusado: %2")
+                                 .arg(ret.docZip[i].NSU, ret.docZip[i].Erro));
+            return;
+        }
         zel::ui::Dialogs::instance().information(QStringLiteral("Consulta terminada!"));
     } catch (const std::exception& e) {
         Mensagem(QString::fromUtf8(e.what()));

@@ -16,9 +16,9 @@ const QString kDist = QStringLiteral("NFeDistribuicaoDFe");
 const QString kEvento = QStringLiteral("RecepcaoEvento");
 const QString kResumo = QStringLiteral("resNFe_v1.01.xsd");
 
-QString Resumos(int cStat, const QStringList& docs)
+QString Resumos(int cStat, const QStringList& docs, const QString& ultNSU = QStringLiteral("000000000000010"))
 {
-    return RetDistDFeInt(cStat, QStringLiteral("Documento(s) localizado(s)"), docs);
+    return RetDistDFeInt(cStat, QStringLiteral("Documento(s) localizado(s)"), docs, ultNSU);
 }
 
 } // namespace
@@ -27,7 +27,8 @@ TEST_F(EntradaTest, Distribuicao138ComTresResumosGravaTresLinhasEGuardaOUltimoNS
 {
     const QString a = Chave(1, 1234), b = Chave(2, 55), c = Chave(1, 999999999);
     Responder(kDist, {Resumos(138, {DocZip("000000000000005", kResumo, ResNFe(a)), DocZip("000000000000006", kResumo, ResNFe(b)),
-                                    DocZip("000000000000007", kResumo, ResNFe(c, QStringLiteral("ÁGUA & CIA")))})});
+                                    DocZip("000000000000007", kResumo, ResNFe(c, QStringLiteral("ÁGUA & CIA")))},
+                              "000000000000007")});
     dm->ConsultarSefaz();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Consulta terminada!")});
@@ -73,19 +74,20 @@ TEST_F(EntradaTest, Distribuicao138ComTresResumosGravaTresLinhasEGuardaOUltimoNS
     EXPECT_EQ(dm->XmlCfg.field("ultNSU").asInteger(), 7);
 
     // The next query starts after NSU 7. A summary already stored is not stored again but still
-    // moves the counter and the NSU; a complete note is left to the component's folder and does
-    // not move the NSU.
+    // moves the counter; a complete note is left to the component's folder, and the next query
+    // starts after it: after the answer's ultNSU.
     mensagens.clear();
     dialogs.clear();
     Responder(kDist, {Resumos(138, {DocZip("000000000000008", kResumo, ResNFe(b)),
-                                    DocZip("000000000000009", "procNFe_v4.00.xsd", ProcNFe(b, kCNPJ))})});
+                                    DocZip("000000000000009", "procNFe_v4.00.xsd", ProcNFe(b, kCNPJ))},
+                              "000000000000009")});
     dm->ConsultarSefaz();
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     ASSERT_EQ(stub->recebidos(kDist).size(), 2);
     EXPECT_TRUE(stub->recebidos(kDist)[1].dados.contains("<ultNSU>000000000000007</ultNSU>"))
         << stub->recebidos(kDist)[1].dados.toStdString();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 3);
-    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 8);
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 9);
     EXPECT_EQ(Scalar("SELECT idDFeAutoInc FROM xmlcfg").toInt(), 4);
     EXPECT_TRUE(QFileInfo::exists(dm->GetPathXMLNFe(QDate(2026, 3, 10), b)))
         << ArquivosSob(dir->path(), "*.xml").join('\n').toStdString();
@@ -128,6 +130,100 @@ TEST_F(EntradaTest, ResumoComChaveInvalidaNaoEGravadoMasONSUAvanca)
     EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 2);
     EXPECT_EQ(Scalar("SELECT MAX(idDFe) FROM xmlnfe").toInt(), 3);
+}
+
+// Each answer of the distribution is taken as written, documents of every kind and form, or a
+// document is refused by its NSU: the others of the answer are booked all the same, and the next
+// query continues after the answer's ultNSU, or right before the first document refused.
+TEST_F(EntradaTest, CadaRespostaDaDistribuicaoGravaOQueTrazEContinuaSemPularNemRepetir)
+{
+    // A key and a CNPJ with letters in the CNPJ's first twelve places (check digit over the
+    // characters' codes less 48, as the layout counts them).
+    QString alfa = QStringLiteral("352603") + QStringLiteral("12ABC34501DE35") + QStringLiteral("550010000000771") +
+                   QStringLiteral("12345678");
+    int soma = 0, peso = 2;
+    for (int i = alfa.size() - 1; i >= 0; --i) {
+        soma += (alfa[i].unicode() - '0') * peso;
+        peso = peso == 9 ? 2 : peso + 1;
+    }
+    alfa += QString::number(soma % 11 < 2 ? 0 : 11 - soma % 11);
+    const QByteArray resAlfa = ResNFe(alfa).replace("<CNPJ>11444777000161</CNPJ>", "<CNPJ>12ABC34501DE35</CNPJ>");
+    // The issue written near midnight with another offset: its date is the one written.
+    const QString cpf = Chave(1, 78);
+    const QByteArray resCPF = ResNFe(cpf)
+                                  .replace("<CNPJ>11444777000161</CNPJ>", "<CPF>12345678909</CPF>")
+                                  .replace("2026-03-10T10:00:00-03:00", "2026-03-31T23:30:00-02:00");
+    const QByteArray evento =
+        "<resEvento versao=\"1.01\" xmlns=\"http://www.portalfiscal.inf.br/nfe\"><cOrgao>91</cOrgao>"
+        "<CNPJ>11444777000161</CNPJ><chNFe>" + Chave(1, 70).toLatin1() + "</chNFe><dhEvento>2026-03-10T10:00:00-03:00"
+        "</dhEvento><tpEvento>110111</tpEvento><nSeqEvento>1</nSeqEvento><xEvento>Cancelamento</xEvento>"
+        "<dhRecbto>2026-03-10T10:00:01-03:00</dhRecbto><nProt>135260000000009</nProt></resEvento>";
+    const auto docZipBruto = [](const QString& nsu, const QByteArray& gzip) {
+        return QStringLiteral("<docZip NSU=\"%1\" schema=\"resNFe_v1.01.xsd\">%2</docZip>")
+            .arg(nsu, QString::fromLatin1(gzip.toBase64()));
+    };
+    const QByteArray dois = zeltest::GzipTeste(resAlfa.left(60)) + zeltest::GzipTeste(resAlfa.mid(60));
+    const QByteArray cortado = zeltest::GzipTeste(ResNFe(Chave(1, 73))).chopped(6);
+    const QString a = Chave(1, 71), b = Chave(1, 72), c = Chave(1, 74), d = Chave(1, 75);
+    // A row booked: key, issuer and issue date as the summary wrote them.
+    const auto linha = [](const QString& chave, const QString& emitente = QStringLiteral("11444777000161"),
+                          const QString& emissao = QStringLiteral("2026-03-10")) {
+        return chave + QLatin1Char(' ') + emitente + QLatin1Char(' ') + emissao;
+    };
+    const struct {
+        const char* caso;
+        QStringList docs;
+        QString ultNSU;         // the answer's
+        QStringList gravadas;   // rows booked, in order
+        qlonglong continuar;    // the ultNSU the next query sends
+        QString recusa;         // empty: "Consulta terminada!"
+    } casos[] = {
+        {"só eventos, com lacuna", {DocZip("000000000000021", "resEvento_1.01.xsd", evento),
+                                    DocZip("000000000000023", "resEvento_1.01.xsd", evento)},
+         "000000000000025", {}, 25, {}},
+        {"gzip de dois membros, letras no CNPJ, CPF, outra versão",
+         {docZipBruto("000000000000031", dois), DocZip("000000000000032", "resNFe_v1.00.xsd", resCPF),
+          DocZip("000000000000033", "resEvento_1.01.xsd", evento)},
+         "000000000000034", {linha(alfa, "12ABC34501DE35"), linha(cpf, "12345678909", "2026-03-31")}, 34, {}},
+        {"Base64 inválido no meio", {DocZip("000000000000041", kResumo, ResNFe(a)),
+                                     QStringLiteral("<docZip NSU=\"000000000000042\" schema=\"resNFe_v1.01.xsd\">"
+                                                    "H4sI*n\u00e3o</docZip>"),
+                                     DocZip("000000000000043", kResumo, ResNFe(b))},
+         "000000000000043", {linha(a), linha(b)}, 41, QStringLiteral("Documento NSU 000000000000042")},
+        {"gzip cortado primeiro",
+         {docZipBruto("000000000000051", cortado), DocZip("000000000000052", kResumo, ResNFe(c))},
+         "000000000000052", {linha(c)}, 50, QStringLiteral("Documento NSU 000000000000051")},
+        {"compactação inválida no fim",
+         {DocZip("000000000000061", kResumo, ResNFe(d)), DocZip("000000000000062", "resEvento_1.01.xsd", evento),
+          docZipBruto("000000000000063", QByteArray::fromHex("1f8b08000000000000ff") + "lixo")},
+         "000000000000063", {linha(d)}, 62, QStringLiteral("Documento NSU 000000000000063")},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        zel::db::Query::execute("DELETE FROM xmlnfe");
+        zel::db::Query::execute("UPDATE xmlcfg SET ultNSU = 0, idDFeAutoInc = 0");
+        dm->XmlCfg.refresh();
+        mensagens.clear();
+        dialogs.clear();
+        Responder(kDist, {Resumos(138, k.docs, k.ultNSU)});
+        dm->ConsultarSefaz();
+        QStringList gravadas;
+        zel::db::Query q(QStringLiteral("SELECT CONCAT(chNFe, ' ', CNPJCPF, ' ', dhEmi) FROM xmlnfe ORDER BY idDFe"));
+        q.exec();
+        while (q.next())
+            gravadas << q.value(0).toString();
+        EXPECT_EQ(gravadas, k.gravadas);
+        EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), k.continuar);
+        if (k.recusa.isEmpty()) {
+            EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
+            EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Consulta terminada!")});
+        } else {
+            EXPECT_TRUE(dialogs.shown().empty());
+            ASSERT_EQ(mensagens.size(), 1);
+            EXPECT_TRUE(mensagens[0].contains(k.recusa)) << mensagens[0].toStdString();
+        }
+    }
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
 TEST_F(EntradaTest, ManifestoMarcaSoONotaComEventoRegistrado)
@@ -227,7 +323,7 @@ TEST_F(EntradaTest, AtualizarListaMarcaAsNotasBaixadasGeraPDFEAfastaAsDeTranspor
     // Clearing the base keeps the settings row as it was.
     dm->LimparBaseDados();
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM xmlnfe").toInt(), 0);
-    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 3);
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 10);
     EXPECT_EQ(Scalar("SELECT idDFeAutoInc FROM xmlcfg").toInt(), 3);
 }
 
