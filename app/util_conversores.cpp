@@ -147,10 +147,8 @@ int GetToOrigemMercadoria(TdcOrigemMercadoria Valor) { return int(Valor); }
 int GetToDeterminacaoBaseIcms(TdcDeterminacaoBaseIcms Valor) { return int(Valor); }
 int GetToDeterminacaoBaseIcmsST(TdcDeterminacaoBaseIcmsST Valor) { return int(Valor); }
 
-int GetToMotivoDesoneracaoICMS(TdcMotivoDesoneracaoICMS Valor)
-{
-    return Valor == mdiOlimpiadaRio2016 ? -1 : int(Valor) + 1;
-}
+// The reason's code as the layout writes it (16 and 90 too).
+int GetToMotivoDesoneracaoICMS(TdcMotivoDesoneracaoICMS Valor) { return MotivoDesoneracaoICMSParaStr(Valor).toInt(); }
 
 int GetToIndISS(TdcindISS Valor) { return int(Valor) + 1; }
 int GetToIndIncentivo(TdcindIncentivo Valor) { return Valor == iiSim ? 1 : 2; }

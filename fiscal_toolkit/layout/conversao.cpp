@@ -277,9 +277,9 @@ QString CSOSNIcmsParaIdGrupo(TdcCSOSNIcms Valor)
 }
 
 VORQ_PAR(DeterminacaoBaseIcms, TdcDeterminacaoBaseIcms, sequencia({"0", "1", "2", "3"}))
-VORQ_PAR(DeterminacaoBaseIcmsST, TdcDeterminacaoBaseIcmsST, sequencia({"0", "1", "2", "3", "4", "5"}))
+VORQ_PAR(DeterminacaoBaseIcmsST, TdcDeterminacaoBaseIcmsST, sequencia({"0", "1", "2", "3", "4", "5", "6"}))
 VORQ_PAR(MotivoDesoneracaoICMS, TdcMotivoDesoneracaoICMS,
-         sequencia({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "16"}))
+         sequencia({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "16", "90"}))
 VORQ_PAR(CstIpi, TdcCstIpi,
          sequencia({"00", "49", "50", "99", "01", "02", "03", "04", "05", "51", "52", "53", "54", "55"}))
 #define VORQ_CST_PIS_COFINS                                                                                   \

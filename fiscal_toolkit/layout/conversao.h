@@ -107,12 +107,14 @@ enum TdcCSTIcms { cst00, cst10, cst20, cst30, cst40, cst41, cst45, cst50, cst51,
 enum TdcCSOSNIcms { csosnVazio, csosn101, csosn102, csosn103, csosn201, csosn202, csosn203, csosn300, csosn400,
                     csosn500, csosn900 };
 enum TdcDeterminacaoBaseIcms { dbiMargemValorAgregado, dbiPauta, dbiPrecoTabelado, dbiValorOperacao };
+// (dbisValorOperacao: code 6, later in layout 4.00)
 enum TdcDeterminacaoBaseIcmsST { dbisPrecoTabelado, dbisListaNegativa, dbisListaPositiva, dbisListaNeutra,
-                                 dbisMargemValorAgregado, dbisPauta };
+                                 dbisMargemValorAgregado, dbisPauta, dbisValorOperacao };
+// (mdiSolicitadoPeloFisco: code 90)
 enum TdcMotivoDesoneracaoICMS { mdiTaxi, mdiDeficienteFisico, mdiProdutorAgropecuario, mdiFrotistaLocadora,
                                 mdiDiplomaticoConsular, mdiAmazoniaLivreComercio, mdiSuframa, mdiVendaOrgaosPublicos,
                                 mdiOutros, mdiDeficienteCondutor, mdiDeficienteNaoCondutor, mdiOrgaoFomento,
-                                mdiOlimpiadaRio2016 };
+                                mdiOlimpiadaRio2016, mdiSolicitadoPeloFisco };
 enum TdcCstIpi { ipi00, ipi49, ipi50, ipi99, ipi01, ipi02, ipi03, ipi04, ipi05, ipi51, ipi52, ipi53, ipi54, ipi55 };
 enum TdcCstPis { pis01, pis02, pis03, pis04, pis05, pis06, pis07, pis08, pis09, pis49, pis50, pis51, pis52, pis53,
                  pis54, pis55, pis56, pis60, pis61, pis62, pis63, pis64, pis65, pis66, pis67, pis70, pis71, pis72,

@@ -42,6 +42,7 @@ struct Caso {
     bool doisItens = false;                         // a second item like the first
     double operacao = -1;                           // C190's operation values, when not vNF - vII - vServ
     double naoTributada = 0;                        // C190's VL_RED_BC: the base a reduction left untaxed
+    std::vector<std::pair<const char*, const char*>> colunas = {}; // the first item's codes as stored
 };
 
 class ImportacaoTotaisTest : public ImportacaoFornecedorTest {
@@ -191,6 +192,28 @@ std::vector<Caso> Casos()
              m.vICMS = 108;
          },
          {.vProd = 1000, .vNF = 1000}, {}, nullptr, false, -1, 400},
+        // The codes of the later tables as written: the ST's base at the operation's value (6), an
+        // exemption at the authority's request (90) and of the 2016 Olympic Games (16).
+        {"ICMS ST pelo valor da operação (modBCST 6)",
+         [](TNFe& d) {
+             TICMS& m = d.Det[0].Imposto.ICMS;
+             m.CST = cst10;
+             m.modBCST = dbisMargemValorAgregado;
+             m.vBCST = 100;
+             m.pICMSST = 20;
+             m.vICMSST = 2;
+         },
+         {.vProd = 100, .vST = 2, .vNF = 102},
+         [](QByteArray x) { return x.replace("<modBCST>4</modBCST>", "<modBCST>6</modBCST>"); }, nullptr, false, -1, 0,
+         {{"NFI_ICMS_CST", "10"}, {"NFI_ICMS_MODBCST", "6"}, {"NFI_ICMS_VICMSST", "2.0000"}}},
+        {"ICMS desonerado a pedido do fisco (motDesICMS 90)", [](TNFe& d) { isento(d, "0"); },
+         {.vProd = 200, .vICMSDeson = 18, .vNF = 200},
+         [](QByteArray x) { return x.replace("<motDesICMS>9</motDesICMS>", "<motDesICMS>90</motDesICMS>"); }, nullptr,
+         false, -1, 0, {{"NFI_ICMS_CST", "40"}, {"NFI_ICMS_MOTDESICMS", "90"}}},
+        {"ICMS desonerado das Olimpíadas Rio 2016 (motDesICMS 16)", [](TNFe& d) { isento(d, "0"); },
+         {.vProd = 200, .vICMSDeson = 18, .vNF = 200},
+         [](QByteArray x) { return x.replace("<motDesICMS>9</motDesICMS>", "<motDesICMS>16</motDesICMS>"); }, nullptr,
+         false, -1, 0, {{"NFI_ICMS_MOTDESICMS", "16"}}},
         {"item que não compõe o total (indTot 0)",
          [](TNFe& d) { segundoItem(d).Prod.IndTot = itNaoSomaTotalNFe; }, {.vProd = 100, .vNF = 100}, {}, nullptr,
          true},
@@ -347,6 +370,15 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
             {"NFI_ICMS_QBCMONORETEN", e.qBCMonoReten}, {"NFI_ICMS_VICMSMONORETEN", e.vICMSMonoReten}};
         for (const auto& [coluna, valor] : totais)
             EXPECT_DOUBLE_EQ(Cents(icms->value(coluna).toDouble()), valor) << coluna;
+        for (const auto& [coluna, valor] : c.colunas)
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(CAST(%1 AS CHAR), '-') FROM NOTA_FISCAL_ITEM "
+                                            "WHERE NFI_NFE_ID = :I AND NFI_NITEM = 1")
+                                 .arg(QLatin1String(coluna)),
+                             {{"I", id}})
+                          .toString()
+                          .toStdString(),
+                      valor)
+                << coluna;
         EXPECT_DOUBLE_EQ(Cents(DMManutencaoFiscal().GetTotalISSQN(id)->value("NFI_VPROD").toDouble()), e.vServ);
 
         // The list's "Valor Total" and the editor's "Valor Total da NF-e", which the titles take.

@@ -80,7 +80,8 @@ TEST(Conversores, DocumentModelToStoredCodes)
         {TUtil::GetToOrigemMercadoria(oeNacionalConteudoImportacaoSuperior70), 8},
         {TUtil::GetToDeterminacaoBaseIcmsST(dbisPauta), 5},
         {TUtil::GetToMotivoDesoneracaoICMS(mdiOrgaoFomento), 12},
-        {TUtil::GetToMotivoDesoneracaoICMS(mdiOlimpiadaRio2016), -1},
+        {TUtil::GetToMotivoDesoneracaoICMS(mdiOlimpiadaRio2016), 16},
+        {TUtil::GetToMotivoDesoneracaoICMS(mdiSolicitadoPeloFisco), 90},
         {TUtil::GetToIndISS(iiExigSuspProcessoAdm), 7},
         {TUtil::GetToIndIncentivo(iiNao), 2},
     };
