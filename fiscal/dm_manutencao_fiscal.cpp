@@ -8,6 +8,7 @@
 #include "nfe_model/nfe.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 #include <QDate>
 #include <QHash>
@@ -316,23 +317,12 @@ const std::vector<ColunaTexto>& TextosNotaFiscalDI()
 // counts them (a pair of surrogates is one).
 void conferirTexto(const ColunaTexto& t, const QVariant& valor, const QVariant& item)
 {
-    if (valor.isNull() || valor.typeId() != QMetaType::QString)
-        return;
-    const QString texto = valor.toString();
-    if (texto.size() <= t.limite)
-        return;
-    const qsizetype caracteres =
-        texto.size() - std::count_if(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLowSurrogate(); });
-    if (caracteres <= t.limite)
+    if (valor.isNull() || valor.typeId() != QMetaType::QString || valor.toString().size() <= t.limite)
         return;
     const QString campo = t.campo ? QString::fromUtf8(t.campo) : QString::fromLatin1(t.coluna);
     const QString doItem =
         item.isValid() && !item.isNull() ? QStringLiteral(" do item %1").arg(item.toString()) : QString();
-    throw std::runtime_error(QStringLiteral("O campo %1%2 tem %3 caracteres, acima do limite de %4 caracteres.")
-                                 .arg(campo, doItem)
-                                 .arg(caracteres)
-                                 .arg(t.limite)
-                                 .toStdString());
+    zel::texto::ConferirLimiteDeTexto(valor.toString(), t.limite, campo + doItem);
 }
 
 // The insert of one table binding every column of its list: the statement and each column's place

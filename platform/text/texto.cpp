@@ -41,6 +41,20 @@ QString SomenteDigitos(const QString& texto)
     return r;
 }
 
+void ConferirLimiteDeTexto(const QString& texto, qsizetype limite, const QString& campo)
+{
+    if (texto.size() <= limite)
+        return;
+    const qsizetype caracteres =
+        texto.size() - std::count_if(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLowSurrogate(); });
+    if (caracteres > limite)
+        throw std::runtime_error(QStringLiteral("O campo %1 tem %2 caracteres, acima do limite de %3 caracteres.")
+                                     .arg(campo)
+                                     .arg(caracteres)
+                                     .arg(limite)
+                                     .toStdString());
+}
+
 // ---- Rounding ---------------------------------------------------------------------------
 
 namespace {

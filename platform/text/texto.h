@@ -40,6 +40,13 @@ inline bool EhDigito(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9
 // The characters 0-9 of the text, in order.
 QString SomenteDigitos(const QString& texto);
 
+// ---- Column limits ----------------------------------------------------------------------
+
+// Throws std::runtime_error "O campo <campo> tem N caracteres, acima do limite de L caracteres."
+// when the text holds more than limite characters, counted as a database column counts them (a
+// pair of surrogates is one).
+void ConferirLimiteDeTexto(const QString& texto, qsizetype limite, const QString& campo);
+
 // ---- Rounding ---------------------------------------------------------------------------
 
 enum class Arredondamento {

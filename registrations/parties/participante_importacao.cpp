@@ -3,9 +3,7 @@
 #include "platform/db/connection.h"
 #include "registrations/parties/participante.h"
 #include "platform/db/dataset.h"
-
-#include <algorithm>
-#include <stdexcept>
+#include "platform/text/texto.h"
 
 using zel::db::DataSet;
 using zel::db::Query;
@@ -33,15 +31,9 @@ QString pessoa(const QString& documento)
 void texto(DataSet& ds, const QString& coluna, const QString& valor, const char* campo, const char* grupo)
 {
     const zel::db::Field* f = ds.findField(coluna);
-    // characters, as the column counts them (a pair of surrogates is one)
-    const qsizetype caracteres =
-        valor.size() - std::count_if(valor.cbegin(), valor.cend(), [](QChar c) { return c.isLowSurrogate(); });
-    if (f && f->size() > 0 && caracteres > f->size())
-        throw std::runtime_error(QStringLiteral("O campo %1 %2 tem %3 caracteres, acima do limite de %4 caracteres.")
-                                     .arg(QLatin1String(campo), QString::fromUtf8(grupo))
-                                     .arg(caracteres)
-                                     .arg(f->size())
-                                     .toStdString());
+    if (f && f->size() > 0)
+        zel::texto::ConferirLimiteDeTexto(valor, f->size(),
+                                          QLatin1String(campo) + QLatin1Char(' ') + QString::fromUtf8(grupo));
     ds.setValue(coluna, valor);
 }
 
