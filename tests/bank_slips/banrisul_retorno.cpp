@@ -253,6 +253,27 @@ TEST(BanrisulRetorno240, TitulosDosSegmentosTeU)
               (QStringList{QStringLiteral("01-Código do Banco inválido"), QStringLiteral("63-Entrada de título já cadastrado")}));
 }
 
+TEST(BanrisulRetorno240, SoUmSegmentoUDaOPagamento)
+{
+    // A T whose U is missing, the next title's T right after it: that T is no payment of the first.
+    teste_cnab::BoletoBanrisul b;
+    TituloRetorno semU{QStringLiteral("00000001"), 2, 150.75, 0, QStringLiteral("NF1001"), QDate(2025, 3, 20), QDate(),
+                       QString()};
+    TituloRetorno pago{QStringLiteral("00000002"), 6, 80, 79.10, QStringLiteral("NF1002"), QDate(2025, 3, 21),
+                       QDate(2025, 3, 26), QString()};
+    Ler(b.boleto, Retorno240({{Titulo240(semU, 1).first()}, Titulo240(pago, 2)}));
+    ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 2);
+    const TVorqTitulo& t1 = b.boleto.ListadeBoletos()[0];
+    EXPECT_EQ(t1.NossoNumero(), QStringLiteral("00000001"));
+    EXPECT_DOUBLE_EQ(t1.ValorRecebido, 0);
+    EXPECT_DOUBLE_EQ(t1.ValorMoraJuros, 0);
+    EXPECT_FALSE(t1.DataOcorrencia.isValid());
+    const TVorqTitulo& t2 = b.boleto.ListadeBoletos()[1];
+    EXPECT_EQ(t2.NossoNumero(), QStringLiteral("00000002"));
+    EXPECT_DOUBLE_EQ(t2.ValorRecebido, 79.10);
+    EXPECT_EQ(t2.DataCredito, QDate(2025, 3, 26));
+}
+
 TEST(BanrisulRetorno240, SoCabecalhosDaListaVazia)
 {
     teste_cnab::BoletoBanrisul b;

@@ -838,7 +838,11 @@ void TVorqBanrisul::LerRetorno240(const QStringList& ARetorno)
             continue;
         try {
             const auto valoresT = segT.Valores(l, i + 1);
-            const auto valoresU = segU.Valores(ARetorno[i + 1], i + 2);
+            // Only a U carries the payment; an optional segment (Y and the like) read as one would
+            // give the title another segment's figures.
+            const QString& u = ARetorno[i + 1];
+            const bool temU = u.size() >= 14 && u.at(13) == QLatin1Char('U');
+            const auto valoresU = temU ? segU.Valores(u, i + 2) : std::vector<Valor>();
             const QString nosso = Texto(valoresT[IndiceNossoNumeroT]).trimmed();
             const QString digitosNosso = Digitos(nosso);
             if (digitosNosso.size() > CalcularTamMaximoNossoNumero(QString(), digitosNosso))
@@ -861,7 +865,8 @@ void TVorqBanrisul::LerRetorno240(const QStringList& ARetorno)
                 t.Sacado.CNPJCPF = inscricao.mid(1, 15);
             }
             AdicionarMotivos(*this, t, Texto(valoresT.back()));
-            segU.Aplicar(valoresU, ctx);
+            if (temU)
+                segU.Aplicar(valoresU, ctx);
         } catch (const EVorqBoleto& e) {
             erros << QStringLiteral("Linhas %1 e %2: %3").arg(i + 1).arg(i + 2).arg(Mensagem(e));
         } catch (const ErroCnab& e) {
