@@ -607,13 +607,13 @@ QWidget* TfrmManutencaoNotaFiscalItem::montarTributos()
                          {"Crédito SN (%)", "NFI_ICMS_PCREDSN", "edtICMSSNAliquota"},
                          {"Valor Crédito SN", "NFI_ICMS_VCREDICMSSN", "edtICMSSNValorCredito"}},
                         3, reg));
-    const QStringList modbcst = codigos({"0", "1", "2", "3", "4", "5"});
+    const QStringList modbcst = codigos({"0", "1", "2", "3", "4", "5", "6"});
     li->addWidget(caixa(icms, QStringLiteral(" ICMS ST: "),
                         {{"Modalidade BC ST", "NFI_ICMS_MODBCST", "lkpModalidadeBCST",
                           comVazio({QStringLiteral("0 - Preço tabelado ou máximo sugerido"),
                                     QStringLiteral("1 - Lista Negativa (valor)"), QStringLiteral("2 - Lista Positiva (valor)"),
                                     QStringLiteral("3 - Lista Neutra (valor)"), QStringLiteral("4 - Margem Valor Agregado (%)"),
-                                    QStringLiteral("5 - Pauta (valor)")}),
+                                    QStringLiteral("5 - Pauta (valor)"), QStringLiteral("6 - Valor da Operação")}),
                           comVazio(modbcst)},
                          {"Margem Adicionada (%)", "NFI_ICMS_PMVAST", "edtICMSSTMargemAdicionada"},
                          {"Redução BC ST (%)", "NFI_ICMS_PREDBCST", "edtICMSSTReducaoBC"},

@@ -7,6 +7,7 @@
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -254,6 +255,20 @@ TEST_F(TelasNotaTest, ChoosingAnICMSSituationOpensOnlyTheInputsItUses)
     editor.SairDaColuna("NFI_ICMS_CST");
     EXPECT_FALSE(aliquota->isEnabled());
     EXPECT_TRUE(editor.lkpTributacaoICMS->isVisible() || !editor.isVisible());
+}
+
+// A supplier's item whose ST base is the operation's value (code 6) shows it as stored.
+TEST_F(TelasNotaTest, TheSTBaseOfTheOperationsValueIsShownAsStored)
+{
+    notaCompleta();
+    editarNota(1);
+    DataSet& i = itemNovo();
+    i.setValue("NFI_ICMS_MODBCST", 6);
+    TfrmManutencaoNotaFiscalItem editor;
+    editor.FormShow();
+    auto* modalidade = qobject_cast<QComboBox*>(editor.ControleDaColuna("NFI_ICMS_MODBCST"));
+    ASSERT_NE(modalidade, nullptr);
+    EXPECT_EQ(modalidade->currentText(), QStringLiteral("6 - Valor da Operação"));
 }
 
 // The "..." of the product and of the NCM through the real pickers: the product brings its sale
