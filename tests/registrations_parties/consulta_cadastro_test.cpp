@@ -95,7 +95,8 @@ TEST_F(ConsultaCadastroTest, ClienteNovoPreenchidoPelaReceita)
 
 TEST_F(ConsultaCadastroTest, TelefoneForaDoPadraoVaiParaObservacoes)
 {
-    // Also: scraped texts longer than their columns are cut to fit (the row can still be saved).
+    // Also: scraped texts longer than their columns are cut to fit (the row can still be saved),
+    // and the clerk is told which ones, with their length and the limit.
     QByteArray p = pagina("3333-4444");
     p.replace("ACME INDUSTRIA LTDA", QString("RAZAO &amp; ").repeated(12).toUtf8());
     srv->definirPagina("/pessoajuridica/cnpj/cnpjreva/valida.asp", p);
@@ -111,6 +112,10 @@ TEST_F(ConsultaCadastroTest, TelefoneForaDoPadraoVaiParaObservacoes)
     const QString razao = lista->dataSet()->field("empresa").asString();
     EXPECT_EQ(razao.size(), 70);
     EXPECT_TRUE(razao.startsWith("RAZAO & RAZAO & "));
+    const QString aviso = dialogs.lastText();
+    EXPECT_TRUE(aviso.startsWith("Dados da Receita maiores que o cadastro comporta foram cortados")) << aviso.toStdString();
+    EXPECT_TRUE(aviso.contains("\nEmpresa: 95 caracteres, limite de 70.")) << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains("Nome:")) << aviso.toStdString();
     d->CB_IndicadorIE->setCurrentIndex(0);
     d->Btn_SalvarClick();
     EXPECT_EQ(valor("SELECT empresa FROM clientes_fornecedores_colaboradores WHERE id = 1").toString(), razao);

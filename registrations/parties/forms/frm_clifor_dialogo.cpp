@@ -342,33 +342,42 @@ bool TFrm_ClieFor_Dialogo::PreencherDaReceita(bool cliente)
     }
     if (!ds_->editing())
         ds_->edit();
-    auto gravar = [this](const char* campo, const QString& valor) {
-        ds_->field(QLatin1String(campo)).setValue(participantes::CaberNaColuna(QLatin1String(campo), valor));
+    // What the registry writes longer than the row holds is cut to fit, so the row can still be
+    // saved; the clerk is told which fields were cut, to check them before saving.
+    QStringList cortados;
+    auto gravar = [this, &cortados](const char* campo, const QString& valor, const char* rotulo = nullptr) {
+        const QString cabe = participantes::CaberNaColuna(QLatin1String(campo), valor);
+        if (cabe.size() < valor.size())
+            cortados << QStringLiteral("%1: %2 caracteres, limite de %3.")
+                            .arg(rotulo ? QString::fromUtf8(rotulo) : QString::fromLatin1(campo))
+                            .arg(valor.size())
+                            .arg(cabe.size());
+        ds_->field(QLatin1String(campo)).setValue(cabe);
     };
     try {
         if (CB_Pessoa->currentText() != QStringLiteral("Física")) {
             auto& c = dlg.ConsultaCNPJ;
             c.Consulta(DBEdit_CNPJ_CPF->text(), captcha, true);
-            gravar("tipo_empresa", c.EmpresaTipo);
-            gravar("nome", c.Fantasia);
+            gravar("tipo_empresa", c.EmpresaTipo, "Tipo");
+            gravar("nome", c.Fantasia, "Nome");
             gravar("data_nasc", c.Abertura.isNull() ? QString() : c.Abertura.date().toString(QStringLiteral("dd/MM/yyyy")));
-            gravar("empresa", c.RazaoSocial);
-            gravar("endereco1", c.Endereco);
-            gravar("numero1", c.Numero);
+            gravar("empresa", c.RazaoSocial, "Empresa");
+            gravar("endereco1", c.Endereco, "Endereço");
+            gravar("numero1", c.Numero, "Número");
             if (ds_->findField(QStringLiteral("complemento1")))
-                gravar("complemento1", c.Complemento);
-            gravar("bairro1", c.Bairro);
-            gravar("cep1", c.CEP);
-            gravar("CNAE", c.CNAE1);
-            gravar("email1", c.EndEletronico);
+                gravar("complemento1", c.Complemento, "Complemento");
+            gravar("bairro1", c.Bairro, "Bairro");
+            gravar("cep1", c.CEP, "CEP");
+            gravar("CNAE", c.CNAE1, "CNAE");
+            gravar("email1", c.EndEletronico, "E-mail");
             const auto t = participantes::SepararTelefone(c.Telefone);
             if (t.ok) {
-                gravar("ddd1", t.ddd1);
-                gravar("telefone1", t.telefone1);
-                gravar("ddd2", t.ddd2);
-                gravar("telefone2", t.telefone2);
+                gravar("ddd1", t.ddd1, "DDD");
+                gravar("telefone1", t.telefone1, "Telefone 1");
+                gravar("ddd2", t.ddd2, "DDD");
+                gravar("telefone2", t.telefone2, "Telefone 2");
             } else {
-                gravar("obs", c.Telefone);
+                gravar("obs", c.Telefone, "Observações");
             }
             const auto local = participantes::LocalizarConsulta(c.UF, c.Cidade);
             if (local.idPais.isValid())
@@ -377,11 +386,15 @@ bool TFrm_ClieFor_Dialogo::PreencherDaReceita(bool cliente)
         } else {
             auto& c = dlg.ConsultaCPF;
             c.Consulta(DBEdit_CNPJ_CPF->text(), DBEdit_Nascimento ? DBEdit_Nascimento->text() : QString(), captcha, false);
-            gravar("nome", c.Nome);
+            gravar("nome", c.Nome, "Nome");
         }
     } catch (const std::exception& e) {
         Dialogs::instance().error(QString::fromUtf8(e.what()));
         return false;
     }
+    if (!cortados.isEmpty())
+        Dialogs::instance().warning(QStringLiteral("Dados da Receita maiores que o cadastro comporta foram cortados; "
+                                                   "confira-os antes de gravar:\n")
+                                    + cortados.join(QLatin1Char('\n')));
     return true;
 }
