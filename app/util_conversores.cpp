@@ -59,7 +59,8 @@ TdcCRT GetCRT(int Codigo)
     return Codigo == 1 ? crtSimplesNacional : Codigo == 2 ? crtSimplesExcessoReceita : crtRegimeNormal;
 }
 
-TdcTipoViaTransp GetTipoViaTransp(int Codigo) { return porOrdem(Codigo, 1, 10, 1, tvMaritima); }
+// 11 (courier) and 12 (handcarry) too, as the layout's table has them since 4.00.
+TdcTipoViaTransp GetTipoViaTransp(int Codigo) { return porOrdem(Codigo, 1, 12, 1, tvMaritima); }
 
 TdcTipoIntermedio GetTipoIntermedio(int Codigo)
 {
@@ -131,10 +132,7 @@ int GetToRegTribISSQN(TdcRegTribISSQN Valor) { return Valor == RTISSNenhum ? -1 
 int GetToIndicadorTotal(TdcIndicadorTotal Valor) { return Valor == itSomaTotalNFe ? 1 : 0; }
 int GetToCRT(TdcCRT Valor) { return int(Valor) + 1; }
 
-int GetToTipoViaTransp(TdcTipoViaTransp Valor)
-{
-    return Valor == tvCourier || Valor == tvHandcarry ? -1 : int(Valor) + 1;
-}
+int GetToTipoViaTransp(TdcTipoViaTransp Valor) { return int(Valor) + 1; }
 
 int GetToTipoIntermedio(TdcTipoIntermedio Valor) { return int(Valor) + 1; }
 

@@ -18,7 +18,7 @@ vorq::TdcTipoAmbiente GetTipoAmbienteNFe(int Codigo);
 vorq::TdcFinalidadeNFe GetFinalidadeNFe(int Codigo);
 vorq::TdcECFModRef GetECFModeloReferencia(const QString& Codigo);
 vorq::TdcCRT GetCRT(int Codigo);
-vorq::TdcTipoViaTransp GetTipoViaTransp(int Codigo);   // outside 1..10: tvMaritima
+vorq::TdcTipoViaTransp GetTipoViaTransp(int Codigo);   // outside 1..12: tvMaritima
 vorq::TdcTipoIntermedio GetTipoIntermedio(int Codigo);
 vorq::TdcOrigemMercadoria GetOrigemMercadoria(int Codigo);
 vorq::TdcDeterminacaoBaseIcms GetDeterminacaoBaseIcms(int Codigo);

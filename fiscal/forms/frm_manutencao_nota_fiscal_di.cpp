@@ -74,8 +74,9 @@ TfrmManutencaoNotaFiscalDI::TfrmManutencaoNotaFiscalDI(QWidget* parent) : TfrmMa
                      {QString(), QStringLiteral("1 - Marítima"), QStringLiteral("2 - Fluvial"), QStringLiteral("3 - Lacustre"),
                       QStringLiteral("4 - Aérea"), QStringLiteral("5 - Postal"), QStringLiteral("6 - Ferroviária"),
                       QStringLiteral("7 - Rodoviária"), QStringLiteral("8 - Conduto / Rede Transmissão"),
-                      QStringLiteral("9 - Meios Próprios"), QStringLiteral("10 - Entrada/Saída ficta")},
-                     {QString(), "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}));
+                      QStringLiteral("9 - Meios Próprios"), QStringLiteral("10 - Entrada/Saída ficta"),
+                      QStringLiteral("11 - Courier"), QStringLiteral("12 - Em mãos (Handcarry)")},
+                     {QString(), "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
     ft->addRow(QStringLiteral("Valor AFRMM"), CampoNF(transporte, ds, QStringLiteral("NFD_VAFRMM")));
     ft->addRow(QStringLiteral("Intermediação"),
                lista(transporte, ds, QStringLiteral("NFD_TPINTERMEDIO"),
