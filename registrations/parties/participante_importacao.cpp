@@ -113,6 +113,12 @@ void PrepararFornecedor(DataSet& ds, const TEmit& Emit)
     texto(ds, QStringLiteral("nome"), semFantasia ? Emit.xNome : Emit.xFant, semFantasia ? "xNome" : "xFant", kEmitente);
     texto(ds, QStringLiteral("empresa"), Emit.xNome, "xNome", kEmitente);
     texto(ds, QStringLiteral("PRT_IM"), Emit.IM, "IM", kEmitente);
+    // The activity's code and the tax regime the note writes: CRT 1, 2 and 4 are the Simples
+    // Nacional's (4 its micro-entrepreneur), 3 the normal regime.
+    if (!Emit.CNAE.isEmpty())
+        texto(ds, QStringLiteral("CNAE"), Emit.CNAE, "CNAE", kEmitente);
+    ds.setValue(QStringLiteral("simples_nacional"),
+                Emit.CRT == crtRegimeNormal ? QStringLiteral("Não") : QStringLiteral("Sim"));
     texto(ds, QStringLiteral("telefone1"), e.fone, "fone", kEmitente);
     ds.setValue(QStringLiteral("cep1"), CepDocumento(e.CEP));
     endereco(ds, 1, e.xLgr, e.nro, e.xCpl, e.xBairro, e.cMun, e.cPais, kEmitente);

@@ -73,7 +73,10 @@ TEST_F(ImportacaoParticipanteTest, ASupplierWithACpfOpensPrefilledAsAPersonKeepi
         enderecoNFe = dlg.findChild<QComboBox*>("CB_EndNFe")->currentText();
         dlg.Btn_SalvarClick();
     };
-    const int id = InserirParticipante(emitente("12345678909"), {}, {}, {}, teEntradaProdutos, true);
+    TEmit produtor = emitente("12345678909");
+    produtor.CNAE = "0111301";
+    produtor.CRT = crtSimplesNacional;
+    const int id = InserirParticipante(produtor, {}, {}, {}, teEntradaProdutos, true);
     EXPECT_EQ(pessoa, "Física");
     EXPECT_EQ(documento, "123.456.789-09");
     EXPECT_EQ(cep, "01310100");
@@ -90,6 +93,12 @@ TEST_F(ImportacaoParticipanteTest, ASupplierWithACpfOpensPrefilledAsAPersonKeepi
                     {{"ID", id}})
                   .toString(),
               "fornecedor|Física|123.456.789-09|01310100|Ativo|Endereço 1");
+    // The note's activity code and regime.
+    EXPECT_EQ(valor("SELECT CONCAT_WS('|', CNAE, simples_nacional) FROM clientes_fornecedores_colaboradores "
+                    "WHERE id = :ID",
+                    {{"ID", id}})
+                  .toString(),
+              "0111301|Sim");
     // The address's complement as the note writes it, where the fiscal files read it (0150's COMPL).
     EXPECT_EQ(valor("SELECT PRT_COMPLEMENTO FROM PARTICIPANTE WHERE PRT_ID = :ID", {{"ID", id}}).toString(),
               "Sala 3, fundos");
@@ -108,6 +117,25 @@ TEST_F(ImportacaoParticipanteTest, ASuppliersIeIndicatorFollowsTheNotesIe)
         ds.append();
         PrepararFornecedor(ds, e);
         EXPECT_EQ(ds.value("PRT_INDICADO_IE").toInt(), esperado);
+        ds.cancel();
+    }
+}
+
+// A supplier's "Optante do Simples" from the regime (CRT) its note writes: the Simples Nacional's
+// codes (1, 2 and 4, which is read as 1) or the normal regime's (3).
+TEST_F(ImportacaoParticipanteTest, ASuppliersSimplesNacionalFollowsTheNotesRegime)
+{
+    zel::db::DataSet& ds = *DM_Participantes().CDS_Fornecedores;
+    ds.open();
+    for (auto [crt, esperado] : {std::pair{crtSimplesNacional, "Sim"}, std::pair{crtSimplesExcessoReceita, "Sim"},
+                                 std::pair{crtRegimeNormal, "Não"}}) {
+        SCOPED_TRACE(esperado);
+        TEmit e = emitente("11222333000181");
+        e.CRT = crt;
+        ds.append();
+        PrepararFornecedor(ds, e);
+        EXPECT_EQ(ds.value("simples_nacional").toString(), QString::fromUtf8(esperado));
+        EXPECT_TRUE(ds.value("CNAE").isNull());
         ds.cancel();
     }
 }
