@@ -769,7 +769,7 @@ const QStringList& TDMManutencaoFiscal::ColunasNotaFiscalInserir()
             "NFE_VOL_POSSUI", "NFE_CANCELAMENTO_PROTOCOLO", "NFE_FATURAMENTO_PROTOCOLO", "NFE_DENEGADO_PROTOCOLO",
             "NFE_ENVIO_DPEC", "NFE_DPEC_CRIADO_POR", "NFE_DPEC_CRIADO_EM", "NFE_DPEC_REGISTRO",
             "NFE_DPEC_DATA_REGISTRO", "NFE_ENT_ENDERECO", "NFE_RET_ENDERECO", "NFE_TIPO_CADASTRO",
-            "NFE_DATA_REGISTRO", "NFE_EXTEPORANEA", "NFE_HEMI", "NFE_VENDEDOR_PRT_ID"};
+            "NFE_DATA_REGISTRO", "NFE_EXTEPORANEA", "NFE_HEMI", "NFE_VENDEDOR_PRT_ID", "NFE_TROCO"};
         QStringList colunas = colunasDaTabela(n, int(sizeof n / sizeof *n));
         // The totals a supplier's note is booked at, as written in it.
         for (int t = 0; t < zel::fiscal::kQuantosTotaisEscritos; ++t)

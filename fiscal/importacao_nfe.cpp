@@ -228,9 +228,15 @@ int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int Codig
         v[QStringLiteral("NFE_HCONT")] = ide.dhCont.isValid() ? QVariant(ide.dhCont.time()) : nulo();
         v[QStringLiteral("NFE_XJUST")] = ide.xJust;
     }
-    if (!NFe.exporta.UFembarq.isEmpty()) {
-        v[QStringLiteral("NFE_EXPORTA_UFEMBARQ")] = NFe.exporta.UFembarq;
-        v[QStringLiteral("NFE_EXPORTA_XLOCEMBARQ")] = NFe.exporta.xLocEmbarq;
+    // From layout 3.10 the exit's state and place are UFSaidaPais and xLocExporta (UFEmbarq and
+    // xLocEmbarq before): the columns keep whichever the note writes.
+    const TExporta& exporta = NFe.exporta;
+    const bool saidaDoPais = !exporta.UFSaidaPais.isEmpty() || !exporta.xLocExporta.isEmpty();
+    const QString& ufEmbarque = saidaDoPais ? exporta.UFSaidaPais : exporta.UFembarq;
+    const QString& localEmbarque = saidaDoPais ? exporta.xLocExporta : exporta.xLocEmbarq;
+    if (!ufEmbarque.isEmpty() || !localEmbarque.isEmpty()) {
+        v[QStringLiteral("NFE_EXPORTA_UFEMBARQ")] = ufEmbarque;
+        v[QStringLiteral("NFE_EXPORTA_XLOCEMBARQ")] = localEmbarque;
     }
     v[QStringLiteral("NFE_ENT_ENDERECO")] = NFe.Entrega.CNPJCPF.isEmpty() ? QStringLiteral("N") : QStringLiteral("S");
     v[QStringLiteral("NFE_RET_ENDERECO")] = NFe.Retirada.CNPJCPF.isEmpty() ? QStringLiteral("N") : QStringLiteral("S");
@@ -242,6 +248,8 @@ int InserirNF(const TNFe& NFe, int CodigoCFOP, int CodigoParticipante, int Codig
     v[QStringLiteral("NFE_COMPRA_XPED")] = NFe.compra.xPed;
     v[QStringLiteral("NFE_COMPRA_XCONT")] = NFe.compra.xCont;
     v[QStringLiteral("NFE_TIPO_CADASTRO")] = QStringLiteral("I");
+    if (NFe.pag.vTroco > 0)
+        v[QStringLiteral("NFE_TROCO")] = NFe.pag.vTroco;
     v.insert(TotaisEscritos(NFe));   // booked at the totals written in it
     const double retencao =
         ret.vRetPIS + ret.vRetCOFINS + ret.vRetCSLL + ret.vBCIRRF + ret.vIRRF + ret.vBCRetPrev + ret.vRetPrev;
@@ -686,6 +694,12 @@ void InserirReferenciaNF(const TNFe& NFe, int CodigoNF)
         QVariant tipo = nulo();
         if (!r.refNFe.isEmpty()) {
             v[QStringLiteral("NFR_REFNFE")] = r.refNFe;
+            tipo = QStringLiteral("E");
+        }
+        // A transport document is a reference of its own (refCTe, alone in its NFref): filed as the
+        // editor files one, "NF-e/CT-e" with its key.
+        if (!r.refCTe.isEmpty() && r.RefNFP.CNPJCPF.isEmpty() && r.refNFe.isEmpty()) {
+            v[QStringLiteral("NFR_REFNFE")] = r.refCTe;
             tipo = QStringLiteral("E");
         }
         if (!r.RefNF.CNPJ.isEmpty()) {

@@ -418,7 +418,7 @@ TEST_F(NotaFiscalTest, InsertStatementBindsEveryListedColumnAndRefusesOthers)
     // Columns left out of the statement keep the table's defaults; listed ones not given are NULL.
     EXPECT_EQ(scalar("SELECT COALESCE(NFE_CONSUMO_C500, 'x') FROM NOTA_FISCAL WHERE NFE_ID = 20").toString(), "N");
     EXPECT_EQ(scalar("SELECT COALESCE(NFE_POSSUI_RETENCAO, 'x') FROM NOTA_FISCAL WHERE NFE_ID = 20").toString(), "x");
-    EXPECT_THROW(DMManutencaoFiscal().sqlNotaFiscalInserir({{"NFE_ID", 21}, {"NFE_TROCO", 1.0}}), zel::db::DbError);
+    EXPECT_THROW(DMManutencaoFiscal().sqlNotaFiscalInserir({{"NFE_ID", 21}, {"NFE_SUBSERIE", "1"}}), zel::db::DbError);
     EXPECT_THROW(DMManutencaoFiscal().sqlNotaFiscalItemInserir({{"NFI_ID", 1}, {"NFI_COMISSAO", 1.0}}),
                  zel::db::DbError);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);

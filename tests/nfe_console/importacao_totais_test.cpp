@@ -14,6 +14,7 @@
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/exclusao_nf.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "sped/efd/efd_bloco_c.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/geracao/geracao_bloco_c.h"
@@ -42,7 +43,9 @@ struct Caso {
     bool doisItens = false;                         // a second item like the first
     double operacao = -1;                           // C190's operation values, when not vNF - vII - vServ
     double naoTributada = 0;                        // C190's VL_RED_BC: the base a reduction left untaxed
-    std::vector<std::pair<const char*, const char*>> colunas = {}; // the first item's codes as stored
+    // What the first item, its first import declaration, the note and its first reference store,
+    // as text (a column of any of them; "-" for null).
+    std::vector<std::pair<const char*, const char*>> colunas = {};
 };
 
 class ImportacaoTotaisTest : public ImportacaoFornecedorTest {
@@ -147,6 +150,32 @@ void isento(TNFe& d, const char* deduz)
     m.vICMSDeson = 18;
     m.motDesICMS = mdiOutros;
     m.indDeduzDeson = QString::fromLatin1(deduz);
+}
+
+// A CT-e of the supplier (model 57), its check digit worked out.
+QString chaveCTe()
+{
+    const QString sem = QStringLiteral("3524034455566600018157001000000007100000007");
+    int dv = 0;
+    vorq::CalcularDigitoChave(dv, sem);
+    return sem + QString::number(dv);
+}
+
+// The first item's import declaration, its goods brought by via.
+void declaracao(TNFe& d, TdcTipoViaTransp via)
+{
+    TDICollectionItem& di = d.Det[0].Prod.DI.Add();
+    di.nDi = QStringLiteral("2412345678");
+    di.dDi = di.dDesemb = d.Ide.dEmi;
+    di.xLocDesemb = QStringLiteral("Aeroporto de Guarulhos");
+    di.UFDesemb = QStringLiteral("SP");
+    di.tpViaTransp = via;
+    di.tpIntermedio = tiContaPropria;
+    di.cExportador = QStringLiteral("EXP1");
+    TAdiCollectionItem& a = di.adi.Add();
+    a.nAdicao = 1;
+    a.nSeqAdi = 1;
+    a.cFabricante = QStringLiteral("FAB1");
 }
 
 std::vector<Caso> Casos()
@@ -298,6 +327,28 @@ std::vector<Caso> Casos()
              m.II.vII = 12.34;
          },
          {.vProd = 100, .vII = 12.34, .vIPI = 10, .vNF = 147.84}, {}, nullptr, false, 110},
+        // Fields of the note kept in their columns as written: the export's exit of layout 3.10 on
+        // (UFSaidaPais and xLocExporta), the change given (vTroco), a transport document referred
+        // to (refCTe, filed as the editor's "NF-e/CT-e").
+        {"exportação, troco e CT-e referenciado",
+         [](TNFe& d) {
+             d.exporta.UFSaidaPais = QStringLiteral("SP");
+             d.exporta.xLocExporta = QStringLiteral("Porto de Santos");
+             d.Ide.NFref.Add().refCTe = chaveCTe();
+         },
+         {.vProd = 100, .vNF = 100},
+         [](QByteArray x) { return x.replace("</detPag>", "</detPag><vTroco>5.00</vTroco>"); }, nullptr, false, -1, 0,
+         {{"NFE_EXPORTA_UFEMBARQ", "SP"},
+          {"NFE_EXPORTA_XLOCEMBARQ", "Porto de Santos"},
+          {"NFE_TROCO", "5"},
+          {"NFR_TIPO", "E"},
+          {"NFR_REFNFE", "35240344555666000181570010000000071000000075"}}},
+        // An import declaration of goods brought by courier (tpViaTransp 11) or by hand (12).
+        {"declaração de importação por courier", [](TNFe& d) { declaracao(d, tvCourier); },
+         {.vProd = 100, .vNF = 100}, {}, nullptr, false, -1, 0,
+         {{"NFD_NDI", "2412345678"}, {"NFD_TPVIATRANSP", "11"}, {"NFD_TPINTERMEDIO", "1"}}},
+        {"declaração de importação em mãos", [](TNFe& d) { declaracao(d, tvHandcarry); },
+         {.vProd = 100, .vNF = 100}, {}, nullptr, false, -1, 0, {{"NFD_TPVIATRANSP", "12"}}},
         // Tampered: a vProd two cents above its item's, beyond what the authority tolerates.
         {"total dos produtos dois centavos acima do item",
          [](TNFe& d) {
@@ -371,8 +422,12 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
         for (const auto& [coluna, valor] : totais)
             EXPECT_DOUBLE_EQ(Cents(icms->value(coluna).toDouble()), valor) << coluna;
         for (const auto& [coluna, valor] : c.colunas)
-            EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(CAST(%1 AS CHAR), '-') FROM NOTA_FISCAL_ITEM "
-                                            "WHERE NFI_NFE_ID = :I AND NFI_NITEM = 1")
+            EXPECT_EQ(scalar(QStringLiteral("SELECT COALESCE(CAST(%1 AS CHAR), '-') FROM NOTA_FISCAL_ITEM I "
+                                            "JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "
+                                            "LEFT JOIN NOTA_FISCAL_DI D ON D.NFD_NFI_ID = I.NFI_ID "
+                                            "LEFT JOIN NOTA_FISCAL_REFERENCIADA R ON R.NFR_NFE_ID = N.NFE_ID "
+                                            "WHERE I.NFI_NFE_ID = :I AND I.NFI_NITEM = 1 "
+                                            "ORDER BY D.NFD_ID, R.NFR_ID LIMIT 1")
                                  .arg(QLatin1String(coluna)),
                              {{"I", id}})
                           .toString()
