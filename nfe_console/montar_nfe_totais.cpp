@@ -250,6 +250,10 @@ void MontagemNFe::PreencherInformacoesAdicionais(TNFe& NFe)
 
     NFe.exporta.UFembarq = Texto(*N, "NFE_EXPORTA_UFEMBARQ");
     NFe.exporta.xLocEmbarq = Texto(*N, "NFE_EXPORTA_XLOCEMBARQ");
+    // From layout 3.10 the writer takes the exit's state and place by these names: the ones above
+    // alone left an export note without its group.
+    NFe.exporta.UFSaidaPais = NFe.exporta.UFembarq;
+    NFe.exporta.xLocExporta = NFe.exporta.xLocEmbarq;
     NFe.compra.xNEmp = Texto(*N, "NFE_COMPRA_XNEMP");
     NFe.compra.xPed = Texto(*N, "NFE_COMPRA_XPED");
     NFe.compra.xCont = Texto(*N, "NFE_COMPRA_XCONT");

@@ -1,4 +1,6 @@
 #include "montar_nfe_fixture.h"
+#include "fiscal_toolkit/xml/gerador.h"
+#include "nfe_model/nfe_writer.h"
 
 using namespace vorq;
 
@@ -202,6 +204,13 @@ TEST_F(MontarNFeTest, InformacoesComplementares)
     EXPECT_EQ(n.InfAdic.procRef[1].indProc, ipOutros);
     EXPECT_EQ(n.exporta.UFembarq, "SP");
     EXPECT_EQ(n.exporta.xLocEmbarq, "Porto de Santos");
+    // ... and reach the note as the console's layout (3.10) writes them.
+    n.infNFe.SetVersao(3.10);
+    TNFeW escritor(n);
+    escritor.GerarXml();
+    EXPECT_TRUE(escritor.Gerador().ArquivoFormatoXML.contains(
+        "<exporta><UFSaidaPais>SP</UFSaidaPais><xLocExporta>Porto de Santos</xLocExporta></exporta>"))
+        << escritor.Gerador().ArquivoFormatoXML.toStdString();
     EXPECT_EQ(n.compra.xNEmp, "E1");
     EXPECT_EQ(n.compra.xPed, "PED-9");
     EXPECT_EQ(n.compra.xCont, "C3");
