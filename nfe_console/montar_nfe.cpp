@@ -212,7 +212,13 @@ void MontagemNFe::PreencherReferencias(TNFe& NFe)
         TNFrefCollectionItem& ref = NFe.Ide.NFref.Add();
         const QString tipo = Texto(*R, "NFR_TIPO");
         if (tipo == QLatin1String("E")) {
-            ref.refNFe = Texto(*R, "NFR_REFNFE");
+            // "NF-e/CT-e": a CT-e's key (model 57, after state, month and CNPJ) is written in its own
+            // field, refNFe taking only a note's.
+            const QString chave = Texto(*R, "NFR_REFNFE");
+            if (vorq::SemMarcas(chave).mid(20, 2) == QLatin1String("57"))
+                ref.refCTe = chave;
+            else
+                ref.refNFe = chave;
         } else if (tipo == QLatin1String("A")) {
             ref.RefNF.cUF = Inteiro(*R, "NFR_REFNF_CUF");
             ref.RefNF.AAMM = AAMM(*R, "NFR_REFNF_AAMM");

@@ -167,10 +167,16 @@ TEST_F(MontarNFeTest, DocumentosReferenciados)
          "(2, 1, 'A', NULL, 35, '2023-11-01', 10, '01', '', '4567', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
          "(3, 1, 'A', NULL, 35, NULL, 10, '01', '2', '8', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL), "
          "(4, 1, 'R', NULL, NULL, NULL, NULL, NULL, NULL, NULL, 31, '2024-01-01', 10, '04', '3', '99', NULL, NULL, NULL), "
-         "(5, 1, 'C', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2D', 7, 1234)");
+         "(5, 1, 'C', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, '2D', 7, 1234), "
+         "(6, 1, 'E', '35240311222333000181570010000000991000000017', NULL, NULL, NULL, NULL, NULL, NULL, NULL, NULL, "
+         "NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
     const TNFe n = Montar();
-    ASSERT_EQ(n.Ide.NFref.Count(), 5);
+    ASSERT_EQ(n.Ide.NFref.Count(), 6);
     EXPECT_EQ(n.Ide.NFref[0].refNFe, "35240311222333000181550010000000991000000010");
+    EXPECT_TRUE(n.Ide.NFref[0].refCTe.isEmpty());
+    // A CT-e's key goes in the CT-e's own field.
+    EXPECT_EQ(n.Ide.NFref[5].refCTe, "35240311222333000181570010000000991000000017");
+    EXPECT_TRUE(n.Ide.NFref[5].refNFe.isEmpty());
     const TRefNF& a = n.Ide.NFref[1].RefNF;
     EXPECT_EQ(a.cUF, 35);
     EXPECT_EQ(a.AAMM, "2311");
