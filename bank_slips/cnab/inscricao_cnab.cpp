@@ -68,6 +68,28 @@ QString InscricaoSemMarcas(const QString& Documento)
     return InscricaoNoCampo(Documento, Inscricao::Texto, QString(), QString());
 }
 
+QString InscricaoDoRetorno(const QString& Campo, TVorqPessoa Tipo, const QString& DoCedente)
+{
+    const QString campo = InscricaoSemMarcas(Campo);
+    const QString proprio = InscricaoSemMarcas(DoCedente);
+    if (campo == proprio || campo.size() <= 11)
+        return campo;
+    // The zeros alone never make a CPF: a CNPJ of digits may start with them too.
+    const qsizetype zeros = campo.size() - 11;
+    for (qsizetype i = 0; i < campo.size(); ++i)
+        if (!campo.at(i).isDigit() || (i < zeros && campo.at(i) != QLatin1Char('0')))
+            return campo;
+    const QString cpf = campo.right(11);
+    if (Tipo == pFisica || (Tipo == pOutras && proprio == cpf))
+        return cpf;
+    return campo;
+}
+
+bool MesmaInscricao(const QString& Campo, const QString& DoCedente, TVorqPessoa Tipo)
+{
+    return InscricaoDoRetorno(Campo, Tipo, DoCedente) == InscricaoSemMarcas(DoCedente);
+}
+
 QString InscricaoDoSacado(const TVorqTitulo& t)
 {
     const TVorqBoleto& b = *t.VorqBoleto();

@@ -31,6 +31,17 @@ QString InscricaoNoCampo(const QString& Documento, Inscricao Tipo, const QString
 // file's inscription with, so a CNPJ with letters never matches the file of the CNPJ of its digits.
 QString InscricaoSemMarcas(const QString& Documento);
 
+// The document a return's inscription field stands for, without marks. The field is numeric, so
+// a CPF comes in it right-aligned and left-filled with zeros ("00012345678909" in 14 places); it
+// is that CPF when the file's registration type says CPF (Tipo pFisica) or, where the layout gives
+// no type (pOutras), when the beneficiary's own document is a CPF and the field is exactly it with
+// zeros. A field equal to the beneficiary's own document is that document, and anything else
+// (a CNPJ of digits, even one starting with zeros; one with letters) is the field as it is.
+QString InscricaoDoRetorno(const QString& Campo, vorq::TVorqPessoa Tipo, const QString& DoCedente);
+
+// Whether a return's inscription field is the beneficiary's document, by the rule above.
+bool MesmaInscricao(const QString& Campo, const QString& DoCedente, vorq::TVorqPessoa Tipo = vorq::pOutras);
+
 // The payer's and the guarantor's inscription of a title, and the beneficiary's, as the
 // component's bank and format take them.
 QString InscricaoDoSacado(const vorq::TVorqTitulo& Titulo);

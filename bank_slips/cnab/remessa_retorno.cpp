@@ -326,9 +326,9 @@ QString Numero(const QString& t)
     return d.mid(i);
 }
 
-// A CNPJ or CPF as the file and the company hold it, in fields of any width: its letters and
-// digits without marks or the zeros on their left. (A CNPJ's letters count: cut to its digits, a
-// file of another CNPJ would pass for the company's.)
+// A CNPJ or CPF as the file holds it without marks or the zeros on their left: empty where the
+// file leaves it blank or zero. (Compared by MesmaInscricao: zeros on the left make a CPF only by
+// its kind, and a CNPJ's letters count.)
 QString Inscricao(const QString& t)
 {
     const QString s = zel::cnab::InscricaoSemMarcas(t);
@@ -414,7 +414,7 @@ void ConferirRetornoDoCedente(const TVorqBoleto& Boleto, const QStringList& Linh
     // A field the file leaves blank or zero is one the layout does not carry (the readers clear
     // what their file lacks); a layout may carry the beneficiary code in the account's place.
     QStringList diferencas;
-    if (!Inscricao(a.CNPJCPF()).isEmpty() && Inscricao(a.CNPJCPF()) != Inscricao(c.CNPJCPF()))
+    if (!Inscricao(a.CNPJCPF()).isEmpty() && !zel::cnab::MesmaInscricao(a.CNPJCPF(), c.CNPJCPF(), a.TipoInscricao()))
         diferencas << QStringLiteral("CNPJ/CPF do arquivo %1, da empresa %2").arg(a.CNPJCPF(), c.CNPJCPF());
     if (!Numero(a.Agencia()).isEmpty() && !MesmoNumero(a.Agencia(), a.AgenciaDigito, c.Agencia(), c.AgenciaDigito))
         diferencas << QStringLiteral("agência do arquivo %1, da conta %2")

@@ -10,7 +10,9 @@
 #include "caixa_fixture.h"
 #include "cecred_fixture.h"
 #include "cnab_fixture_bradesco.h"
+#include "itau_fixture.h"
 #include "sicoob_fixture.h"
+#include "sicredi_fixture.h"
 
 using namespace vorq;
 
@@ -123,6 +125,142 @@ TEST(RetornoDoCedente, ArquivoDaContaPassaEDeOutroCedenteERecusadoDizendoOQueDif
         EXPECT_EQ(b.Cedente().Agencia(), agencia);
         EXPECT_EQ(b.Cedente().Conta(), contaCorrente);
         EXPECT_EQ(b.ListadeBoletos().Count(), 0);
+    }
+}
+
+// Where a layout carries the beneficiary's inscription in a return: the line, the place and codes
+// of its kind (none: the layout gives no kind), the numeric field's place and width, and the
+// reader's own refusal of another beneficiary (empty: the reader compares nothing of it).
+struct LeiauteInscricao {
+    const char* nome;
+    std::function<std::unique_ptr<teste_cnab::BoletoTeste>()> conta;
+    std::function<QStringList()> arquivo;  // the account's own file
+    int linha;
+    int posicaoTipo;
+    QString tipoCPF, tipoCNPJ;
+    int posicaoInscricao, largura;
+    QString recusa;
+};
+
+// The file with the kind and the document as a numeric field holds them: right-aligned, zeros on the left.
+QStringList ComInscricao(const LeiauteInscricao& l, bool cpf, const QString& documento)
+{
+    QStringList linhas = l.arquivo();
+    QString& linha = linhas[l.linha];
+    if (l.posicaoTipo > 0)
+        linha.replace(l.posicaoTipo - 1, l.tipoCPF.size(), cpf ? l.tipoCPF : l.tipoCNPJ);
+    linha.replace(l.posicaoInscricao - 1, l.largura, documento.rightJustified(l.largura, QLatin1Char('0')));
+    return linhas;
+}
+
+TEST(RetornoDoCedente, CedenteComCPFTemOArquivoAceitoEOutroDocumentoRecusadoEmCadaLeiaute)
+{
+    const teste_cnab::TituloRetornoBradesco bradesco{QStringLiteral("00000000123"), 6, 150.00, QDate(2025, 4, 9), 150.00};
+    const teste_cnab::TituloRetornoSicoob sicoob;
+    const teste_cnab::TituloCaixa240 caixa;
+    const teste_cnab::TituloRetornoCecred cecred;
+    const QString invalido = QStringLiteral("CNPJ\\CPF do arquivo inválido");
+    const LeiauteInscricao leiautes[] = {
+        {"Bradesco 240", [] { return std::make_unique<BoletoBradesco>(); },
+         [&] { return Linhas(teste_cnab::RetornoBradesco240(teste_cnab::CedenteBradesco(), {bradesco})); }, 0, 18,
+         QStringLiteral("1"), QStringLiteral("2"), 19, 14, invalido},
+        {"Caixa 240", [] { return std::make_unique<teste_cnab::BoletoCaixa>(); },
+         [&] { return teste_cnab::RetornoCaixa240({caixa}); }, 1, 18, QStringLiteral("1"), QStringLiteral("2"), 19, 15, invalido},
+        {"Cecred 240", [] { return std::make_unique<teste_cnab::BoletoCecred>(); },
+         [&] { return teste_cnab::LinhasRetornoCecred240({cecred}); }, 0, 18, QStringLiteral("1"), QStringLiteral("2"), 19, 14,
+         invalido},
+        {"SICOOB 240", [] { return std::make_unique<teste_cnab::BoletoSicoob>(); },
+         [&] { return teste_cnab::LinhasRetornoSicoob240({sicoob}); }, 1, 18, QStringLiteral("1"), QStringLiteral("2"), 19, 15,
+         invalido},
+        {"SICOOB 400", [] { return std::make_unique<teste_cnab::BoletoSicoob>(); },
+         [&] { return teste_cnab::LinhasRetornoSicoob400({sicoob}); }, 1, 2, QStringLiteral("01"), QStringLiteral("02"), 4, 14,
+         QString()},
+        {"Itaú 240", [] { return std::make_unique<teste_cnab::BoletoItau>(c240); },
+         [] {
+             const teste_cnab::SegmentoTItau t;
+             return QStringList{teste_cnab::Header240Itau(), teste_cnab::LoteHeader240Itau(), teste_cnab::SegmentoT240Itau(t),
+                                teste_cnab::SegmentoU240Itau(2, 6, 151.25, 0.5, QDate(2025, 4, 9), QDate(2025, 4, 11))}
+                 + teste_cnab::Trailers240Itau(4);
+         },
+         0, 18, QStringLiteral("1"), QStringLiteral("2"), 19, 14, invalido},
+        {"Itaú 400", [] { return std::make_unique<teste_cnab::BoletoItau>(c400); },
+         [] {
+             return QStringList{teste_cnab::Header400Itau(), teste_cnab::Detalhe400Itau(teste_cnab::DetalheItau()),
+                                teste_cnab::Trailer400Itau(3)};
+         },
+         1, 2, QStringLiteral("01"), QStringLiteral("02"), 4, 14, invalido},
+        // no kind at hand: the beneficiary's own document decides
+        {"Sicredi 240", [] { return std::make_unique<teste_cnab::BoletoSicredi>(); },
+         [] { return Linhas(teste_cnab::RetornoSicredi240({teste_cnab::TituloRetornoSicredi240()})); }, 0, 0, QString(), QString(),
+         19, 14, QString()},
+    };
+    struct Caso {
+        const char* nome;
+        QString daConta;
+        bool cpf;  // the file's kind
+        QString doArquivo;
+        bool aceito;
+        QString lido;         // the beneficiary taken from the file
+        bool aceitoSemTipo;   // where the layout gives no kind (the account's kind is the file's)
+        QString lidoSemTipo;
+    };
+    const Caso casos[] = {
+        {"CPF da conta", QStringLiteral("12345678909"), true, QStringLiteral("12345678909"), true,
+         QStringLiteral("123.456.789-09"), true, QStringLiteral("123.456.789-09")},
+        {"outro CPF", QStringLiteral("12345678909"), true, QStringLiteral("52998224725"), false,
+         QStringLiteral("529.982.247-25"), false, QStringLiteral("529.982.247-25")},
+        {"CNPJ com letras", QStringLiteral("12ABC34501DE35"), false, QStringLiteral("12ABC34501DE35"), true,
+         QStringLiteral("12.ABC.345/01DE-35"), true, QStringLiteral("12.ABC.345/01DE-35")},
+        {"outro CNPJ com letras", QStringLiteral("12ABC34501DE35"), false, QStringLiteral("12AAA34501FA35"), false,
+         QStringLiteral("12.AAA.345/01FA-35"), false, QStringLiteral("12.AAA.345/01FA-35")},
+        {"CNPJ com zeros à esquerda", QStringLiteral("00040188000100"), false, QStringLiteral("00040188000100"), true,
+         QStringLiteral("00.040.188/0001-00"), true, QStringLiteral("00.040.188/0001-00")},
+        // the same characters are a CNPJ by the file's kind, and no CPF whatever its zeros
+        {"CNPJ com zeros à esquerda, conta com o CPF dos mesmos algarismos", QStringLiteral("40188000100"), false,
+         QStringLiteral("00040188000100"), false, QStringLiteral("00.040.188/0001-00"), true, QStringLiteral("401.880.001-00")},
+    };
+    for (const LeiauteInscricao& l : leiautes) {
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(l.nome) + ", " + c.nome);
+            const bool semTipo = l.posicaoTipo == 0;
+            const bool aceito = semTipo ? c.aceitoSemTipo : c.aceito;
+            const QStringList arquivo = ComInscricao(l, c.cpf, c.doArquivo);
+            auto Conta = [&] {
+                auto b = l.conta();
+                b->boleto.Cedente().setTipoInscricao(c.daConta.size() == 11 ? pFisica : pJuridica);
+                b->boleto.Cedente().setCNPJCPF(c.daConta);
+                return b;
+            };
+            const QString daConta = Conta()->boleto.Cedente().CNPJCPF();
+            // the reader's own check
+            if (!l.recusa.isEmpty()) {
+                auto b = Conta();
+                EXPECT_EQ(teste_cnab::MensagemDaRecusa([&] { teste_cnab::LerRetorno(b->boleto, teste_cnab::Juntar(arquivo)); },
+                                                       QString()),
+                          aceito ? QString() : l.recusa);
+            }
+            // the return screen's check
+            {
+                auto b = Conta();
+                const QString m = Recusa(b->boleto, arquivo);
+                if (aceito)
+                    EXPECT_EQ(m, QString());
+                else
+                    EXPECT_TRUE(m.contains(QStringLiteral("CNPJ/CPF do arquivo %1, da empresa %2")
+                                               .arg(semTipo ? c.lidoSemTipo : c.lido, daConta)))
+                        << m.toStdString();
+                EXPECT_EQ(b->boleto.Cedente().CNPJCPF(), daConta);
+            }
+            // the beneficiary taken from the file
+            auto b = Conta();
+            b->boleto.LeCedenteRetorno = true;
+            EXPECT_EQ(teste_cnab::MensagemDaRecusa([&] { teste_cnab::LerRetorno(b->boleto, teste_cnab::Juntar(arquivo)); },
+                                                   QString()),
+                      QString());
+            EXPECT_EQ(b->boleto.Cedente().CNPJCPF(), semTipo ? c.lidoSemTipo : c.lido);
+            if (!semTipo)
+                EXPECT_EQ(b->boleto.Cedente().TipoInscricao(), c.cpf ? pFisica : pJuridica);
+        }
     }
 }
 

@@ -859,7 +859,6 @@ void TVorqBancoBrasil::LerRetorno240(const QStringList& ARetorno)
     const QDate dataArquivo = Data(LerCampo(header, 1, D8(144, "data de geração")));
     const qint64 numeroArquivo = LerInteiro(header, 1, 158, 6, "número sequencial do arquivo");
     const QString nome = LerTexto(header, 1, 73, 30, "nome da empresa").trimmed();
-    const QString documento = InscricaoSemMarcas(LerTexto(header, 1, 19, 14, "inscrição da empresa"));
     const QString convenio = VorqUtil::RemoverZerosEsquerda(LerTexto(header, 1, 33, 9, "convênio")).trimmed();
     const QString agencia = LerTexto(header, 1, 53, 5, "agência").trimmed();
     const QString agenciaDigito = LerTexto(header, 1, 58, 1, "dígito da agência").trimmed();
@@ -868,6 +867,8 @@ void TVorqBancoBrasil::LerRetorno240(const QStringList& ARetorno)
     const bool fisica = NumeroOu(LerTexto(header, 1, 18, 1, "tipo de inscrição"), -1) == 1;
 
     TVorqCedente& c = b.Cedente();
+    const QString documento =
+        InscricaoDoRetorno(LerTexto(header, 1, 19, 14, "inscrição da empresa"), fisica ? pFisica : pJuridica, c.CNPJCPF());
     if (!b.LeCedenteRetorno && documento != InscricaoSemMarcas(c.CNPJCPF()))
         throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     b.DataArquivo = dataArquivo;

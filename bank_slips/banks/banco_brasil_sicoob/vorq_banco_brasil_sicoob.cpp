@@ -362,14 +362,15 @@ void TVorqBancoBrasilSICOOB::LerRetorno240(const QStringList& ARetorno)
     const QString numeroArquivo = LerTexto(header, 1, 158, 6, "número do arquivo");
     const QString nome = LerTexto(header, 1, 71, 30, "nome do beneficiário").trimmed();
     const QString segunda = ARetorno.value(1);
-    const QString documento = InscricaoSemMarcas(LerTexto(segunda, 2, 136, 14, "inscrição do beneficiário"));
     const QString tipoInscricao = LerTexto(segunda, 2, 134, 2, "tipo de inscrição");
+    const TVorqPessoa tipo = tipoInscricao.trimmed().toInt() == 1 ? pFisica : pJuridica;
 
     TVorqCedente& c = b.Cedente();
+    const QString documento = InscricaoDoRetorno(LerTexto(segunda, 2, 136, 14, "inscrição do beneficiário"), tipo, c.CNPJCPF());
     if (!b.LeCedenteRetorno && documento != InscricaoSemMarcas(c.CNPJCPF()))
         throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     // The kind first: the number is checked as a CPF or a CNPJ by it.
-    c.setTipoInscricao(tipoInscricao.trimmed().toInt() == 1 ? pFisica : pJuridica);
+    c.setTipoInscricao(tipo);
     c.setCNPJCPF(documento);
     c.Nome = nome;
     b.DataArquivo = dataArquivo;

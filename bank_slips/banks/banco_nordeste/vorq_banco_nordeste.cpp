@@ -358,9 +358,11 @@ void TVorqBancoNordeste::LerRetorno400(const QStringList& ARetorno)
 
     const QString& l2 = ARetorno.value(1);
     const int tipoInscricao = CodigoOu(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
-    const QString documento = tipoInscricao == 11 ? LerTexto(l2, 2, 7, 11, "CPF") : LerTexto(l2, 2, 4, 14, "CNPJ");
-
+    const TVorqPessoa tipo = tipoInscricao == 1 || tipoInscricao == 11   ? pFisica
+                             : tipoInscricao == 2 || tipoInscricao == 14 ? pJuridica
+                                                                         : pOutras;
     TVorqCedente& c = b.Cedente();
+    const QString documento = InscricaoDoRetorno(LerTexto(l2, 2, 4, 14, "inscrição"), tipo, c.CNPJCPF());
     if (!b.LeCedenteRetorno) {
         if (documento != InscricaoSemMarcas(c.CNPJCPF()))
             throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
@@ -392,10 +394,8 @@ void TVorqBancoNordeste::LerRetorno400(const QStringList& ARetorno)
         b.DataArquivo = dataArquivo;
     if (dataCredito.isValid())
         b.DataCreditoLanc = dataCredito;
-    if (tipoInscricao == 1 || tipoInscricao == 11)
-        c.setTipoInscricao(pFisica);
-    else if (tipoInscricao == 2 || tipoInscricao == 14)
-        c.setTipoInscricao(pJuridica);
+    if (tipo != pOutras)
+        c.setTipoInscricao(tipo);
     c.Nome = nome;
     try {
         c.setCNPJCPF(documento);

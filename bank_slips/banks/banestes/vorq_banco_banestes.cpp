@@ -436,7 +436,8 @@ void TVorqBancoBanestes::LerRetorno400(const QStringList& ARetorno)
         throw EVorqBoleto(QStringLiteral("Arquivo de retorno sem a linha 2 (primeiro detalhe)."));
     const QString& primeiro = ARetorno.at(1);
     const qint64 tipo = NumeroOu(LerTexto(primeiro, 2, 2, 2, "tipo de inscrição da empresa"), -1);
-    const QString documento = tipo == 1 ? LerTexto(primeiro, 2, 7, 11, "CPF da empresa") : LerTexto(primeiro, 2, 4, 14, "CNPJ da empresa");
+    const QString documento = InscricaoDoRetorno(LerTexto(primeiro, 2, 4, 14, "inscrição da empresa"), tipo == 1 ? pFisica : pJuridica,
+                                                 b.Cedente().CNPJCPF());
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno) {

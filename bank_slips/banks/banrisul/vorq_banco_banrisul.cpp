@@ -793,7 +793,8 @@ void TVorqBanrisul::LerRetorno240(const QStringList& ARetorno)
     const int numeroArquivo = LerTexto(header, 1, 158, 6, "número do arquivo").trimmed().toInt(&ok);
     const QDate dataArquivo = Data(LerCampo(header, 1, D8(144, "data de geração")));
     const TVorqPessoaCedente tipoInscricao = LerTexto(header, 1, 18, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica;
-    const QString documento = FormatarCNPJouCPF(InscricaoSemMarcas(LerTexto(lote, 2, 19, 14, "inscrição")));
+    const QString inscricao = InscricaoDoRetorno(LerTexto(lote, 2, 19, 14, "inscrição"), tipoInscricao, b.Cedente().CNPJCPF());
+    const QString documento = FormatarCNPJouCPF(inscricao);
     const QString convenio = LerTexto(lote, 2, 34, 13, "convênio").trimmed();
     const QString agencia = LerTexto(lote, 2, 54, 5, "agência").trimmed();
     const QString agenciaDigito = LerTexto(lote, 2, 59, 1, "dígito da agência").trimmed();
@@ -809,7 +810,7 @@ void TVorqBanrisul::LerRetorno240(const QStringList& ARetorno)
     try {
         TVorqCedente& c = b.Cedente();
         if (!b.LeCedenteRetorno) {
-            if (documento != c.CNPJCPF() && Digitos(documento) != InscricaoSemMarcas(c.CNPJCPF()))
+            if (inscricao != InscricaoSemMarcas(c.CNPJCPF()))
                 throw EVorqBoleto(QStringLiteral("CNPJ/CPF do arquivo diferente do cedente."));
             if (!MesmoNumero(agencia, Digitos(c.Agencia())) || !MesmoNumero(conta, Digitos(c.Conta())))
                 throw EVorqBoleto(QStringLiteral("Agência/Conta do arquivo diferente do cedente."));

@@ -467,7 +467,8 @@ void TVorqBancoBradesco::LerRetorno400(const QStringList& ARetorno)
         const int n = primeiroDetalhe + 1;
         const QString tipoInscricao = LerTexto(l, n, 2, 2, "tipo de inscrição");
         const bool cpf = tipoInscricao == QLatin1String("11");
-        const QString documento = cpf ? LerTexto(l, n, 7, 11, "CPF") : LerTexto(l, n, 4, 14, "CNPJ");
+        const QString documento =
+            InscricaoDoRetorno(LerTexto(l, n, 4, 14, "inscrição"), cpf ? pFisica : pJuridica, b.Cedente().CNPJCPF());
         const QString agencia = LerTexto(l, n, 26, FTamanhoAgencia, "agência").trimmed();
         const QString conta = LerTexto(l, n, 30, FTamanhoConta, "conta").trimmed();
         const QString digitoConta = LerTexto(l, n, 37, 1, "dígito da conta");
@@ -551,20 +552,22 @@ void TVorqBancoBradesco::LerRetorno240(const QStringList& ARetorno)
     const QDate dataArquivo = Data(LerCampo(header, 1, D8(144, "data de geração")));
     const qint64 numeroArquivo = LerInteiro(header, 1, 158, 6, "número sequencial do arquivo");
     const QString nome = LerTexto(header, 1, 73, 30, "nome da empresa").trimmed();
-    const QString documento = InscricaoSemMarcas(LerTexto(header, 1, 19, 14, "inscrição da empresa"));
     const QString convenio = LerTexto(header, 1, 33, 20, "convênio").trimmed();
-    const QString tipoInscricao = LerTexto(header, 1, 18, 1, "tipo de inscrição");
+    const TVorqPessoa tipo = LerTexto(header, 1, 18, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica;
 
     TVorqCedente& c = b.Cedente();
+    const QString documento = InscricaoDoRetorno(LerTexto(header, 1, 19, 14, "inscrição da empresa"), tipo, c.CNPJCPF());
     if (!b.LeCedenteRetorno) {
         if (documento != InscricaoSemMarcas(c.CNPJCPF()))
             throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     } else {
+        // The kind first: the document is checked as a CPF or a CNPJ by it.
         c.Nome = nome;
+        c.setTipoInscricao(tipo);
         c.setCNPJCPF(documento);
         c.Convenio = convenio;
     }
-    c.setTipoInscricao(tipoInscricao == QLatin1String("1") ? pFisica : pJuridica);
+    c.setTipoInscricao(tipo);
     b.DataArquivo = dataArquivo;
     b.NumeroArquivo = int(numeroArquivo);
     b.ListadeBoletos().Clear();

@@ -24,7 +24,7 @@ void DefinirDocumento(TVorqCedente& c, TVorqPessoa tipo, const QString& document
     const TVorqPessoa antes = c.TipoInscricao();
     c.setTipoInscricao(tipo);
     try {
-        c.setCNPJCPF(tipo == pFisica ? documento.right(11) : documento);
+        c.setCNPJCPF(documento);
     } catch (...) {
         c.setTipoInscricao(antes);
         throw;
@@ -396,12 +396,13 @@ void TVorqBancoBradescoSICOOB::LerRetorno400(const QStringList& ARetorno)
     const QDate dataArquivo = Data(LerCampo(header, 1, D6(95, "data de gravação")));
 
     const QString& primeira = ARetorno.value(1);
-    const QString documento = InscricaoSemMarcas(LerTexto(primeira, 2, 4, 14, "inscrição do beneficiário"));
     const bool cpf = NumeroOu(LerTexto(primeira, 2, 2, 2, "tipo de inscrição"), 0) == 1;
 
     TVorqCedente& c = b.Cedente();
+    const QString documento =
+        InscricaoDoRetorno(LerTexto(primeira, 2, 4, 14, "inscrição do beneficiário"), cpf ? pFisica : pJuridica, c.CNPJCPF());
     if (!b.LeCedenteRetorno) {
-        if (documento != ZerosEsquerda(InscricaoSemMarcas(c.CNPJCPF()), 14, "CNPJ/CPF"))
+        if (documento != InscricaoSemMarcas(c.CNPJCPF()))
             throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
         const QString contaCedente = Digitos(c.Conta());
         if (agencia != Digitos(c.Agencia()) || conta != contaCedente.right(conta.size()))

@@ -939,8 +939,7 @@ void TVorqCaixaEconomica::LerRetorno240(const QStringList& ARetorno)
     if (lote.size() != 240)
         throw ErroCnab(QStringLiteral("Linha 2 com %1 posições; o layout pede 240.").arg(lote.size()));
     const TVorqPessoaCedente tipoArquivo = LerTexto(lote, 2, 18, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica;
-    const TVorqPessoaCedente tipo = b.LeCedenteRetorno ? tipoArquivo : c.TipoInscricao();
-    const QString documento = (tipo == pJuridica ? LerTexto(lote, 2, 20, 14, "CNPJ") : LerTexto(lote, 2, 23, 11, "CPF")).trimmed();
+    const QString documento = InscricaoDoRetorno(LerTexto(lote, 2, 20, 14, "inscrição").trimmed(), tipoArquivo, c.CNPJCPF());
     const QDate dataArquivo = Data(LerCampo(lote, 2, D8(192, "data do arquivo")));
     const QDate dataCredito = Data(LerCampo(lote, 2, D8(200, "data do crédito")));
 

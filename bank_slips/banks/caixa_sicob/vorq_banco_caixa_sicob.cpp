@@ -810,8 +810,8 @@ void TVorqCaixaEconomicaSICOB::LerRetorno240(const QStringList& ARetorno)
     const QString l2 = ARetorno.value(1);
     const QString credito = LerTexto(l2, 2, 200, 8, "data do crédito");
     const bool fisica = LerTexto(l2, 2, 18, 1, "tipo de inscrição") == QLatin1String("1");
-    const QString documento = fisica ? LerTexto(l2, 2, 23, 11, "CPF").trimmed().right(11)
-                                     : LerTexto(l2, 2, 19, 15, "CNPJ").trimmed().right(14);
+    const QString documento = InscricaoDoRetorno(LerTexto(l2, 2, 19, 15, "inscrição").trimmed().right(14),
+                                                 fisica ? pFisica : pJuridica, b.Cedente().CNPJCPF());
     QDate dataCredito;
     if (ComoNumero(credito) > 0)
         dataCredito = Data(LerCampo(l2, 2, D8(200, "data do crédito")));

@@ -853,10 +853,11 @@ void TVorqBancoCecred::LerRetorno240(const QStringList& ARetorno)
     const QDate dataArquivo = Data(LerCampo(header, 1, D8(144, "data de geração")));
     const int numeroArquivo = Codigo(LerTexto(header, 1, 158, 6, "número do arquivo"));
     const QString nome = LerTexto(header, 1, 73, 30, "nome da empresa").trimmed();
-    const QString documento = InscricaoSemMarcas(LerTexto(header, 1, 19, 14, "inscrição"));
     const QString tipo = LerTexto(header, 1, 18, 1, "tipo de inscrição");
 
     TVorqCedente& c = b.Cedente();
+    const QString documento =
+        InscricaoDoRetorno(LerTexto(header, 1, 19, 14, "inscrição"), tipo == QLatin1String("1") ? pFisica : pJuridica, c.CNPJCPF());
     if (!b.LeCedenteRetorno) {
         if (documento != InscricaoSemMarcas(c.CNPJCPF()))
             throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));

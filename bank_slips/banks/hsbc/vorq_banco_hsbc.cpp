@@ -507,11 +507,11 @@ void TVorqBancoHSBC::LerRetorno400(const QStringList& ARetorno)
 
     const QString& l2 = ARetorno.value(1);
     const QString tipoInscricao = LerTexto(l2, 2, 2, 2, "tipo de inscrição");
-    const QString documento = tipoInscricao == QLatin1String("11")   ? LerTexto(l2, 2, 7, 11, "CPF")
-                              : tipoInscricao == QLatin1String("14") ? LerTexto(l2, 2, 4, 14, "CNPJ")
-                                                                     : QString();
-
     TVorqCedente& c = b.Cedente();
+    const bool cpf = tipoInscricao == QLatin1String("11");
+    const QString documento = cpf || tipoInscricao == QLatin1String("14")
+                                  ? InscricaoDoRetorno(LerTexto(l2, 2, 4, 14, "inscrição"), cpf ? pFisica : pJuridica, c.CNPJCPF())
+                                  : QString();
     if (!b.LeCedenteRetorno) {
         if (!documento.isEmpty() && documento != InscricaoSemMarcas(c.CNPJCPF()))
             throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
@@ -551,7 +551,7 @@ void TVorqBancoHSBC::LerRetorno400(const QStringList& ARetorno)
     }
 
     // A file without the document (and the unregistered collection's) keeps ours.
-    DefinirDocumento(c, tipoInscricao == QLatin1String("11") ? pFisica : pJuridica, cnr ? QString() : documento);
+    DefinirDocumento(c, cpf ? pFisica : pJuridica, cnr ? QString() : documento);
     c.Nome = nome;
     c.setAgencia(agencia);
     c.AgenciaDigito.clear();
@@ -618,8 +618,9 @@ void TVorqBancoHSBC::LerRetorno240(const QStringList& ARetorno)
     if (NumeroOu(LerTexto(l2, 2, 200, 6, "data do crédito"), 0) != 0)
         dataCredito = Data(LerCampo(l2, 2, D8(200, "data do crédito")));
     TVorqCedente& c = b.Cedente();
-    const QString documento = c.TipoInscricao() == pJuridica ? LerTexto(l2, 2, 19, 15, "inscrição").trimmed().right(14)
-                                                              : LerTexto(l2, 2, 23, 11, "inscrição").trimmed().right(11);
+    const TVorqPessoa tipoArquivo = LerTexto(l2, 2, 18, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica;
+    const QString documento =
+        InscricaoDoRetorno(LerTexto(l2, 2, 19, 15, "inscrição").trimmed().right(14), tipoArquivo, c.CNPJCPF());
 
     if (!b.LeCedenteRetorno) {
         if (documento != InscricaoSemMarcas(c.CNPJCPF()))
@@ -651,7 +652,7 @@ void TVorqBancoHSBC::LerRetorno240(const QStringList& ARetorno)
     }
 
     if (b.LeCedenteRetorno) {
-        DefinirDocumento(c, LerTexto(l2, 2, 18, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica, documento);
+        DefinirDocumento(c, tipoArquivo, documento);
         c.Nome = nome;
         c.setAgencia(agencia);
         c.AgenciaDigito = QStringLiteral("0");

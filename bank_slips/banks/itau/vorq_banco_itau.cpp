@@ -755,7 +755,6 @@ void TVorqBancoItau::LerRetorno240(const QStringList& ARetorno)
     const QDate dataArquivo = Data(LerCampo(header, 1, D8(144, "data de geração")));
     const QString numeroArquivo = LerTexto(header, 1, 158, 6, "número sequencial do arquivo");
     const QString nome = LerTexto(header, 1, 73, 30, "nome da empresa").trimmed();
-    const QString documento = InscricaoSemMarcas(LerTexto(header, 1, 19, 14, "inscrição da empresa"));
     const QString agencia = LerTexto(header, 1, 53, 5, "agência").trimmed();
     const QString digitoAgencia = LerTexto(header, 1, 58, 1, "dígito da agência").trimmed();
     const QString conta = LerTexto(header, 1, 59, 12, "conta").trimmed();
@@ -763,6 +762,8 @@ void TVorqBancoItau::LerRetorno240(const QStringList& ARetorno)
     const bool fisica = LerTexto(header, 1, 18, 1, "tipo de inscrição") == QLatin1String("1");
 
     TVorqCedente& c = b.Cedente();
+    const QString documento =
+        InscricaoDoRetorno(LerTexto(header, 1, 19, 14, "inscrição da empresa"), fisica ? pFisica : pJuridica, c.CNPJCPF());
     if (!b.LeCedenteRetorno) {
         if (documento != InscricaoSemMarcas(c.CNPJCPF()))
             throw EVorqBoleto(QStringLiteral("CNPJ\\CPF do arquivo inválido"));
@@ -835,7 +836,8 @@ void TVorqBancoItau::LerRetorno400(const QStringList& ARetorno)
     if (temInscricao) {
         const QString& l = ARetorno[primeiro];
         fisica = LerTexto(l, primeiro + 1, 2, 2, "tipo de inscrição").trimmed().toInt() == 1;
-        documento = fisica ? LerTexto(l, primeiro + 1, 7, 11, "CPF") : LerTexto(l, primeiro + 1, 4, 14, "CNPJ");
+        documento = InscricaoDoRetorno(LerTexto(l, primeiro + 1, 4, 14, "inscrição"), fisica ? pFisica : pJuridica,
+                                       b.Cedente().CNPJCPF());
     }
 
     TVorqCedente& c = b.Cedente();

@@ -317,7 +317,8 @@ void TVorqBancoSafra::LerRetorno400(const QStringList& ARetorno)
     const QString conta = LerTexto(l2, 2, 23, FTamanhoConta, "conta").trimmed();
     const QString contaDigito = LerTexto(l2, 2, 31, 1, "dígito da conta");
     const int tipoInscricao = CodigoOu(LerTexto(l2, 2, 2, 2, "tipo de inscrição"));
-    const QString documento = LerTexto(l2, 2, 4, 14, "inscrição");
+    const QString documento =
+        InscricaoDoRetorno(LerTexto(l2, 2, 4, 14, "inscrição"), tipoInscricao == 1 ? pFisica : pJuridica, b.Cedente().CNPJCPF());
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno) {

@@ -356,7 +356,8 @@ void TVorqBancoSafraBradesco::LerRetorno400(const QStringList& ARetorno)
 
     const QString& l2 = ARetorno.value(1);
     const bool cpf = CodigoOu(LerTexto(l2, 2, 2, 2, "tipo de inscrição")) == 1;
-    const QString documento = cpf ? LerTexto(l2, 2, 7, 11, "CPF") : LerTexto(l2, 2, 4, 14, "CNPJ");
+    const QString documento =
+        InscricaoDoRetorno(LerTexto(l2, 2, 4, 14, "inscrição"), cpf ? pFisica : pJuridica, b.Cedente().CNPJCPF());
 
     TVorqCedente& c = b.Cedente();
     if (!b.LeCedenteRetorno) {

@@ -571,7 +571,8 @@ TVorqTipoOcorrencia Ocorrencia240(TVorqBancoSantander& banco, int codigo, TVorqT
     }
 }
 
-// The beneficiary of a return must be ours unless the file is to set it.
+// The beneficiary of a return must be ours unless the file is to set it (the document as
+// InscricaoDoRetorno gives it).
 void ConferirCedente(const TVorqBoleto& b, const QString& documento, const QString& agencia, const QString& conta)
 {
     if (b.LeCedenteRetorno)
@@ -589,7 +590,7 @@ void DefinirDocumento(TVorqCedente& c, TVorqPessoa tipo, const QString& document
     const TVorqPessoa antes = c.TipoInscricao();
     c.setTipoInscricao(tipo);
     try {
-        c.setCNPJCPF(tipo == pFisica ? documento.right(11) : documento);
+        c.setCNPJCPF(documento);
     } catch (...) {
         c.setTipoInscricao(antes);
         throw;
@@ -906,8 +907,9 @@ void TVorqBancoSantander::LerRetorno400(const QStringList& ARetorno)
     const QString conta = ZerosEsquerda(
         Digitos(LerTexto(primeira, 2, 22, 8, "conta").trimmed() + LerTexto(primeira, 2, 384, 1, "complemento da conta")), 11, "conta");
     const QString digitoConta = LerTexto(primeira, 2, 385, 1, "dígito da conta");
-    const QString documento = InscricaoSemMarcas(LerTexto(primeira, 2, 4, 14, "inscrição do beneficiário"));
     const TVorqPessoa tipo = CodigoOu(LerTexto(primeira, 2, 2, 2, "tipo de inscrição"), 0) == 1 ? pFisica : pJuridica;
+    const QString documento =
+        InscricaoDoRetorno(LerTexto(primeira, 2, 4, 14, "inscrição do beneficiário"), tipo, b.Cedente().CNPJCPF());
 
     // Every detail is read and checked before anything changes.
     const auto& detalhe = Detalhe400();
@@ -957,8 +959,9 @@ void TVorqBancoSantander::LerRetorno240(const QStringList& ARetorno)
     const QString digitoAgencia = LerTexto(header, 1, 37, 1, "dígito da agência");
     const QString conta = ZerosEsquerda(Digitos(LerTexto(header, 1, 38, 9, "conta")), 11, "conta");
     const QString digitoConta = LerTexto(header, 1, 47, 1, "dígito da conta");
-    const QString documento = InscricaoSemMarcas(LerTexto(header, 1, 18, 15, "inscrição do beneficiário")).right(14);
     const TVorqPessoa tipo = LerTexto(header, 1, 17, 1, "tipo de inscrição") == QLatin1String("1") ? pFisica : pJuridica;
+    const QString documento = InscricaoDoRetorno(InscricaoSemMarcas(LerTexto(header, 1, 18, 15, "inscrição do beneficiário")).right(14),
+                                                 tipo, b.Cedente().CNPJCPF());
     const QDate data = Data(LerCampo(header, 1, D8(144, "data de geração")));
     const int numeroArquivo = CodigoOu(LerTexto(header, 1, 158, 6, "número do arquivo"), 0);
 

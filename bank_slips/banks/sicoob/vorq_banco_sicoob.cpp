@@ -808,15 +808,16 @@ void TVorqBancoob::LerRetorno400(const QStringList& ARetorno)
             // The registration kind first: the document is checked as a CPF or a CNPJ by it.
             const QString tipo = LerTexto(l, 2, 2, 2, "tipo de inscrição");
             const bool fisica = tipo == QLatin1String("01") || tipo == QLatin1String("11");
-            const QString documento = InscricaoSemMarcas(LerTexto(l, 2, 4, 14, "inscrição do cedente"));
+            TVorqCedente& c = b.Cedente();
+            const QString documento =
+                InscricaoDoRetorno(LerTexto(l, 2, 4, 14, "inscrição do cedente"), fisica ? pFisica : pJuridica, c.CNPJCPF());
             const QString agencia = LerTexto(l, 2, 18, 4, "agência").trimmed();
             const QString agenciaDigito = LerTexto(l, 2, 22, 1, "dígito da agência").trimmed();
             const QString conta = LerTexto(l, 2, 23, 8, "conta").trimmed();
             const QString contaDigito = LerTexto(l, 2, 31, 1, "dígito da conta").trimmed();
-            TVorqCedente& c = b.Cedente();
             c.Nome = nome;
             c.setTipoInscricao(fisica ? pFisica : pJuridica);
-            c.setCNPJCPF(fisica ? documento.right(11) : documento);
+            c.setCNPJCPF(documento);
             c.setAgencia(agencia);
             c.AgenciaDigito = agenciaDigito;
             c.setConta(conta);
@@ -858,9 +859,9 @@ void TVorqBancoob::LerRetorno240(const QStringList& ARetorno)
     TVorqCedente& c = b.Cedente();
     const QString tipoInscricao = LerTexto(lote, 2, 18, 1, "tipo de inscrição");
     // A beneficiary taken from the file takes the file's registration kind, and its document.
-    const bool juridica = b.LeCedenteRetorno ? tipoInscricao != QLatin1String("1") : c.TipoInscricao() == pJuridica;
-    const QString documento = juridica ? LerTexto(lote, 2, 19, 15, "inscrição").trimmed().right(14)
-                                       : LerTexto(lote, 2, 23, 11, "inscrição").trimmed().right(11);
+    const bool juridica = tipoInscricao != QLatin1String("1");
+    const QString documento = InscricaoDoRetorno(LerTexto(lote, 2, 19, 15, "inscrição").trimmed().right(14),
+                                                 juridica ? pJuridica : pFisica, c.CNPJCPF());
     QDate dataCredito;
     if (Codigo(LerTexto(lote, 2, 200, 6, "data do crédito")) != 0)
         dataCredito = Data(LerCampo(lote, 2, D8(200, "data do crédito")));

@@ -486,8 +486,9 @@ void TVorqBancoSicredi::LerRetorno400(const QStringList& ARetorno)
         throw EVorqBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
 
     // The document first: its check may refuse it, and then nothing has changed.
+    // The layout gives no kind: the beneficiary's decides whether zeros on the left fill a CPF.
     if (!documento.startsWith(QLatin1String("0000000000")))
-        c.setCNPJCPF(documento.startsWith(QLatin1String("000")) ? documento.mid(3) : documento);
+        c.setCNPJCPF(InscricaoDoRetorno(documento, c.TipoInscricao() == pFisica ? pFisica : pOutras, c.CNPJCPF()));
     c.Nome.clear();
     c.CodigoCedente = codigo;
     c.setAgencia(QString());
