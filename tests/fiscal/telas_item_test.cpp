@@ -269,6 +269,10 @@ TEST_F(TelasNotaTest, TheSTBaseOfTheOperationsValueIsShownAsStored)
     auto* modalidade = qobject_cast<QComboBox*>(editor.ControleDaColuna("NFI_ICMS_MODBCST"));
     ASSERT_NE(modalidade, nullptr);
     EXPECT_EQ(modalidade->currentText(), QStringLiteral("6 - Valor da Operação"));
+    editor.resize(980, 640);
+    editor.show(); // (showing opens the first page)
+    editor.pgcManutencao->setCurrentIndex(1);
+    fotografar(editor, "item_nota_modalidade_st_6");
 }
 
 // The "..." of the product and of the NCM through the real pickers: the product brings its sale
