@@ -4,6 +4,7 @@
 #include "app/util_datas.h"
 #include "fiscal/chave_acesso_nf.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "nfe_console/montar_nfe_interno.h"
 #include "nfe_services/notas_fiscais.h"
 #include "platform/db/connection.h"
@@ -212,10 +213,10 @@ void MontagemNFe::PreencherReferencias(TNFe& NFe)
         TNFrefCollectionItem& ref = NFe.Ide.NFref.Add();
         const QString tipo = Texto(*R, "NFR_TIPO");
         if (tipo == QLatin1String("E")) {
-            // "NF-e/CT-e": a CT-e's key (model 57, after state, month and CNPJ) is written in its own
-            // field, refNFe taking only a note's.
+            // "NF-e/CT-e": a CT-e's key (model 57) is written in its own field, refNFe taking only a
+            // note's.
             const QString chave = Texto(*R, "NFR_REFNFE");
-            if (vorq::SemMarcas(chave).mid(20, 2) == QLatin1String("57"))
+            if (vorq::ModeloDaChave(chave) == QLatin1String("57"))
                 ref.refCTe = chave;
             else
                 ref.refNFe = chave;
