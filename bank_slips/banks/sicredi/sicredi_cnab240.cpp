@@ -359,9 +359,7 @@ void TVorqBancoSicredi::LerRetorno240(const QStringList& ARetorno)
         throw EVorqBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
 
     // The document first: its check may refuse it, and then nothing has changed.
-    // The file's kind is not read: the beneficiary's decides whether zeros on the left fill a CPF.
-    if (!documento.startsWith(QLatin1String("0000000000")))
-        c.setCNPJCPF(InscricaoDoRetorno(documento, c.TipoInscricao() == pFisica ? pFisica : pOutras, c.CNPJCPF()));
+    TomarDocumentoDoArquivo(c, documento);
     c.Nome = nome;
     c.CodigoCedente = codigo;
     c.setAgencia(agencia);

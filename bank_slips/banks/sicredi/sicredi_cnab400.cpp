@@ -486,9 +486,7 @@ void TVorqBancoSicredi::LerRetorno400(const QStringList& ARetorno)
         throw EVorqBoleto(QStringLiteral("Agencia\\Conta do arquivo inválido"));
 
     // The document first: its check may refuse it, and then nothing has changed.
-    // The layout gives no kind: the beneficiary's decides whether zeros on the left fill a CPF.
-    if (!documento.startsWith(QLatin1String("0000000000")))
-        c.setCNPJCPF(InscricaoDoRetorno(documento, c.TipoInscricao() == pFisica ? pFisica : pOutras, c.CNPJCPF()));
+    TomarDocumentoDoArquivo(c, documento);
     c.Nome.clear();
     c.CodigoCedente = codigo;
     c.setAgencia(QString());

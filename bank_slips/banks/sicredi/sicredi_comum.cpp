@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include "bank_slips/cnab/campos_cnab.h"
+#include "bank_slips/cnab/inscricao_cnab.h"
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_boleto.h"
 #include "fiscal_toolkit/util/vorq_util.h"
@@ -35,6 +36,13 @@ void ChecarDiasProtesto(const TVorqTitulo& titulo, qint64 dias, const QString& b
         throw EVorqBoleto(QStringLiteral("Título %1: o %2 aceita no máximo 99 dias para protesto (informado: %3).")
                               .arg(titulo.NumeroDocumento.trimmed(), banco)
                               .arg(dias));
+}
+
+void TomarDocumentoDoArquivo(TVorqCedente& cedente, const QString& documento)
+{
+    if (!documento.startsWith(QLatin1String("0000000000")))
+        cedente.setCNPJCPF(zel::cnab::InscricaoDoRetorno(documento, cedente.TipoInscricao() == pFisica ? pFisica : pOutras,
+                                                         cedente.CNPJCPF()));
 }
 
 void ErroMotivo(int linha, int ordem, int posicao, const QString& mensagem)

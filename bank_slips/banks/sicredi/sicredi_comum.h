@@ -1,6 +1,6 @@
 #pragma once
-// Small helpers shared by the Sicredi class files: the beneficiary of a title, the year of the
-// nosso número and amounts in cents.
+// Small helpers shared by the Sicredi class files: the beneficiary of a title and its document
+// from a return, the year of the nosso número and amounts in cents.
 #include <QString>
 
 #include "platform/text/moeda.h"
@@ -26,6 +26,10 @@ QString Digitos(const QString& texto);
 QString Simples(const QString& texto);
 // Protest days go in two digits: a longer term is refused rather than cut into another one.
 void ChecarDiasProtesto(const TVorqTitulo& titulo, qint64 dias, const QString& banco);
+// The beneficiary's document from a return file's field (left as it is when the field holds ten
+// zeros or more on its left: none written). The file's kind is not read, so the beneficiary's
+// decides whether zeros on the left fill a CPF. Raises when the setter refuses it.
+void TomarDocumentoDoArquivo(TVorqCedente& cedente, const QString& documento);
 // A reason code the bank's table refuses, reported with its line, order and positions.
 [[noreturn]] void ErroMotivo(int linha, int ordem, int posicao, const QString& mensagem);
 
