@@ -81,12 +81,16 @@ TEST_F(NotaFiscalTest, CodeAndDatabaseAddANoteUpAsItsNFeWritesIt)
 #include "fiscal/totais_documento.h"
 
 // The authority's check of vNF as it applies it to a note: the rule over the written totals to
-// the cent; a direct sale of new vehicles (tpOp 2) totalled without the ICMS ST; an import (an
-// item of CFOP 3xxx) not checked, its vNF carrying what the importer adds.
+// the cent; a direct sale of new vehicles (tpOp 2) totalled without the ICMS ST; an entry note of
+// an import (tpNF 0, an item of CFOP 3xxx) not checked, its vNF carrying what the importer adds.
+// A note whose items' CFOPs are not of its type is refused whatever its totals (rejections 518
+// and 519), so no exit note escapes the check of vNF by an item of CFOP 3xxx.
 TEST(TotaisDocumento, VNFPelaRegraComAsExcecoesPublicadas)
 {
-    const auto nota = [](TNFe& n, const char* cfop, bool faturamentoDireto, double vNF) {
+    const auto nota = [](TNFe& n, TdcTipoNFe tpNF, const char* cfop, bool faturamentoDireto, double vNF) {
         n.infNFe.SetVersao(4.00);
+        n.Ide.tpNF = tpNF;
+        n.Ide.nNF = 42;
         TDetCollectionItem& d = n.Det.Add();
         d.Prod.CFOP = QLatin1String(cfop);
         d.Prod.vProd = 100;
@@ -103,16 +107,36 @@ TEST(TotaisDocumento, VNFPelaRegraComAsExcecoesPublicadas)
         t.vNF = vNF;
     };
     const struct {
+        TdcTipoNFe tpNF;
         const char* cfop;
         bool faturamentoDireto;
         double vNF;
-        bool aceita;
-    } casos[] = {{"5102", false, 105, true},  {"5102", false, 105.01, false}, {"5102", false, 100, false},
-                 {"6122", true, 100, true},   {"6122", true, 105, false},     {"3102", false, 137.45, true}};
+        const char* recusa; // what the refusal says; null: accepted
+    } casos[] = {
+        {tnSaida, "5102", false, 105, nullptr},
+        {tnSaida, "5102", false, 105.01, "o total vNF escrito na nota (105,01) difere do somatório dos seus itens pela "
+                                         "regra do leiaute da NF-e (105,00)"},
+        {tnSaida, "5102", false, 100, "o total vNF escrito na nota (100,00)"},
+        {tnSaida, "6122", true, 100, nullptr},
+        {tnSaida, "6122", true, 105, "o total vNF escrito na nota (105,00)"},
+        {tnEntrada, "3102", false, 137.45, nullptr},
+        {tnEntrada, "1102", false, 137.45, "o total vNF escrito na nota (137,45)"},
+        {tnSaida, "3102", false, 137.45, "A NF-e de número 000000042 não foi importada: é uma nota de saída (tpNF 1) "
+                                         "e o item 1 tem o CFOP 3102, de entrada; a SEFAZ não autoriza tal nota "
+                                         "(rejeição 518: \"CFOP de entrada para NF-e de saída\")"},
+        {tnSaida, "2102", false, 105, "rejeição 518"},
+        {tnEntrada, "5102", false, 105, "é uma nota de entrada (tpNF 0) e o item 1 tem o CFOP 5102, de saída; a SEFAZ "
+                                        "não autoriza tal nota (rejeição 519: \"CFOP de saída para NF-e de entrada\")"},
+        {tnEntrada, "7102", false, 105, "rejeição 519"},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.cfop) + " " + std::to_string(c.vNF));
         TNFe n;
-        nota(n, c.cfop, c.faturamentoDireto, c.vNF);
-        EXPECT_EQ(zel::fiscal::DivergenciaTotais(n).isEmpty(), c.aceita) << zel::fiscal::DivergenciaTotais(n).toStdString();
+        nota(n, c.tpNF, c.cfop, c.faturamentoDireto, c.vNF);
+        const QString recusa = zel::fiscal::DivergenciaTotais(n);
+        if (!c.recusa)
+            EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
+        else
+            EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.recusa))) << recusa.toStdString();
     }
 }
