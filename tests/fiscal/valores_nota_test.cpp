@@ -78,6 +78,61 @@ TEST_F(NotaFiscalTest, CodeAndDatabaseAddANoteUpAsItsNFeWritesIt)
     }
 }
 
+// The notes list's total (VIEW_NOTA_FISCAL, whose SQL is written in the schema's routines) holds
+// the rule of valores_nota term by term: every money column of an item, set on its own, moves the
+// list's total as it moves the rule's (SqlTotalNota), on goods and on a service, on an item out of
+// the total (indTot 0) and on one whose exemption is not deducted (indDeduzDeson 0); and a note
+// kept at its written vNF shows that figure in both.
+TEST_F(NotaFiscalTest, ListaDeNotasTotalizaPelaRegraDeValoresNota)
+{
+    const QVariantMap variantes[] = {{},
+                                     {{"NFI_TIPO_TRIBUTACAO", 1}},
+                                     {{"NFI_INDTOT", 0}},
+                                     {{"NFI_TIPO_TRIBUTACAO", 1}, {"NFI_INDTOT", 0}},
+                                     {{"NFI_ICMS_INDDEDUZDESON", 0}},
+                                     {{"NFI_INDTOT", 1}, {"NFI_ICMS_INDDEDUZDESON", 1}}};
+    int id = 0;
+    for (const QVariantMap& v : variantes) {
+        nota(++id);
+        item(id, id, 1, 1, v);
+    }
+    nota(++id);
+    item(id, id, 1, 1, {{"NFI_VPROD", 10.0}});
+    exec("UPDATE NOTA_FISCAL SET NFE_TOT_VNF = 12.34 WHERE NFE_ID = :ID", {{"ID", id}});
+    // Every money column of the item table, by the server's own catalogue.
+    QStringList colunas;
+    auto c = zel::db::AbrirConsulta(
+        QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                       "AND TABLE_NAME = 'NOTA_FISCAL_ITEM' AND DATA_TYPE IN ('decimal', 'double', 'float') "
+                       "ORDER BY ORDINAL_POSITION"));
+    for (c->first(); !c->eof(); c->next())
+        colunas << c->value("COLUMN_NAME").toString();
+    ASSERT_GT(colunas.size(), 40);
+    const QString comparar =
+        QStringLiteral("SELECT N.NFE_ID, MAX(V.NFE_VALOR_TOTAL) AS LISTA, %1 AS REGRA FROM NOTA_FISCAL N "
+                       "JOIN VIEW_NOTA_FISCAL V ON V.NFE_ID = N.NFE_ID "
+                       "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID GROUP BY N.NFE_ID ORDER BY N.NFE_ID")
+            .arg(zel::fiscal::SqlTotalNota());
+    QStringList movem; // the columns that move the goods' total
+    for (const QString& coluna : colunas) {
+        SCOPED_TRACE(coluna.toStdString());
+        // The column's name comes from the catalogue above, never from outside.
+        exec(QStringLiteral("UPDATE NOTA_FISCAL_ITEM SET %1 = COALESCE(%1, 0) + 7.125").arg(coluna));
+        auto r = zel::db::AbrirConsulta(comparar);
+        for (r->first(); !r->eof(); r->next()) {
+            EXPECT_DOUBLE_EQ(r->value("LISTA").toDouble(), r->value("REGRA").toDouble())
+                << "nota " << r->value("NFE_ID").toInt();
+            if (r->value("NFE_ID").toInt() == 1 && r->value("LISTA").toDouble() != 0)
+                movem << coluna;
+            if (r->value("NFE_ID").toInt() == id)
+                EXPECT_DOUBLE_EQ(r->value("LISTA").toDouble(), 12.34);
+        }
+        exec(QStringLiteral("UPDATE NOTA_FISCAL_ITEM SET %1 = %1 - 7.125").arg(coluna));
+    }
+    // Not a comparison of two empty sums: the goods' total moves by the layout's eleven terms.
+    EXPECT_EQ(movem.size(), 11) << movem.join(QLatin1Char(' ')).toStdString();
+}
+
 #include "fiscal/totais_documento.h"
 
 // The authority's check of vNF as it applies it to a note: the rule over the written totals to
