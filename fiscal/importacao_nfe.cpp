@@ -1078,7 +1078,8 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
                 return {};
             }
             // The books carry the note's written totals: a note whose totals the layout's rule
-            // does not give (the authority refuses such a note) is refused before anything.
+            // does not give, or whose items' CFOPs are not of its type (the authority refuses
+            // either), is refused before anything.
             if (const QString divergencia = DivergenciaTotais(nfe); !divergencia.isEmpty()) {
                 Dialogs::instance().warning(divergencia + QStringLiteral(" Nenhuma nota foi importada."));
                 return {};

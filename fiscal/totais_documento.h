@@ -21,11 +21,15 @@ ValoresItemNF ValoresDoItem(const TNFe& NFe, int indice, bool deduzAusente);
 // The note's totals by the rule, over its items.
 TotaisNF TotaisDocumento(const TNFe& NFe);
 
-// Empty when every written total the rule computes (ICMSTot's parts of vNF, vNF itself, the
-// monophase ICMS totals and ISSQNtot's vServ) agrees with the sum of the items within the
-// authority's tolerance of R$ 0,01, vNF by the rule as the authority applies it to that note (none
-// for an import, vST left out of a direct sale of new vehicles); otherwise the clerk's message
-// naming the total, the written figure and the rule's.
+// Empty when the note's type (tpNF) agrees with the CFOP of each of its items (an exit note carries
+// no CFOP of entry, 1, 2 or 3xxx, an entry note none of exit, 5, 6 or 7xxx: the authority's
+// rejections 518 and 519) and every written total that has items behind it (ICMSTot's and
+// ISSQNtot's, vTotTrib when written) agrees with the sum of its items within the authority's
+// tolerance of R$ 0,01, and vNF with the rule over the written totals to the cent, as the
+// authority applies it to that note (not at all to an entry note of an import, tpNF 0 with an
+// item of CFOP 3xxx; vST left out of a direct sale of new vehicles); otherwise the clerk's message
+// naming the note and the item's CFOP, or the total, its written figure and the rule's. The one
+// check of a note taken from outside, before anything of it is stored.
 QString DivergenciaTotais(const TNFe& NFe);
 
 // The totals the note is booked at, as written in it: NOTA_FISCAL's NFE_TOT_* columns

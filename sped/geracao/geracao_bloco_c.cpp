@@ -208,6 +208,39 @@ void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais, TMoedaEFD res
         maior->VL_OPR = maior->VL_OPR + residuo;
 }
 
+// The guide asks C100's ICMS, ICMS ST and IPI fields to be the sums of its C190's. A note booked at
+// its written totals may differ from its items' sums by the cent the authority tolerates: the
+// difference goes, as VL_OPR's does, to the summary of the largest value of operation, among
+// those that carry the field when any does.
+void ResumosSomamODocumento(TRegistroC100& doc)
+{
+    struct Campo {
+        TMoedaEFD TRegistroC100::*documento;
+        TMoedaEFD TRegistroC190::*resumo;
+    };
+    static const Campo campos[] = {{&TRegistroC100::VL_BC_ICMS, &TRegistroC190::VL_BC_ICMS},
+                                   {&TRegistroC100::VL_ICMS, &TRegistroC190::VL_ICMS},
+                                   {&TRegistroC100::VL_BC_ICMS_ST, &TRegistroC190::VL_BC_ICMS_ST},
+                                   {&TRegistroC100::VL_ICMS_ST, &TRegistroC190::VL_ICMS_ST},
+                                   {&TRegistroC100::VL_IPI, &TRegistroC190::VL_IPI}};
+    for (const Campo& c : campos) {
+        TMoedaEFD soma;
+        TRegistroC190* destino = nullptr;
+        bool destinoLeva = false;
+        for (const auto& p : doc.RegistroC190) {
+            TRegistroC190& r = *p;
+            soma = soma + r.*c.resumo;
+            const bool leva = r.*c.resumo != TMoedaEFD();
+            if (!destino || (leva && !destinoLeva) || (leva == destinoLeva && r.VL_OPR > destino->VL_OPR)) {
+                destino = &r;
+                destinoLeva = leva;
+            }
+        }
+        if (destino)
+            destino->*c.resumo = destino->*c.resumo + (doc.*c.documento - soma);
+    }
+}
+
 // Items only of a third party's note (a purchase), and only in the profiles that list them.
 bool listaItens(const QString& Perfil) { return Perfil == QLatin1String("A") || Perfil == QLatin1String("B"); }
 
@@ -272,6 +305,8 @@ void preencherC100(TBloco_C& C, const DataSet& q, const TParametrosGeracao& P, L
         if (!complementar && !q.field(QStringLiteral("NFE_TOT_VNF")).isNull())
             residuo = r.VL_DOC - moeda(q, "VL_DOC_ITENS");
         preencherC190(C, id, totais, residuo, entrada && !P.CreditoICMS, entrada && !P.CreditoIPI);
+        if (!complementar)
+            ResumosSomamODocumento(r);
     }
 }
 

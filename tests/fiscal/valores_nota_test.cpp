@@ -78,15 +78,74 @@ TEST_F(NotaFiscalTest, CodeAndDatabaseAddANoteUpAsItsNFeWritesIt)
     }
 }
 
+// The notes list's total (VIEW_NOTA_FISCAL, whose SQL is written in the schema's routines) holds
+// the rule of valores_nota term by term: every money column of an item, set on its own, moves the
+// list's total as it moves the rule's (SqlTotalNota), on goods and on a service, on an item out of
+// the total (indTot 0) and on one whose exemption is not deducted (indDeduzDeson 0); and a note
+// kept at its written vNF shows that figure in both.
+TEST_F(NotaFiscalTest, ListaDeNotasTotalizaPelaRegraDeValoresNota)
+{
+    const QVariantMap variantes[] = {{},
+                                     {{"NFI_TIPO_TRIBUTACAO", 1}},
+                                     {{"NFI_INDTOT", 0}},
+                                     {{"NFI_TIPO_TRIBUTACAO", 1}, {"NFI_INDTOT", 0}},
+                                     {{"NFI_ICMS_INDDEDUZDESON", 0}},
+                                     {{"NFI_INDTOT", 1}, {"NFI_ICMS_INDDEDUZDESON", 1}}};
+    int id = 0;
+    for (const QVariantMap& v : variantes) {
+        nota(++id);
+        item(id, id, 1, 1, v);
+    }
+    nota(++id);
+    item(id, id, 1, 1, {{"NFI_VPROD", 10.0}});
+    exec("UPDATE NOTA_FISCAL SET NFE_TOT_VNF = 12.34 WHERE NFE_ID = :ID", {{"ID", id}});
+    // Every money column of the item table, by the server's own catalogue.
+    QStringList colunas;
+    auto c = zel::db::AbrirConsulta(
+        QStringLiteral("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                       "AND TABLE_NAME = 'NOTA_FISCAL_ITEM' AND DATA_TYPE IN ('decimal', 'double', 'float') "
+                       "ORDER BY ORDINAL_POSITION"));
+    for (c->first(); !c->eof(); c->next())
+        colunas << c->value("COLUMN_NAME").toString();
+    ASSERT_GT(colunas.size(), 40);
+    const QString comparar =
+        QStringLiteral("SELECT N.NFE_ID, MAX(V.NFE_VALOR_TOTAL) AS LISTA, %1 AS REGRA FROM NOTA_FISCAL N "
+                       "JOIN VIEW_NOTA_FISCAL V ON V.NFE_ID = N.NFE_ID "
+                       "LEFT JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID GROUP BY N.NFE_ID ORDER BY N.NFE_ID")
+            .arg(zel::fiscal::SqlTotalNota());
+    QStringList movem; // the columns that move the goods' total
+    for (const QString& coluna : colunas) {
+        SCOPED_TRACE(coluna.toStdString());
+        // The column's name comes from the catalogue above, never from outside.
+        exec(QStringLiteral("UPDATE NOTA_FISCAL_ITEM SET %1 = COALESCE(%1, 0) + 7.125").arg(coluna));
+        auto r = zel::db::AbrirConsulta(comparar);
+        for (r->first(); !r->eof(); r->next()) {
+            EXPECT_DOUBLE_EQ(r->value("LISTA").toDouble(), r->value("REGRA").toDouble())
+                << "nota " << r->value("NFE_ID").toInt();
+            if (r->value("NFE_ID").toInt() == 1 && r->value("LISTA").toDouble() != 0)
+                movem << coluna;
+            if (r->value("NFE_ID").toInt() == id)
+                EXPECT_DOUBLE_EQ(r->value("LISTA").toDouble(), 12.34);
+        }
+        exec(QStringLiteral("UPDATE NOTA_FISCAL_ITEM SET %1 = %1 - 7.125").arg(coluna));
+    }
+    // Not a comparison of two empty sums: the goods' total moves by the layout's eleven terms.
+    EXPECT_EQ(movem.size(), 11) << movem.join(QLatin1Char(' ')).toStdString();
+}
+
 #include "fiscal/totais_documento.h"
 
 // The authority's check of vNF as it applies it to a note: the rule over the written totals to
-// the cent; a direct sale of new vehicles (tpOp 2) totalled without the ICMS ST; an import (an
-// item of CFOP 3xxx) not checked, its vNF carrying what the importer adds.
+// the cent; a direct sale of new vehicles (tpOp 2) totalled without the ICMS ST; an entry note of
+// an import (tpNF 0, an item of CFOP 3xxx) not checked, its vNF carrying what the importer adds.
+// A note whose items' CFOPs are not of its type is refused whatever its totals (rejections 518
+// and 519), so no exit note escapes the check of vNF by an item of CFOP 3xxx.
 TEST(TotaisDocumento, VNFPelaRegraComAsExcecoesPublicadas)
 {
-    const auto nota = [](TNFe& n, const char* cfop, bool faturamentoDireto, double vNF) {
+    const auto nota = [](TNFe& n, TdcTipoNFe tpNF, const char* cfop, bool faturamentoDireto, double vNF) {
         n.infNFe.SetVersao(4.00);
+        n.Ide.tpNF = tpNF;
+        n.Ide.nNF = 42;
         TDetCollectionItem& d = n.Det.Add();
         d.Prod.CFOP = QLatin1String(cfop);
         d.Prod.vProd = 100;
@@ -103,16 +162,36 @@ TEST(TotaisDocumento, VNFPelaRegraComAsExcecoesPublicadas)
         t.vNF = vNF;
     };
     const struct {
+        TdcTipoNFe tpNF;
         const char* cfop;
         bool faturamentoDireto;
         double vNF;
-        bool aceita;
-    } casos[] = {{"5102", false, 105, true},  {"5102", false, 105.01, false}, {"5102", false, 100, false},
-                 {"6122", true, 100, true},   {"6122", true, 105, false},     {"3102", false, 137.45, true}};
+        const char* recusa; // what the refusal says; null: accepted
+    } casos[] = {
+        {tnSaida, "5102", false, 105, nullptr},
+        {tnSaida, "5102", false, 105.01, "o total vNF escrito na nota (105,01) difere do somatório dos seus itens pela "
+                                         "regra do leiaute da NF-e (105,00)"},
+        {tnSaida, "5102", false, 100, "o total vNF escrito na nota (100,00)"},
+        {tnSaida, "6122", true, 100, nullptr},
+        {tnSaida, "6122", true, 105, "o total vNF escrito na nota (105,00)"},
+        {tnEntrada, "3102", false, 137.45, nullptr},
+        {tnEntrada, "1102", false, 137.45, "o total vNF escrito na nota (137,45)"},
+        {tnSaida, "3102", false, 137.45, "A NF-e de número 000000042 não foi importada: é uma nota de saída (tpNF 1) "
+                                         "e o item 1 tem o CFOP 3102, de entrada; a SEFAZ não autoriza tal nota "
+                                         "(rejeição 518: \"CFOP de entrada para NF-e de saída\")"},
+        {tnSaida, "2102", false, 105, "rejeição 518"},
+        {tnEntrada, "5102", false, 105, "é uma nota de entrada (tpNF 0) e o item 1 tem o CFOP 5102, de saída; a SEFAZ "
+                                        "não autoriza tal nota (rejeição 519: \"CFOP de saída para NF-e de entrada\")"},
+        {tnEntrada, "7102", false, 105, "rejeição 519"},
+    };
     for (const auto& c : casos) {
         SCOPED_TRACE(std::string(c.cfop) + " " + std::to_string(c.vNF));
         TNFe n;
-        nota(n, c.cfop, c.faturamentoDireto, c.vNF);
-        EXPECT_EQ(zel::fiscal::DivergenciaTotais(n).isEmpty(), c.aceita) << zel::fiscal::DivergenciaTotais(n).toStdString();
+        nota(n, c.tpNF, c.cfop, c.faturamentoDireto, c.vNF);
+        const QString recusa = zel::fiscal::DivergenciaTotais(n);
+        if (!c.recusa)
+            EXPECT_TRUE(recusa.isEmpty()) << recusa.toStdString();
+        else
+            EXPECT_TRUE(recusa.contains(QString::fromUtf8(c.recusa))) << recusa.toStdString();
     }
 }

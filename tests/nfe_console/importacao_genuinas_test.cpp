@@ -1,7 +1,8 @@
 // Genuine notes of the published layout through the console's "Importação", on the real database:
 // each note a supplier sends with elements the program's writer never writes (the technical notes'
 // groups, the monophase fuel situations, the tax reform's groups) imports, its items are stored
-// with the amounts written in it, and the note's text kept holds the groups no reader takes.
+// with the amounts written in it, the note's text kept holds the groups no reader takes, and the
+// month's EFD files it with its C100 the sum of its C190.
 #include "importacao_fixture.h"
 
 #include "support/notas_genuinas.h"
@@ -103,6 +104,12 @@ TEST_F(ImportacaoGenuinaTest, NotasGenuinasImportadasComOsValoresEscritos)
             if (i == 0 && !g.cst.isEmpty())
                 EXPECT_EQ(coluna("NFI_ICMS_CST").toString(), QString::fromLatin1(g.cst));
         }
+
+        // Booked, the month's EFD files it with C100's ICMS, ICMS ST and IPI the sums of its
+        // C190's, the monophase situations' (no ICMS of the operation) among them.
+        exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F' WHERE NFE_ID = :I", {{"I", id}});
+        NoC100DaNota(numero, scalar("SELECT NFE_DATA_REGISTRO FROM NOTA_FISCAL WHERE NFE_ID = :I", {{"I", id}}).toDate(),
+                     EsperarC100SomaDosC190);
     }
 }
 

@@ -15,9 +15,6 @@
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/exclusao_nf.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
-#include "sped/efd/efd_bloco_c.h"
-#include "sped/efd/efd_sped_fiscal.h"
-#include "sped/geracao/geracao_bloco_c.h"
 
 #include <QPushButton>
 
@@ -104,6 +101,31 @@ protected:
         });
         xml = xml.mid(xml.indexOf("<NFe"));
         return c.xml ? c.xml(xml) : xml;
+    }
+
+    // A note signed by the supplier, wrapped in the authority's protocol and imported through the
+    // console's "Importação" (its questions answered yes): the import's last message, and whether
+    // anything (a note or an item) was stored.
+    struct Importada {
+        zeltest::NotaAutorizada nota;
+        QString mensagem;
+        bool guardou = false;
+    };
+    Importada importar(const QByteArray& nfe)
+    {
+        Importada r{zeltest::AutorizadaPeloFornecedor(nfe)};
+        arquivoEscolhido = dir->file(r.nota.chave + "-nfe.xml");
+        gravar(arquivoEscolhido, r.nota.xml);
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        const auto linhas = [] {
+            return scalar("SELECT (SELECT COUNT(*) FROM NOTA_FISCAL) + (SELECT COUNT(*) FROM NOTA_FISCAL_ITEM)").toInt();
+        };
+        const int antes = linhas();
+        form->btnImportacao->click();
+        r.mensagem = dialogs.lastText();
+        r.guardou = linhas() != antes;
+        return r;
     }
 };
 
@@ -312,10 +334,12 @@ std::vector<Caso> Casos()
              p.vUnCom = p.vUnTrib = 99.99;
          },
          {.vProd = 100, .vNF = 100}, {}, nullptr, false, 99.99},
-        // Import (CFOP 3102): the authority's rule of vNF does not apply, and the importer's vNF
-        // carries the ICMS and the customs charges besides the import tax and the IPI.
+        // An entry note of an import (tpNF 0, CFOP 3102): the authority's rule of vNF does not
+        // apply, and the importer's vNF carries the ICMS and the customs charges besides the
+        // import tax and the IPI.
         {"importação com vNF dos tributos e despesas aduaneiras",
          [](TNFe& d) {
+             d.Ide.tpNF = tnEntrada;
              d.Det[0].Prod.CFOP = QStringLiteral("3102");
              TImposto& m = d.Det[0].Imposto;
              m.IPI.CST = ipi50;
@@ -376,6 +400,18 @@ std::vector<Caso> Casos()
          {.vProd = 100, .vST = 1.80, .vFCPST = 2.20, .vNF = 101.80}, {},
          "o total vNF escrito na nota (101,80) difere do somatório dos seus itens pela regra do leiaute da NF-e "
          "(104,00)"},
+        // A type the items' CFOPs deny (the authority's rejections 518 and 519): an exit note with
+        // an item of import (no exemption from the rule of vNF, whatever it writes) and an entry
+        // note with an item of sale.
+        {"nota de saída com um item de CFOP de importação",
+         [](TNFe& d) { segundoItem(d).Prod.CFOP = QStringLiteral("3102"); }, {.vProd = 200, .vNF = 20000}, {},
+         "é uma nota de saída (tpNF 1) e o item 2 tem o CFOP 3102, de entrada; a SEFAZ não autoriza tal nota "
+         "(rejeição 518: \"CFOP de entrada para NF-e de saída\")",
+         true},
+        {"nota de entrada com um item de CFOP de venda", [](TNFe& d) { d.Ide.tpNF = tnEntrada; },
+         {.vProd = 100, .vNF = 100}, {},
+         "é uma nota de entrada (tpNF 0) e o item 1 tem o CFOP 5102, de saída; a SEFAZ não autoriza tal nota "
+         "(rejeição 519: \"CFOP de saída para NF-e de entrada\")"},
     };
 }
 
@@ -388,21 +424,14 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
     for (const Caso& c : Casos()) {
         SCOPED_TRACE(c.nome);
         ++numero;
-        const zeltest::NotaAutorizada a = zeltest::AutorizadaPeloFornecedor(nota(numero, c));
-        arquivoEscolhido = dir->file(a.chave + "-nfe.xml");
-        gravar(arquivoEscolhido, a.xml);
-        dialogs.clear();
-        dialogs.answer(zel::ui::BtnYes);
-        const int notasAntes = scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt();
-        const int itensAntes = scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt();
-        form->btnImportacao->click();
+        const Importada i = importar(nota(numero, c));
+        const zeltest::NotaAutorizada& a = i.nota;
         if (c.recusa) {
-            EXPECT_TRUE(dialogs.lastText().contains(QString::fromUtf8(c.recusa))) << dialogs.lastText().toStdString();
-            EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), notasAntes);
-            EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_ITEM").toInt(), itensAntes);
+            EXPECT_TRUE(i.mensagem.contains(QString::fromUtf8(c.recusa))) << i.mensagem.toStdString();
+            EXPECT_FALSE(i.guardou);
             continue;
         }
-        ASSERT_EQ(dialogs.lastText().toStdString(), QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1")
+        ASSERT_EQ(i.mensagem.toStdString(), QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1")
                                                         .arg(numero, 9, 10, QLatin1Char('0'))
                                                         .toStdString());
         const int id = scalar("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NNF = :N",
@@ -487,40 +516,159 @@ TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
 
         // The records the month's file writes: the note's total, and the ICMS fields carrying the
         // poverty fund's addition (FCP with the ICMS, FCP ST with the ICMS ST) in C100, in its
-        // items' C170 and in its C190.
+        // items' C170 and in its C190; C100's ICMS, ICMS ST and IPI the sums of its C190's.
         static const QRegularExpression icmsTot("<ICMSTot><vBC>[^<]*</vBC><vICMS>([^<]+)</vICMS>");
         const double vICMS = icmsTot.match(QString::fromUtf8(a.xml)).captured(1).toDouble();
-        TVorqSPEDFiscal sped;
-        TParametrosGeracao mes;
-        mes.DataInicial = QDate(2024, 3, 1);
-        mes.DataFinal = QDate(2024, 3, 31);
-        GerarBlocoC(sped, mes);
-        const auto& docs = sped.Bloco_C().RegistroC001().RegistroC100;
-        const TRegistroC100* doc = nullptr;
-        for (int i = 0; i < docs.Count(); ++i)
-            if (docs.GetItem(i)->NUM_DOC.toInt() == numero)
-                doc = docs.GetItem(i);
-        ASSERT_NE(doc, nullptr);
-        const auto m = [](zel::texto::Moeda v) { return Cents(v.ParaDouble()); };
-        EXPECT_DOUBLE_EQ(m(doc->VL_DOC), e.vNF);
-        EXPECT_DOUBLE_EQ(m(doc->VL_ICMS), Cents(vICMS + e.vFCP));
-        EXPECT_DOUBLE_EQ(m(doc->VL_ICMS_ST), Cents(e.vST + e.vFCPST));
-        zel::texto::Moeda icmsItens, stItens, icmsC190, stC190, naoTributadaC190;
-        for (int i = 0; i < doc->RegistroC170.Count(); ++i) {
-            icmsItens += doc->RegistroC170.GetItem(i)->VL_ICMS;
-            stItens += doc->RegistroC170.GetItem(i)->VL_ICMS_ST;
-        }
-        for (int i = 0; i < doc->RegistroC190.Count(); ++i) {
-            icmsC190 += doc->RegistroC190.GetItem(i)->VL_ICMS;
-            stC190 += doc->RegistroC190.GetItem(i)->VL_ICMS_ST;
-            naoTributadaC190 += doc->RegistroC190.GetItem(i)->VL_RED_BC;
-        }
-        EXPECT_DOUBLE_EQ(m(icmsItens), Cents(vICMS + e.vFCP));
-        EXPECT_DOUBLE_EQ(m(stItens), Cents(e.vST + e.vFCPST));
-        EXPECT_DOUBLE_EQ(m(icmsC190), Cents(vICMS + e.vFCP));
-        EXPECT_DOUBLE_EQ(m(stC190), Cents(e.vST + e.vFCPST));
-        EXPECT_DOUBLE_EQ(m(naoTributadaC190), c.naoTributada);
+        NoC100DaNota(numero, QDate(2024, 3, 1), [&](const TRegistroC100& doc) {
+            const auto m = [](zel::texto::Moeda v) { return Cents(v.ParaDouble()); };
+            EXPECT_DOUBLE_EQ(m(doc.VL_DOC), e.vNF);
+            EXPECT_DOUBLE_EQ(m(doc.VL_ICMS), Cents(vICMS + e.vFCP));
+            EXPECT_DOUBLE_EQ(m(doc.VL_ICMS_ST), Cents(e.vST + e.vFCPST));
+            zel::texto::Moeda icmsItens, stItens, naoTributadaC190;
+            for (int i = 0; i < doc.RegistroC170.Count(); ++i) {
+                icmsItens += doc.RegistroC170.GetItem(i)->VL_ICMS;
+                stItens += doc.RegistroC170.GetItem(i)->VL_ICMS_ST;
+            }
+            for (int i = 0; i < doc.RegistroC190.Count(); ++i)
+                naoTributadaC190 += doc.RegistroC190.GetItem(i)->VL_RED_BC;
+            EXPECT_DOUBLE_EQ(m(icmsItens), Cents(vICMS + e.vFCP));
+            EXPECT_DOUBLE_EQ(m(stItens), Cents(e.vST + e.vFCPST));
+            EXPECT_DOUBLE_EQ(m(naoTributadaC190), c.naoTributada);
+            EsperarC100SomaDosC190(doc);
+        });
     }
+}
+
+// The written figure of `campo` in the note's group `grupo` (ICMSTot, ISSQNtot) moved by `desvio`,
+// and vNF with it by `sinal` (its sign in vNF, 0 when not a part); the figure the items give
+// returned.
+double DesviarTotal(QByteArray& xml, const char* grupo, const char* campo, double desvio, int sinal)
+{
+    const auto mover = [&xml](const char* grupo, const char* c, double d) {
+        const qsizetype g = xml.indexOf(QByteArray("<") + grupo + '>');
+        const QByteArray abre = QByteArray("<") + c + '>';
+        const qsizetype ini = xml.indexOf(abre, g) + abre.size();
+        const qsizetype fim = xml.indexOf(QByteArray("</") + c + '>', ini);
+        EXPECT_TRUE(g >= 0 && ini >= abre.size() && fim < xml.indexOf(QByteArray("</") + grupo + '>', g))
+            << grupo << "/" << c;
+        const double antes = xml.mid(ini, fim - ini).toDouble();
+        xml.replace(ini, fim - ini, QByteArray::number(antes + d, 'f', 2));
+        return antes;
+    };
+    const double itens = mover(grupo, campo, desvio);
+    if (sinal != 0)
+        mover("ICMSTot", "vNF", sinal * desvio);
+    return itens;
+}
+
+// Every written total of ICMSTot and ISSQNtot is held to its items within the cent the authority
+// tolerates (its rejections 531 to 538, 564, 601 to 609): a note with one total a cent off (vNF
+// following it where it is a part of vNF) is booked at that figure, its C100 the sum of its C190;
+// two cents or ten reais off, it is refused naming the note, the total and both figures, and
+// nothing is stored.
+TEST_F(ImportacaoTotaisTest, CadaTotalEscritoConferidoComOsItens)
+{
+    // Goods under ICMS 10 with FCP and FCP ST, IPI, freight, insurance, other expenses and a
+    // discount, and a service under ISSQN: every total has items behind it.
+    const Caso base{"todos os totais",
+                    [](TNFe& d) {
+                        TProd& p = d.Det[0].Prod;
+                        p.vFrete = 10;
+                        p.vSeg = 5;
+                        p.vOutro = 3;
+                        p.vDesc = 8;
+                        TImposto& m = d.Det[0].Imposto;
+                        m.ICMS.CST = cst10;
+                        m.ICMS.vBCFCP = 100;
+                        m.ICMS.pFCP = 1;
+                        m.ICMS.vFCP = 1;
+                        m.ICMS.modBCST = dbisMargemValorAgregado;
+                        m.ICMS.vBCST = 120;
+                        m.ICMS.pICMSST = 18;
+                        m.ICMS.vICMSST = 3.60;
+                        m.ICMS.vBCFCPST = 120;
+                        m.ICMS.pFCPST = 1;
+                        m.ICMS.vFCPST = 1.20;
+                        m.IPI.CST = ipi50;
+                        m.IPI.cEnq = QStringLiteral("999");
+                        m.IPI.vBC = 100;
+                        m.IPI.pIPI = 10;
+                        m.IPI.vIPI = 10;
+                        servico(d);
+                    },
+                    {.vProd = 100, .vDesc = 8, .vST = 3.60, .vFCP = 1, .vFCPST = 1.20, .vFrete = 10, .vSeg = 5,
+                     .vOutro = 3, .vIPI = 10, .vServ = 50, .vNF = 174.80, .vISS = 2.50},
+                    {}, nullptr, true};
+    const struct {
+        const char* grupo;
+        const char* campo;
+        const char* nome;   // as the refusal names it
+        const char* coluna; // where the note keeps it as written
+        int sinal;          // in vNF
+        // C100's field that carries it as written, with the other amount the field adds to it
+        // (the ICMS fields carry the poverty fund's addition).
+        zel::texto::Moeda TRegistroC100::*c100 = nullptr;
+        double outra = 0;
+    } totais[] = {
+        {"ICMSTot", "vBC", "vBC", "NFE_TOT_VBC", 0, &TRegistroC100::VL_BC_ICMS},
+        {"ICMSTot", "vICMS", "vICMS", "NFE_TOT_VICMS", 0, &TRegistroC100::VL_ICMS, 1.00},
+        {"ICMSTot", "vICMSDeson", "vICMSDeson", "NFE_TOT_VICMSDESON", 0},
+        {"ICMSTot", "vFCP", "vFCP", "NFE_TOT_VFCP", 0, &TRegistroC100::VL_ICMS, 18.00},
+        {"ICMSTot", "vBCST", "vBCST", "NFE_TOT_VBCST", 0, &TRegistroC100::VL_BC_ICMS_ST},
+        {"ICMSTot", "vST", "vST", "NFE_TOT_VST", 1, &TRegistroC100::VL_ICMS_ST, 1.20},
+        {"ICMSTot", "vFCPST", "vFCPST", "NFE_TOT_VFCPST", 1, &TRegistroC100::VL_ICMS_ST, 3.60},
+        {"ICMSTot", "vFCPSTRet", "vFCPSTRet", "NFE_TOT_VFCPSTRET", 0},
+        {"ICMSTot", "vProd", "vProd", "NFE_TOT_VPROD", 1},
+        {"ICMSTot", "vFrete", "vFrete", "NFE_TOT_VFRETE", 1},
+        {"ICMSTot", "vSeg", "vSeg", "NFE_TOT_VSEG", 1},
+        {"ICMSTot", "vDesc", "vDesc", "NFE_TOT_VDESC", -1},
+        {"ICMSTot", "vII", "vII", "NFE_TOT_VII", 1},
+        {"ICMSTot", "vIPI", "vIPI", "NFE_TOT_VIPI", 1, &TRegistroC100::VL_IPI},
+        {"ICMSTot", "vIPIDevol", "vIPIDevol", "NFE_TOT_VIPIDEVOL", 1},
+        {"ICMSTot", "vPIS", "vPIS", "NFE_TOT_VPIS", 0},
+        {"ICMSTot", "vCOFINS", "vCOFINS", "NFE_TOT_VCOFINS", 0},
+        {"ICMSTot", "vOutro", "vOutro", "NFE_TOT_VOUTRO", 1},
+        {"ISSQNtot", "vServ", "vServ", "NFE_TOT_VSERV", 1},
+        {"ISSQNtot", "vBC", "vBC do ISSQNtot", "NFE_TOT_VBCISS", 0},
+        {"ISSQNtot", "vISS", "vISS", "NFE_TOT_VISS", 0},
+        {"ISSQNtot", "vPIS", "vPIS do ISSQNtot", "NFE_TOT_VPISSERV", 0},
+        {"ISSQNtot", "vCOFINS", "vCOFINS do ISSQNtot", "NFE_TOT_VCOFINSSERV", 0},
+    };
+    int numero = 1000;
+    for (const auto& t : totais)
+        for (const double desvio : {0.01, 0.02, 10.00}) {
+            SCOPED_TRACE(std::string(t.grupo) + "/" + t.campo + " + " + std::to_string(desvio));
+            QByteArray xml = nota(++numero, base);
+            const double itens = DesviarTotal(xml, t.grupo, t.campo, desvio, t.sinal);
+            const Importada i = importar(xml);
+            const QString nNF = QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0'));
+            const auto brasileiro = [](double v) { return zel::texto::Moeda::DeDouble(v).Texto(2); };
+            if (desvio > 0.01) {
+                EXPECT_TRUE(i.mensagem.contains(
+                    QStringLiteral("A NF-e de número %1 não foi importada: o total %2 escrito na nota (%3) difere do "
+                                   "somatório dos seus itens pela regra do leiaute da NF-e (%4).")
+                        .arg(nNF, QLatin1String(t.nome), brasileiro(itens + desvio), brasileiro(itens))))
+                    << i.mensagem.toStdString();
+                EXPECT_FALSE(i.guardou);
+                continue;
+            }
+            ASSERT_EQ(i.mensagem.toStdString(),
+                      QStringLiteral("Nota(s) Fiscal(is) importada(s) com sucesso: \r%1").arg(nNF).toStdString());
+            const int id = scalar("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NNF = :N", {{"N", nNF}}).toInt();
+            EXPECT_DOUBLE_EQ(scalar(QStringLiteral("SELECT %1 FROM NOTA_FISCAL WHERE NFE_ID = :I")
+                                        .arg(QLatin1String(t.coluna)),
+                                    {{"I", id}})
+                                 .toDouble(),
+                             Cents(itens + desvio));
+            EXPECT_DOUBLE_EQ(scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = :I", {{"I", id}}).toDouble(),
+                             Cents(174.80 + t.sinal * desvio));
+            exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F' WHERE NFE_ID = :I", {{"I", id}});
+            NoC100DaNota(numero, QDate(2024, 3, 1), [&](const TRegistroC100& doc) {
+                if (t.c100)
+                    EXPECT_EQ((doc.*t.c100).Texto(2), brasileiro(itens + desvio + t.outra));
+                EsperarC100SomaDosC190(doc);
+            });
+        }
 }
 
 // A note kept at its written totals whose amounts the clerk then changes in the editor (an item's
@@ -535,13 +683,9 @@ TEST_F(ImportacaoTotaisTest, NotaAlteradaDepoisDaImportacaoPassaAosItens)
     c.doisItens = true;
     c.t.vProd = 200;   // items of 99.99 and 100.00
     c.t.vNF = 200;
-    const zeltest::NotaAutorizada a = zeltest::AutorizadaPeloFornecedor(nota(951, c));
-    arquivoEscolhido = dir->file(a.chave + "-nfe.xml");
-    gravar(arquivoEscolhido, a.xml);
-    dialogs.answer(zel::ui::BtnYes);
-    form->btnImportacao->click();
+    const Importada i = importar(nota(951, c));
     const int id = scalar("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NNF = '000000951'").toInt();
-    ASSERT_GT(id, 0) << dialogs.lastText().toStdString();
+    ASSERT_GT(id, 0) << i.mensagem.toStdString();
     const auto total = [&] {
         return scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = :I", {{"I", id}}).toDouble();
     };
@@ -595,13 +739,9 @@ TEST_F(ImportacaoTotaisTest, NotaDeMicroempreendedorLancadaNoSimplesNacional)
            [](QByteArray xml) { return xml.replace("<CRT>1</CRT>", "<CRT>4</CRT>"); }};
     const QByteArray escrita = nota(961, c);
     ASSERT_TRUE(escrita.contains("<CRT>4</CRT>") && escrita.contains("<CSOSN>102</CSOSN>"));
-    const zeltest::NotaAutorizada a = zeltest::AutorizadaPeloFornecedor(escrita);
-    arquivoEscolhido = dir->file(a.chave + "-nfe.xml");
-    gravar(arquivoEscolhido, a.xml);
-    dialogs.answer(zel::ui::BtnYes);
-    form->btnImportacao->click();
+    const Importada i = importar(escrita);
     const int id = scalar("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NNF = '000000961'").toInt();
-    ASSERT_GT(id, 0) << dialogs.lastText().toStdString();
+    ASSERT_GT(id, 0) << i.mensagem.toStdString();
     EXPECT_EQ(scalar("SELECT CONCAT_WS('|', NFI_CRT, NFI_ICMS_CSOSN, COALESCE(NFI_ICMS_CST, '-')) FROM NOTA_FISCAL_ITEM "
                      "WHERE NFI_NFE_ID = :I",
                      {{"I", id}})

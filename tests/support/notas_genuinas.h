@@ -79,6 +79,27 @@ inline QByteArray ComoSituacao(QByteArray x, int vez, const QByteArray& cst, con
     return x.replace(ini, fim - ini, grupo);
 }
 
+// The first item's ICMS amounts (vBC, vICMS, vFCP, those it writes) taken off ICMSTot, for a
+// situation group without them to replace its own: each written total stays the sum of its items,
+// as the authority authorises a note.
+inline QByteArray SemICMSDoPrimeiroItem(QByteArray x)
+{
+    const qsizetype ini = x.indexOf("<ICMS>");
+    const QByteArray grupo = x.mid(ini, x.indexOf("</ICMS>", ini) - ini);
+    const qsizetype tot = x.indexOf("<ICMSTot>");
+    for (const char* campo : {"vBC", "vICMS", "vFCP"}) {
+        const QByteArray abre = QByteArray("<") + campo + '>', fecha = QByteArray("</") + campo + '>';
+        const qsizetype a = grupo.indexOf(abre);
+        const qsizetype t = x.indexOf(abre, tot) + abre.size();
+        if (a < 0 || t < abre.size())
+            continue;
+        const double item = grupo.mid(a + abre.size(), grupo.indexOf(fecha, a) - a - abre.size()).toDouble();
+        const qsizetype f = x.indexOf(fecha, t);
+        x.replace(t, f - t, QByteArray::number(x.mid(t, f - t).toDouble() - item, 'f', 2));
+    }
+    return x;
+}
+
 } // namespace genuinas
 
 inline QList<NotaGenuina> NotasGenuinas()
@@ -96,10 +117,11 @@ inline QList<NotaGenuina> NotasGenuinas()
                               "<vICMSMono>62.85</vICMSMono></ICMS53>";
     const QByteArray icms61 = "<ICMS61><orig>0</orig><CST>61</CST><qBCMonoRet>100.0000</qBCMonoRet>"
                               "<adRemICMSRet>1.2571</adRemICMSRet><vICMSMonoRet>125.71</vICMSMonoRet></ICMS61>";
-    // The monophase totals in ICMSTot, before its vProd: the sums of the item's quantities and tax.
+    // The monophase totals in ICMSTot, before its vProd: the sums of the item's quantities and tax;
+    // the first item's ICMS of its former situation taken off the ICMS totals.
     const auto mono = [](const QByteArray& grupo, const QByteArray& totais) {
         return [grupo, totais](QByteArray x) {
-            x = TrocarSituacao(x, grupo);
+            x = TrocarSituacao(SemICMSDoPrimeiroItem(x), grupo);
             const qsizetype tot = x.indexOf("<ICMSTot>");
             return x.insert(x.indexOf("<vProd>", tot), totais);
         };
@@ -195,14 +217,17 @@ inline QList<NotaGenuina> NotasGenuinas()
         "<DFeReferenciado>", "<IBSCBSTot>", "<ISTot>", "<vNFTot>101.00</vNFTot>"}};
 
     // The monophase situations: the first item's ICMS is that group, and the totals carry its
-    // quantity and tax.
+    // quantity and tax in place of its former ICMS.
     const auto lidoMono = [](TdcCSTIcms cst, const std::function<void(TICMS&)>& campos) {
         return [cst, campos](TNFe& n) {
             TICMS& m = n.Det[0].Imposto.ICMS;
+            TICMSTot& t = n.Total.ICMSTot;
+            t.vBC -= m.vBC;
+            t.vICMS -= m.vICMS;
+            t.vFCP -= m.vFCP;
             m = TICMS();
             m.CST = cst;
             campos(m);
-            TICMSTot& t = n.Total.ICMSTot;
             t.qBCMono = m.qBCMono;
             t.vICMSMono = m.vICMSMono;
             t.qBCMonoReten = m.qBCMonoReten;
