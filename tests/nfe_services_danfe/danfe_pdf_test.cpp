@@ -140,15 +140,22 @@ TEST(DANFePDF, CarimbosDaSituacao)
     }
 }
 
+// The fixture note issued in emission type Tipo, under the key that names it; the key returned.
+QString NotaEmitidaEm(TNFe& n, TdcTipoEmissao Tipo)
+{
+    PreencherNotaDANFE(n);
+    n.Ide.tpEmis = Tipo;
+    QString chave;
+    GerarChaveAcesso(chave, n.Ide.cUF, n.Ide.cNF, n.Emit.CNPJCPF, n.Ide.dEmi, int(Tipo), n.Ide.nNF, n.Ide.serie, 55);
+    n.infNFe.ID = chave;
+    return chave;
+}
+
 TEST(DANFePDF, ContingenciaFSDAComSegundoCodigoDeBarras)
 {
     zeltest::TempDir dir;
     TNFe n;
-    PreencherNotaDANFE(n);
-    n.Ide.tpEmis = teFSDA;
-    QString chave;
-    GerarChaveAcesso(chave, n.Ide.cUF, n.Ide.cNF, n.Emit.CNPJCPF, n.Ide.dEmi, int(teFSDA), n.Ide.nNF, n.Ide.serie, 55);
-    n.infNFe.ID = chave;
+    const QString chave = NotaEmitidaEm(n, teFSDA);
     TVorqNFeDANFeRL d;
     const QString pdf = dir.file(QStringLiteral("fsda.pdf"));
     d.SavePDF(n, pdf);
@@ -170,11 +177,7 @@ TEST(DANFePDF, EPECSoComRegistroEmCadaLayout)
 {
     zeltest::TempDir dir;
     TNFe n;
-    PreencherNotaDANFE(n);
-    n.Ide.tpEmis = teDPEC;
-    QString chave;
-    GerarChaveAcesso(chave, n.Ide.cUF, n.Ide.cNF, n.Emit.CNPJCPF, n.Ide.dEmi, int(teDPEC), n.Ide.nNF, n.Ide.serie, 55);
-    n.infNFe.ID = chave;
+    const QString chave = NotaEmitidaEm(n, teDPEC);
     for (const TdcTipoImpressao tipo : {tiRetrato, tiPaisagem, tiSimplificado}) {
         SCOPED_TRACE(int(tipo));
         TVorqNFeDANFeRL d;
