@@ -345,11 +345,13 @@ TEST_F(EvTest, CorrecaoDe15A1000CaracteresOuNadaSai)
 }
 
 // The homologation environment registers an EPEC before its note exists (136, with a registration
-// number) and refuses what the EPEC rules refuse: a second EPEC of the key (573), a key of another
-// emission type (616), a moment of issue after the receipt (703).
+// number), keeps it from one run to the next, and refuses what the EPEC rules refuse: a second EPEC
+// of the key (573, after a restart), a key of another emission type (616), a moment of issue after
+// the receipt (703).
 TEST_F(EvTest, OAmbienteDeHomologacaoRegistraOEPECAntesDaNotaERecusaOQueAsRegrasRecusam)
 {
-    zeltest::RespostasHomologacao homologacao(*stub);
+    const QString estado = dir.file(QStringLiteral("homologacao.json"));
+    auto homologacao = std::make_unique<zeltest::RespostasHomologacao>(*stub, estado);
     const auto chave = [](int tpEmis, int numero) {
         QString c;
         EXPECT_TRUE(GerarChaveAcesso(c, 35, 30001001, QStringLiteral("11222333000181"), QDate(2024, 3, 10), tpEmis,
@@ -374,6 +376,11 @@ TEST_F(EvTest, OAmbienteDeHomologacaoRegistraOEPECAntesDaNotaERecusaOQueAsRegras
     int lote = 0;
     for (const auto& c : casos) {
         SCOPED_TRACE(c.cStat);
+        if (c.cStat == 573) {
+            // The stand-in program ended and started again.
+            homologacao.reset();
+            homologacao = std::make_unique<zeltest::RespostasHomologacao>(*stub, estado);
+        }
         comp->EventoNFe().Evento.Clear();
         TInfEvento& e = Evento(c.chave, teEPECNFe);
         e.SetcOrgao(91);
