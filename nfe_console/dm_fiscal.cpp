@@ -1,6 +1,8 @@
 #include "nfe_console/dm_fiscal.h"
 
 #include "bank_slips/impressao/componente_boleto.h"
+#include "nfe_console/xml_autorizados.h"
+#include "nfe_model/nfe.h"
 #include "nfe_services/notas_fiscais.h"
 
 #include <QCoreApplication>
@@ -76,6 +78,9 @@ TDMFiscal::TDMFiscal()
     d.ImprimirUnQtVlComercial = iuComercial;
     d.ImprimirDadosDocReferenciados = true;
     d.Sistema = QStringLiteral("Zelmora - Sistema de Gestão Empresarial");
+    // A note in EPEC contingency prints with the registration kept under its key, whichever road
+    // prints it (preview, a file, a PDF, the mail); with none kept its DANFE is refused.
+    d.RegistroEPEC = [](const TNFe& NFe) { return XMLAutorizados::RegistroEPEC(NFe.infNFe.ID); };
 
     prepararMail(VorqMail);
     prepararMail(VorqMailPadrao);

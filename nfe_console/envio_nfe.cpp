@@ -19,6 +19,7 @@
 #include "nfe_services/webservices/web_services_nfe.h"
 #include "platform/db/connection.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/net/http_client.h"
 #include "platform/text/texto.h"
 
 #include <QDir>
@@ -427,10 +428,13 @@ bool EnviarNota(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes
     } fim{Identificador};
     // Kept the moment the authority takes the batch: from then on the note waits for that
     // batch's answer instead of being sent again.
-    nfe.WebServices().AoReceberRecibo = [&notas, Identificador](const QString& recibo) {
+    bool recebido = false;
+    nfe.WebServices().AoReceberRecibo = [&notas, &recebido, Identificador](const QString& recibo) {
+        recebido = true;
         NotaFiscal& n = notas.Items(0);
         XMLAutorizados::GuardarEnvio(Identificador, n.NumID(), n.XMLAssinado(), recibo);
     };
+    zel::net::LimparFalhaSemResposta();
     try {
         // Printing waits until the answer is stored in the note.
         nfe.Enviar(lote, false, false, false);
@@ -438,6 +442,11 @@ bool EnviarNota(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes
         // A rejection of the note ends the wait for its batch; no answer keeps it.
         if (notas.Count() > 0)
             GuardarRespostaDaNota(Identificador, notas.Items(0));
+        // The authority could not be reached and not a byte of the batch went to it: there is no
+        // batch to wait for, and the note may go at once another way (a contingency).
+        const zel::net::FalhaSemResposta falha = zel::net::UltimaFalhaSemResposta();
+        if (!recebido && falha.houve && !falha.pedidoEnviado)
+            XMLAutorizados::EncerrarEnvio(Identificador);
         throw;
     }
     GuardarRespostaDaNota(Identificador, notas.Items(0));
@@ -447,6 +456,32 @@ bool EnviarNota(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes
     Resposta.Preenchida = true;
     zel::fiscal::AtualizarStatusNFe(Identificador, r.cStat, r.Protocolo);
     return true;
+}
+
+// A note in EPEC contingency is authorised only with its EPEC registered (the authority refuses
+// it otherwise): without one the clerk is told so and asked before anything is sent.
+void ConfirmarEPEC(int Identificador)
+{
+    QString protocolo;
+    int tipo = 0;
+    {
+        auto nota = DMManutencaoFiscal().GetNotaFiscal(Identificador);
+        if (nota->isEmpty())
+            return;
+        tipo = nota->field(QStringLiteral("NFE_TPEMIS")).asInteger();
+        protocolo = nota->field(QStringLiteral("NFE_EPEC_PROTOCOLO")).asString().trimmed();
+    }
+    if (tipo != 4 || !protocolo.isEmpty())
+        return;
+    if (zel::ui::Dialogs::instance().confirm(
+            QStringLiteral("Esta Nota Fiscal está em contingência EPEC (\"Tipo de Emissão\" 4 - Contingência DPEC) e "
+                           "o EPEC dela não foi registrado. A SEFAZ só autoriza a nota com o EPEC registrado: sem ele, "
+                           "ela é recusada (468 - NF-e com Tipo Emissão = 4, sem EPEC correspondente).\r"
+                           "Registre o EPEC com \"Enviar EPEC\" antes de transmiti-la ou, se a SEFAZ já responde, "
+                           "mude o \"Tipo de Emissão\" da nota para \"1 - Normal\" no editor da Nota Fiscal.\r\r"
+                           "Deseja transmitir a nota assim mesmo?"),
+            QStringLiteral("Confirmação")) != zel::ui::BtnYes)
+        throw zel::ui::SilentAbort();
 }
 
 } // namespace
@@ -489,6 +524,7 @@ void Transmitir(int Identificador, QString& Chave, const OpcoesMontarNFe& Opcoes
     }
     if (g_enviando)
         throw zel::ui::SilentAbort();
+    ConfirmarEPEC(Identificador);
     EnvioEmAndamento emAndamento;
     TVorqNFe& nfe = DMFiscal().VorqNFe;
     nfe.NotasFiscais().Clear();

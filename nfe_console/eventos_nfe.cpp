@@ -342,14 +342,11 @@ void EnviarEPEC(int Identificador, const OpcoesMontarNFe& Opcoes, int VersaoDF, 
                                            (r ? r->xMotivo : nfe.WebServices().EnvEvento().xMotivo));
         return;
     }
-    const QString protocolo = r->nProt;
-    const QDateTime registro = r->dhRegEvento;
-    // The registration is kept before the DANFE is printed, so a printing failure never loses it.
+    // The registration is kept before the DANFE is printed, so a printing failure never loses it;
+    // the DANFE prints the registration kept under the note's key.
     GuardarEvento(Identificador);
-    dm.AtualizarEnvioEPEC(Identificador, protocolo, registro, true);
+    dm.AtualizarEnvioEPEC(Identificador, r->nProt, r->dhRegEvento, true);
     notas.Assinar();
-    if (auto* danfe = dynamic_cast<TVorqNFeDANFEClass*>(nfe.DANFE()))
-        danfe->ProtocoloNFe = protocolo + QLatin1Char(' ') + zel::texto::TextoDataHora(registro);
     notas.Imprimir();
 }
 

@@ -258,7 +258,7 @@ static int Cep(const DataSet& d, const char* campo)
 void MontagemNFe::PreencherEmitente(TNFe& NFe)
 {
     TEmit& e = NFe.Emit;
-    e.CNPJCPF = Texto(*E, "EMP_CNPJ");
+    e.CNPJCPF = vorq::SemMarcas(Texto(*E, "EMP_CNPJ"));
     e.IE = Texto(*E, "EMP_IE");
     e.xNome = Texto(*E, "EMP_NOME");
     e.xFant = Texto(*E, "EMP_FANTASIA");
@@ -281,9 +281,13 @@ void MontagemNFe::PreencherEmitente(TNFe& NFe)
     a.xPais = QStringLiteral("BRASIL");
 }
 
+// The party's CNPJ or CPF as the note writes it: without the marks it was typed with, letters
+// kept. The note in memory is then the one its XML reads back as, so what is printed from it (the
+// DANFE's boxes, the security-form contingency data) is what the XML's DANFE prints.
 static QString DocumentoParticipante(const DataSet& N)
 {
-    return Texto(N, "PRT_TIPO_PESSOA") == QLatin1String("J") ? Texto(N, "PRT_CNPJ") : Texto(N, "PRT_CPF");
+    return vorq::SemMarcas(Texto(N, "PRT_TIPO_PESSOA") == QLatin1String("J") ? Texto(N, "PRT_CNPJ")
+                                                                            : Texto(N, "PRT_CPF"));
 }
 
 void MontagemNFe::PreencherDestinatario(TNFe& NFe)

@@ -134,7 +134,7 @@ void MontagemNFe::PreencherTransporte(TNFe& NFe)
     if (!Texto(*N, "NFE_TRANSP_PRT_ID").isEmpty()) {
         auto c = dm.GetTransportadora(Inteiro(*N, "NFE_TRANSP_PRT_ID"));
         if (!c->isEmpty()) {
-            tr.Transporta.CNPJCPF = Texto(*c, "PRT_CNPJ_CPF");
+            tr.Transporta.CNPJCPF = vorq::SemMarcas(Texto(*c, "PRT_CNPJ_CPF"));
             tr.Transporta.xNome = Texto(*c, "PRT_FANTASIA");
             tr.Transporta.IE = Texto(*c, "PRT_IE");
             tr.Transporta.xEnder = Texto(*c, "PRT_LOGRADOURO");

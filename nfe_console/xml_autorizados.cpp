@@ -444,6 +444,23 @@ QString ArquivoNFeProc(int Identificador)
     return arquivoPresente(CaminhoNFeProc(chave), xml);
 }
 
+QString RegistroEPEC(const QString& Chave)
+{
+    const QString chave = vorq::FiltrarChave(Chave);
+    if (chave.size() != 44)
+        return {};
+    // The event kept under this very key, with the moment its note stored from the answer.
+    Query q(QStringLiteral("SELECT X.NXM_PROTOCOLO, N.NFE_EPEC_EMISSAO FROM NOTA_FISCAL_XML X "
+                           "JOIN NOTA_FISCAL N ON N.NFE_ID = X.NXM_NFE_ID AND N.NFE_EPEC_PROTOCOLO = X.NXM_PROTOCOLO "
+                           "WHERE X.NXM_CHAVE = :C AND X.NXM_TIPO = :T AND X.NXM_SEQUENCIA = 1"));
+    q.bind(QStringLiteral("C"), chave);
+    q.bind(QStringLiteral("T"), vorq::TpEventoParaStr(vorq::teEPECNFe));
+    q.exec();
+    if (!q.next() || q.value(0).toString().trimmed().isEmpty())
+        return {};
+    return q.value(0).toString().trimmed() + QLatin1Char(' ') + zel::texto::TextoDataHora(q.value(1).toDateTime());
+}
+
 QStringList ArquivosEventos(int Identificador)
 {
     Query q(QStringLiteral("SELECT NXM_CHAVE, NXM_TIPO, NXM_SEQUENCIA, NXM_XML FROM NOTA_FISCAL_XML WHERE NXM_NFE_ID = :N "

@@ -92,6 +92,11 @@ QString GuardarNFeProc(int Identificador, const QString& Chave, const QString& P
 QString GuardarEvento(int Identificador, const QString& Chave, int TipoEvento, int Sequencia, const QString& Protocolo,
                       const QByteArray& XML);
 
+// The registration of the EPEC kept for the note of key Chave, as its DANFE prints it: the
+// registration number, a blank and its moment (the system's short date and time, as the answer
+// gave it); empty when no registered EPEC is kept under that key.
+QString RegistroEPEC(const QString& Chave);
+
 // The kept nfeProc of note Identificador, as stored in the database; empty when there is none.
 QByteArray NFeProc(int Identificador);
 // Its file, written again from the database when it is missing; empty when the note has none.

@@ -167,13 +167,14 @@ bool TNFeW::GerarXml()
     if (!ok || chave.isEmpty()) {
         // An issuer's CNPJ with letters is refused by name: its digits alone would be another company's.
         const QString emitente = !FNFe.Avulsa.CNPJ.isEmpty() && Ver() >= 2.00 ? FNFe.Avulsa.CNPJ : FNFe.Emit.CNPJCPF;
-        Alerta(QStringLiteral("A01"), QStringLiteral("infNFe"),
-               vorq::CNPJComLetras(emitente)
-                   ? vorq::MensagemCNPJComLetras(QStringLiteral("NF-e nº %1").arg(ide.nNF),
-                                                 QStringLiteral("o CNPJ do emitente"), emitente)
-                   : QStringLiteral("Erro ao gerar a chave da NFe!"),
-               QStringLiteral("Chave do DFe"));
+        FMotivoSemChave = vorq::CNPJComLetras(emitente)
+                              ? vorq::MensagemCNPJComLetras(QStringLiteral("NF-e nº %1").arg(ide.nNF),
+                                                            QStringLiteral("o CNPJ do emitente"), emitente)
+                              : QStringLiteral("Erro ao gerar a chave da NFe!");
+        Alerta(QStringLiteral("A01"), QStringLiteral("infNFe"), FMotivoSemChave, QStringLiteral("Chave do DFe"));
         chave.clear();
+    } else {
+        FMotivoSemChave.clear();
     }
     FNFe.infNFe.ID = chave;
     if (!chave.isEmpty()) {

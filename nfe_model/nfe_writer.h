@@ -36,6 +36,9 @@ public:
 
     bool GerarXml();
     QString ObterNomeArquivo() const;
+    // Why the last GerarXml could build no access key (the issuer's CNPJ with letters, or a field
+    // too wide for its place); empty when it built one.
+    const QString& MotivoSemChave() const { return FMotivoSemChave; }
 
     TGerador& Gerador() { return *FGerador; }
     TNFe& NFe() { return FNFe; }
@@ -51,6 +54,7 @@ public:
     void AjustarMunicipioUF(int& cMun, QString& xMun, QString& UF, int cPais) const;
 
 private:
+    QString FMotivoSemChave;
     // field helpers over the generator
     void Grupo(const QString& tag, const QString& id = QString());
     void Fecha(const QString& tag);

@@ -293,11 +293,14 @@ void NotaFiscal::Assinar()
 {
     if (const QString recusa = RecusaCobrancaNFe(*FNFe); !recusa.isEmpty())
         throw EVorqNFeException(recusa);
+    GerarXML();
+    // A note without its key cannot be signed nor kept: the clerk reads why (an issuer's CNPJ with
+    // letters is named), not that a file had no name or that the certificate is another company's.
+    if (FNFe->infNFe.ID.isEmpty() && !FNFeW->MotivoSemChave().isEmpty())
+        throw EVorqNFeException(FNFeW->MotivoSemChave());
     TDFeSSL& ssl = Componente().SSL();
     if (!ssl.AntesDeAssinar)
         ssl.ValidarCNPJCertificado(FNFe->Emit.CNPJCPF);
-
-    GerarXML();
     const QByteArray xml = XmlComDeclaracaoUTF8(FXMLOriginal);
     const QByteArray assinado = ssl.Assinar(xml, QStringLiteral("NFe"), QStringLiteral("infNFe"));
     FXMLAssinado = assinado;

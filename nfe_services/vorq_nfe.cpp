@@ -249,8 +249,10 @@ QString TVorqNFe::GerarChaveContingencia(const TNFe& FNFe)
     const TdcTipoEmissao te = FNFe.Ide.tpEmis;
     chave += (te == teContingencia || te == teFSDA || te == teSVCAN || te == teSVCRS) ? TipoEmissaoParaStr(te)
                                                                                    : QStringLiteral("0");
+    // The recipient's CNPJ or CPF as the note writes it: without its marks, letters kept (a CNPJ
+    // typed "12.345.678/0001-95" is its 14 characters, never its first 14 as typed).
     chave += exterior ? QString(14, QLatin1Char('0'))
-                      : VorqUtil::CompletarEsquerda(FNFe.Dest.CNPJCPF.trimmed(), 14, QLatin1Char('0'));
+                      : VorqUtil::CompletarEsquerda(SemMarcas(FNFe.Dest.CNPJCPF), 14, QLatin1Char('0'));
     // Cents, ties to even (the default rounding mode of nearbyint).
     const qint64 centavos = qint64(std::nearbyint(FNFe.Total.ICMSTot.vNF * 100.0));
     chave += ZerosEsquerdaFixo(centavos, 14);

@@ -111,6 +111,56 @@ Numero NumeroDaChave(const QString& chave)
     return {chave.mid(6, 14), chave.mid(20, 2).toInt(), chave.mid(22, 3).toInt(), chave.mid(25, 9).toLongLong()};
 }
 
+// The fields an EPEC declares and its note must carry the same (the EPEC technical note: the
+// issuer's IE, the day of issue, the recipient's document, the total and the ICMS).
+struct DadosEPEC {
+    QString ie, dia, destinatario, vNF, vICMS;
+    bool operator==(const DadosEPEC&) const = default;
+};
+
+QString Numero2(const QString& v) { return QString::number(v.toDouble(), 'f', 2); }
+
+// The recipient's CNPJ, CPF or foreign id inside a dest group.
+QString DocumentoDestinatario(const QByteArray& dest)
+{
+    for (const char* tag : {"CNPJ", "CPF", "idEstrangeiro"}) {
+        const QByteArray a = '<' + QByteArray(tag) + '>';
+        if (dest.contains(a))
+            return Entre(dest, a.constData(), ("</" + QByteArray(tag) + '>').constData());
+    }
+    return {};
+}
+
+// What an EPEC event (its detEvento) declares.
+DadosEPEC DeclaradoNoEPEC(const QByteArray& evento)
+{
+    const qsizetype d = evento.indexOf("<detEvento");
+    const QByteArray det = d < 0 ? QByteArray() : evento.mid(d);
+    const qsizetype dest = det.indexOf("<dest>");
+    const QByteArray antes = dest < 0 ? det : det.left(dest);
+    const QByteArray grupoDest = dest < 0 ? QByteArray() : det.mid(dest, det.indexOf("</dest>", dest) - dest);
+    return {Entre(antes, "<IE>", "</IE>"), Entre(det, "<dhEmi>", "</dhEmi>").left(10), DocumentoDestinatario(grupoDest),
+            Numero2(Entre(det, "<vNF>", "</vNF>")), Numero2(Entre(det, "<vICMS>", "</vICMS>"))};
+}
+
+// The same fields as the note (its NFe element) writes them.
+DadosEPEC DaNota(const QByteArray& nota)
+{
+    const qsizetype e = nota.indexOf("<emit>");
+    const QByteArray emitente = e < 0 ? QByteArray() : nota.mid(e, nota.indexOf("</emit>", e) - e);
+    const qsizetype d = nota.indexOf("<dest>");
+    const QByteArray dest = d < 0 ? QByteArray() : nota.mid(d, nota.indexOf("</dest>", d) - d);
+    const qsizetype t = nota.indexOf("<ICMSTot>");
+    const QByteArray tot = t < 0 ? QByteArray() : nota.mid(t);
+    QString dia = Entre(nota, "<dhEmi>", "</dhEmi>").left(10);
+    if (dia.isEmpty())
+        dia = Entre(nota, "<dEmi>", "</dEmi>").left(10);
+    return {Entre(emitente, "<IE>", "</IE>"), dia, DocumentoDestinatario(dest), Numero2(Entre(tot, "<vNF>", "</vNF>")),
+            Numero2(Entre(tot, "<vICMS>", "</vICMS>"))};
+}
+
+constexpr int kEPEC = 110140;
+
 // What the environment remembers.
 struct Estado {
     struct Autorizada {
@@ -139,6 +189,16 @@ struct Estado {
     QMap<QString, QList<Evento>> eventos;      // key -> the events registered on it
     QList<Faixa> inutilizadas;
 
+    const Evento* EventoDe(const QString& chave, int tipo) const
+    {
+        const auto it = eventos.constFind(chave);
+        if (it == eventos.cend())
+            return nullptr;
+        for (const Evento& e : *it)
+            if (e.tipo == tipo)
+                return &e;
+        return nullptr;
+    }
     bool Cancelada(const QString& chave) const
     {
         for (const Evento& e : eventos.value(chave))
@@ -501,6 +561,24 @@ private:
                                       QString(), n.digest);
                 continue;
             }
+            // A note issued in EPEC contingency (emission type 4 in its key) is authorised only
+            // with its registered EPEC, and only when it carries what the EPEC declared.
+            if (n.chave.mid(34, 1) == QLatin1String("4")) {
+                const Estado::Evento* epec = estado_.EventoDe(n.chave, kEPEC);
+                const qsizetype fim = r.dados.indexOf("</NFe>", de);
+                const QByteArray nota = r.dados.mid(de, fim < 0 ? -1 : fim - de);
+                if (!epec) {
+                    l << zeltest::ProtNFe(n.chave, 468,
+                                          QStringLiteral("Rejeição: NF-e com Tipo Emissão = 4, sem EPEC correspondente"),
+                                          QString(), n.digest);
+                    continue;
+                }
+                if (!(DeclaradoNoEPEC(epec->procEvento.toUtf8()) == DaNota(nota))) {
+                    l << zeltest::ProtNFe(n.chave, 467, QStringLiteral("Rejeição: Dados da NF-e divergentes do EPEC"),
+                                          QString(), n.digest);
+                    continue;
+                }
+            }
             if (estado_.Inutilizado(NumeroDaChave(n.chave))) {
                 l << zeltest::ProtNFe(n.chave, 206,
                                       QStringLiteral("Rejeição: NF-e já está inutilizada na Base de dados da SEFAZ"),
@@ -581,8 +659,22 @@ private:
             bool registrado = false;
             for (const Estado::Evento& e : estado_.eventos.value(chave))
                 registrado = registrado || (e.tipo == tipo && e.sequencia == seq);
+            const QString recusaEPEC = tipo == kEPEC ? RecusaEPEC(evento, chave, registrado) : QString();
             if (Entre(evento, "<tpAmb>", "</tpAmb>") != QLatin1String("2")) {
                 ret << zeltest::RetEvento(chave, tipo, seq, 252, kAmbienteErrado, QString());
+            } else if (!recusaEPEC.isEmpty()) {
+                ret << zeltest::RetEvento(chave, tipo, seq, recusaEPEC.left(3).toInt(), recusaEPEC.mid(4), QString());
+            } else if (tipo == kEPEC) {
+                // The declaration of a note the authority has not received yet: registered, tied
+                // to no note (136), with its registration number and moment.
+                const QString resposta =
+                    zeltest::RetEvento(chave, tipo, seq, 136, QStringLiteral("Evento registrado, mas não vinculado a NF-e"),
+                                       NovoProtocolo(QStringLiteral("91")));
+                estado_.eventos[chave] << Estado::Evento{
+                    tipo, seq,
+                    QStringLiteral("<procEventoNFe versao=\"1.00\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">") +
+                        QString::fromUtf8(evento) + resposta + QStringLiteral("</procEventoNFe>")};
+                ret << resposta;
             } else if (!estado_.autorizadas.contains(chave)) {
                 ret << zeltest::RetEvento(chave, tipo, seq, 217, kNaoConsta, QString());
             } else if (registrado) {
@@ -601,6 +693,24 @@ private:
         }
         Registrar(r, QStringLiteral("128, %1 evento(s)").arg(ret.size()));
         return zeltest::RetEnvEvento(128, QStringLiteral("Lote de Evento Processado"), ret);
+    }
+
+    // Why the national environment refuses an EPEC, as "cStat xMotivo"; empty when it registers
+    // it. The rules of the EPEC technical note this environment holds to: the key must name
+    // emission type 4, one EPEC per key, and the moment of issue not after the moment of receipt.
+    QString RecusaEPEC(const QByteArray& evento, const QString& chave, bool registrado) const
+    {
+        if (chave.mid(34, 1) != QLatin1String("4"))
+            return QStringLiteral("616 Rejeição: Chave de Acesso com tipo de emissão diferente de 4 (posição 35 da "
+                                  "Chave de Acesso)");
+        if (registrado || estado_.EventoDe(chave, kEPEC))
+            return QStringLiteral("573 Rejeição: Duplicidade de Evento");
+        const QString dhEmi = Entre(evento, "<dhEmi>", "</dhEmi>");
+        const QDateTime emissao = QDateTime::fromString(dhEmi, Qt::ISODate);
+        // A few minutes of clock difference are tolerated, as the authority does.
+        if (!emissao.isValid() || emissao > QDateTime::currentDateTimeUtc().addSecs(300))
+            return QStringLiteral("703 Rejeição: Data-Hora de Emissão posterior ao horário de recebimento");
+        return {};
     }
 
     QString Inutilizar(const SefazStub::Recebido& r)

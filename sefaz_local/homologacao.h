@@ -6,7 +6,12 @@
 // refused (252), and justifications or corrections outside the schema's bounds refused (215). What
 // the authority refuses once it remembers is refused too: a note authorised again (204), a note of
 // a voided number (206), an event registered again (573), a range voided again (256) or holding a
-// number used (241). Each request is logged on standard output, one line.
+// number used (241). An EPEC (the declaration of a note issued in EPEC contingency, emission type
+// 4) is registered before its note is received (136, with its registration number), refused when
+// the key does not name emission type 4 (616), when the key has one already (573) or when its
+// moment of issue is after its receipt (703); its note is then authorised under the same key only
+// when it carries what the EPEC declared (467 otherwise), and a note of emission type 4 without
+// an EPEC is refused (468). Each request is logged on standard output, one line.
 //
 // With a state file, what it authorised, registered and voided, and its receipt and protocol
 // counters, are kept there (written whole after every change, before the answer goes out) and

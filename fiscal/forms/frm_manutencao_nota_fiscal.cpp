@@ -839,7 +839,9 @@ void TfrmManutencaoNotaFiscal::SairTipoEmissao()
     } else {
         const QDateTime agora = QDateTime::currentDateTime();
         n->setValue(QStringLiteral("NFE_DHCONT"), agora);
-        n->setValue(QStringLiteral("NFE_HCONT"), agora.time());
+        // The column keeps whole seconds, and is read as the text "hh:mm:ss": a time with its
+        // milliseconds would show "hh:mm:ss.zzz", cut by the box.
+        n->setValue(QStringLiteral("NFE_HCONT"), agora.time().toString(QStringLiteral("hh:mm:ss")));
         edtJustificativa->setFocus();
     }
 }

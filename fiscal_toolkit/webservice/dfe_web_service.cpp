@@ -5,8 +5,10 @@
 #include "fiscal_toolkit/xml/dfe_util.h"
 #include "fiscal_toolkit/xml/time_zone_conf.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
+#include "platform/net/http_client.h"
 
 #include <QDateTime>
+#include <curl/curl.h>
 
 namespace vorq {
 
@@ -217,12 +219,19 @@ void TDFeWebService::EnviarDados()
                 throw EVorqDFeException(QStringLiteral("Data de Validade do Certificado já expirou: ")
                                         + VorqUtil::FormatarData(venc, QStringLiteral("DD/MM/YYYY")));
         }
+        zel::net::LimparFalhaSemResposta();
         try {
             FPRetornoWS = ssl.Enviar(FPEnvelopeSoap, FPURL, FPSoapAction, FPMimeType);
         } catch (const std::exception& e) {
+            const zel::net::FalhaSemResposta falha = zel::net::UltimaFalhaSemResposta();
             if (FPDFeOwner.OnTransmitError)
                 FPDFeOwner.OnTransmitError(ssl.HTTPResultCode(), ssl.InternalErrorCode(), FPURL, FPEnvelopeSoap,
                                            FPSoapAction, retentar, tratado);
+            // No answer at all: the user reads that, and whether anything reached the authority,
+            // before the back-end's codes.
+            if (!retentar && !tratado && falha.houve)
+                throw EVorqDFeException(MensagemSemResposta(falha.erroInterno, falha.pedidoEnviado) + CRLF +
+                                        MensagemDe(e));
             if (!retentar && !tratado)
                 throw;
             if (retentar && tentativas >= kMaxTentativasEnvio)
@@ -232,6 +241,23 @@ void TDFeWebService::EnviarDados()
                                             .arg(MensagemDe(e)));
         }
     } while (retentar);
+}
+
+QString TDFeWebService::MensagemSemResposta(int ErroInterno, bool PedidoEnviado) const
+{
+    // A secure connection that could not be made is no silence of the authority: its certificate
+    // or the company's stood in the way.
+    const bool conexaoSegura = ErroInterno == CURLE_SSL_CONNECT_ERROR || ErroInterno == CURLE_PEER_FAILED_VERIFICATION ||
+                               ErroInterno == CURLE_SSL_CERTPROBLEM;
+    QString t = (conexaoSegura ? QStringLiteral("Não foi possível comunicar com a SEFAZ: ")
+                               : QStringLiteral("A SEFAZ não respondeu: ")) +
+                zel::net::DescricaoFalhaSemResposta(ErroInterno) + QStringLiteral(". ");
+    t += PedidoEnviado ? QStringLiteral("O pedido pode ter chegado a ela: consulte a situação antes de enviá-lo de novo.")
+                       : TextoNadaEnviado();
+    const QString orientacao = OrientacaoSemResposta();
+    if (!orientacao.isEmpty())
+        t += QLatin1Char(' ') + orientacao;
+    return t;
 }
 
 void TDFeWebService::AssinarXML(const QByteArray& ConteudoXML, const QString& docElement, const QString& infElement,

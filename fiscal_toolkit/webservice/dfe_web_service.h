@@ -70,6 +70,10 @@ protected:
                             const QString& SelectionNamespaces = QString(), const QString& IdSignature = QString());
     virtual QString GerarMsgLog() { return QString(); }
     virtual QString GerarMsgErro(const std::exception& E) { return QString(); }
+    // When the authority did not answer at all: what was not sent, and what the user can do while
+    // it does not answer (the document's own services say it in their terms).
+    virtual QString TextoNadaEnviado() const { return QStringLiteral("Nada foi enviado a ela."); }
+    virtual QString OrientacaoSemResposta() const { return QString(); }
     virtual QString GerarCabecalhoSoap();
     virtual QString GerarVersaoDadosSoap();
     virtual QString GerarElementoUF();
@@ -88,6 +92,8 @@ protected:
     QString MontarPrefixoArquivo() { return GerarPrefixoArquivo(); }
 
     QString NaoImplementado(const QString& metodo) const;
+    // The user's text of an exchange the authority did not answer (ErroInterno: libcurl's code).
+    QString MensagemSemResposta(int ErroInterno, bool PedidoEnviado) const;
 
     QString FPSoapVersion;
     QString FPSoapEnvelopeAtributtes;

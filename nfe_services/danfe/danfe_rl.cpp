@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/validation/validador.h"
 #include "nfe_model/nfe.h"
+#include "nfe_services/vorq_nfe.h"
 
 namespace vorq {
 
@@ -84,6 +85,19 @@ double TfrlDANFeRL::ManterDesPro(double dvDesc, double dvProd) const
     if (dvDesc > 0 && dvProd > 0)
         return dvDesc * 100 / dvProd;
     return 0;
+}
+
+void TfrlDANFeRL::ConferirRegistroEPEC() const
+{
+    if (!FNFe || FNFe->Ide.tpEmis != teDPEC || !FNFe->procNFe.nProt.trimmed().isEmpty() ||
+        !FProtocoloNFe.trimmed().isEmpty())
+        return;
+    throw EVorqNFeException(
+        QStringLiteral("O DANFE da NF-e nº %1 não foi impresso: a nota está em contingência EPEC (Tipo de Emissão "
+                       "4) e o EPEC dela não está registrado, e o DANFE em contingência EPEC só pode ser impresso com "
+                       "o número de registro do EPEC. Registre o EPEC (\"Enviar EPEC\") e imprima o DANFE depois que "
+                       "ele for registrado, ou transmita a nota quando a SEFAZ voltar a responder.")
+            .arg(FNFe->Ide.nNF));
 }
 
 QString TfrlDANFeRL::TrataDocumento(const QString& sCNPJCPF)

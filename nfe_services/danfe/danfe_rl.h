@@ -96,6 +96,10 @@ public:
     QString QuebraLinha() const;
     double ManterDesPro(double dvDesc, double dvProd) const;
     static QString TrataDocumento(const QString& sCNPJCPF);
+    // A note in EPEC contingency (tpEmis 4) not yet authorised prints as an EPEC DANFE only with the
+    // registration number of its EPEC (FProtocoloNFe): without it the page would claim a
+    // declaration the authority never registered. Raises EVorqNFeException saying so.
+    void ConferirRegistroEPEC() const;
     QString ManterInfAdFisco() const;
     QString ManterInfCompl() const;
     QString ManterInfContr() const;

@@ -63,6 +63,7 @@ TfrlDANFeRLRetrato::TfrlDANFeRLRetrato()
 
 void TfrlDANFeRLRetrato::Preparar()
 {
+    ConferirRegistroEPEC();
     FTextos = TDANFeRetratoTextos();
     ConfigurarLayout(TipoLayout());
     TDANFeRetratoTextos& t = FTextos;

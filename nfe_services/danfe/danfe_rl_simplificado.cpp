@@ -34,6 +34,7 @@ QString endereco(const TEndereco& e)
 
 void TfrlDANFeRLSimplificado::Preparar()
 {
+    ConferirRegistroEPEC();
     FTextos = TDANFeSimplificadoTextos();
     TDANFeSimplificadoTextos& t = FTextos;
     const TNFe& n = *FNFe;

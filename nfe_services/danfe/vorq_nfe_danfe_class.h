@@ -7,6 +7,7 @@
 #include "nfe_services/danfe_link.h"
 
 #include <QString>
+#include <functional>
 
 class TNFe;
 
@@ -61,6 +62,10 @@ public:
     bool ImprimirDescPorc = false;
     bool ImprimirTotalLiquido = true;
     QString ProtocoloNFe;
+    // The registration of a note's EPEC as the host keeps it ("number date time"; empty when none
+    // is registered). When set, a note in EPEC contingency not yet authorised prints with what it
+    // answers, and never with ProtocoloNFe: its DANFE names only a registration that was kept.
+    std::function<QString(const TNFe&)> RegistroEPEC;
     double MargemInferior = 0.8, MargemSuperior = 0.8, MargemEsquerda = 0.6, MargemDireita = 0.51;
     TCasasDecimais& CasasDecimais() { return FCasasDecimais; }
     const TCasasDecimais& CasasDecimais() const { return FCasasDecimais; }

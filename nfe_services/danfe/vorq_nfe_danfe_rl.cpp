@@ -105,6 +105,8 @@ void TVorqNFeDANFeRL::CopiarOpcoes(TfrlDANFeRL& F, const TNFe* NFe) const
     F.FTamanhoFonte_RazaoSocial = FFonte.TamanhoFonte_RazaoSocial;
     F.FExibirEAN = FExibirEAN;
     F.FProtocoloNFe = ProtocoloNFe;
+    if (NFe && RegistroEPEC && NFe->Ide.tpEmis == teDPEC && NFe->procNFe.nProt.trimmed().isEmpty())
+        F.FProtocoloNFe = RegistroEPEC(*NFe);
     F.FResumoCanhoto_Texto = ExibirResumoCanhoto_Texto;
     F.FNFeCancelada = NFeCancelada;
     F.FImprimirDetalhamentoEspecifico = ImprimirDetalhamentoEspecifico;

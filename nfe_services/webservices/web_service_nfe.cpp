@@ -216,6 +216,13 @@ void TNFeWebService::LerServico(const QString& Prefixo, const QString& UF, TdcTi
     FPVersaoServico = VersaoTexto(v);
 }
 
+QString TNFeWebService::OrientacaoSemResposta() const
+{
+    return QStringLiteral("Enquanto a SEFAZ não responder, a nota pode ser emitida em contingência: no editor da "
+                          "Nota Fiscal, escolha o \"Tipo de Emissão\" (6 - Contingência SVC-AN ou 7 - Contingência "
+                          "SVC-RS, 4 - Contingência DPEC com o EPEC, 5 - Contingência FS-DA) e salve a nota.");
+}
+
 QString TNFeWebService::GerarVersaoDadosSoap()
 {
     if (FPVersaoServico.isEmpty())

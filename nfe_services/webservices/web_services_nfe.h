@@ -53,6 +53,7 @@ protected:
     void DefinirURL() override;
     void FinalizarServico() override;
     QString GerarVersaoDadosSoap() override;
+    QString OrientacaoSemResposta() const override;
 
     bool EhVe400() const;
     // Names of the catalogue: at 4.00 the table's own namespace/action are kept when given.
@@ -179,6 +180,7 @@ protected:
     bool TratarResposta() override;
     QString GerarMsgLog() override;
     QString GerarPrefixoArquivo() override;
+    QString TextoNadaEnviado() const override { return QStringLiteral("A Nota Fiscal não foi enviada."); }
 
 private:
     bool LeituraAssincrona() const;

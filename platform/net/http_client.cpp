@@ -11,6 +11,8 @@ namespace zel::net {
 
 namespace {
 
+thread_local FalhaSemResposta t_falhaSemResposta;
+
 void iniciarCurl()
 {
     static std::once_flag once;
@@ -293,12 +295,53 @@ HttpResposta HttpClient::executar(bool post, const QString& url, const QByteArra
         r.erro = QString::fromUtf8(erroBuf[0] ? erroBuf : curl_easy_strerror(rc));
     }
 
+    // The request's header or body reached the connection: the server may have it.
+    curl_off_t enviados = 0;
+    long cabecalhoEnviado = 0;
+    curl_easy_getinfo(c, CURLINFO_SIZE_UPLOAD_T, &enviados);
+    curl_easy_getinfo(c, CURLINFO_REQUEST_SIZE, &cabecalhoEnviado);
+    r.pedidoEnviado = enviados > 0 || cabecalhoEnviado > 0;
+    if (!r.ok && r.status == 0 && !r.excedeuTamanho)
+        t_falhaSemResposta = {true, r.erroInterno, r.pedidoEnviado, url};
+    else
+        t_falhaSemResposta = {};
+
     curl_slist_free_all(headers);
     // The buffers named above are gone after this call: the handle must not point at them.
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, nullptr);
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, nullptr);
     ultimo_ = r;
     return r;
+}
+
+FalhaSemResposta UltimaFalhaSemResposta() { return t_falhaSemResposta; }
+
+void LimparFalhaSemResposta() { t_falhaSemResposta = {}; }
+
+QString DescricaoFalhaSemResposta(int erroInterno)
+{
+    switch (erroInterno) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("o endereço do serviço não foi encontrado (verifique a conexão com a internet)");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return QStringLiteral("o endereço do proxy não foi encontrado");
+    case CURLE_COULDNT_CONNECT:
+        return QStringLiteral("a conexão foi recusada ou o serviço está fora do ar");
+    case CURLE_OPERATION_TIMEDOUT:
+        return QStringLiteral("o tempo de espera pela resposta se esgotou");
+    case CURLE_SSL_CONNECT_ERROR:
+        return QStringLiteral("a conexão segura (TLS) com o serviço falhou");
+    case CURLE_PEER_FAILED_VERIFICATION:
+        return QStringLiteral("o certificado do servidor do serviço não é de uma autoridade confiável");
+    case CURLE_SSL_CERTPROBLEM:
+        return QStringLiteral("o certificado digital da empresa não pôde ser usado na conexão");
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return QStringLiteral("a conexão caiu antes da resposta");
+    default:
+        return QStringLiteral("falha de comunicação (código %1)").arg(erroInterno);
+    }
 }
 
 } // namespace zel::net

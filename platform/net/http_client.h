@@ -20,9 +20,26 @@ struct HttpResposta {
     long status = 0;          // HTTP status code, 0 when none was received
     int erroInterno = 0;      // libcurl result code, 0 on success
     QString erro;             // libcurl's error text when the transfer failed
+    bool pedidoEnviado = false; // the request (its header or body) reached the connection
     QByteArray corpo;
     QList<QPair<QByteArray, QByteArray>> cabecalhos;
 };
+
+// The last exchange of this thread that got no HTTP answer at all (the server could not be
+// reached, or did not answer in time), whichever client made it, as errno keeps a system call's:
+// the layers above it (the fiscal back-ends, which turn it into codes of their own) ask after a
+// failure whether the peer answered. A later exchange that gets an answer clears it.
+struct FalhaSemResposta {
+    bool houve = false;
+    int erroInterno = 0;        // libcurl result code
+    bool pedidoEnviado = false; // the request may have reached the server
+    QString url;
+};
+FalhaSemResposta UltimaFalhaSemResposta();
+void LimparFalhaSemResposta();
+// What went wrong, in the user's words, for a libcurl result code of an exchange without answer
+// ("a conexão foi recusada", "o tempo de espera se esgotou", ...).
+QString DescricaoFalhaSemResposta(int erroInterno);
 
 class HttpClient {
 public:

@@ -17,6 +17,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QLineEdit>
 #include <QTabWidget>
@@ -557,6 +558,33 @@ TEST_F(TelasNotaTest, TheEmissionTimeBoxShowsAndTakesTheTimeOfDay)
         EXPECT_EQ(dialogs.lastText(), k.aviso ? QString::fromUtf8(k.aviso) : QString());
     }
     EXPECT_EQ(hora->text(), "23:59:58") << "the refused text gives way to the stored time";
+}
+
+// Choosing a contingency in "Tipo de Emissão" fills the contingency's date and time with the
+// moment: its "Hora" shows the time as the column keeps it (whole seconds), within its box, and
+// the note stores the time shown.
+TEST_F(TelasNotaTest, ChoosingAContingencyShowsItsTimeWholeAndStoresIt)
+{
+    const auto area = zel::ui::AreaDaTela();
+    zel::ui::AreaDaTela() = [](const QWidget*) { return QRect(0, 0, 1366, 728); };
+    notaCompleta();
+    DataSet& n = editarNota(1);
+    TfrmManutencaoNotaFiscal editor;
+    editor.FormShow();
+    editor.show();
+    n.setValue("NFE_TPEMIS", 5);
+    editor.SairTipoEmissao();
+    auto* hora = editor.findChild<zel::ui::DBEdit*>("edtHoraContingencia");
+    ASSERT_NE(hora, nullptr);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]$")).match(hora->text()).hasMatch())
+        << hora->text().toStdString();
+    const QStringList cortados = zeltest::RotulosCortadosEmCadaPagina(&editor);
+    EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();
+    const QString mostrada = hora->text();
+    n.setValue("NFE_XJUST", "Servico da SEFAZ fora do ar para autorizacao");
+    n.post();
+    EXPECT_EQ(scalar("SELECT TIME_FORMAT(NFE_HCONT, '%H:%i:%s') FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), mostrada);
+    zel::ui::AreaDaTela() = area;
 }
 
 namespace {

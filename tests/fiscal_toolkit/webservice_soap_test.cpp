@@ -238,7 +238,12 @@ TEST_F(SoapTest, CertificadoVencido)
     // refuses an expired one during the handshake.
     dfe.Configuracoes().Certificados().VerificarValidade = false;
     TNFeStatusTeste usado(dfe, srv.url());
-    EXPECT_TRUE(mensagemDe([&] { usado.Executar(); }).startsWith("Falha no status\r\nErro Interno: "));
+    // Refused after the request went out (TLS 1.3 checks the client's certificate then): the user
+    // reads that no answer came, that the request may have arrived, then the codes.
+    const QString semConexao = mensagemDe([&] { usado.Executar(); });
+    EXPECT_TRUE(semConexao.startsWith(QString::fromUtf8("Falha no status\r\nA SEFAZ não respondeu: ")))
+        << semConexao.toStdString();
+    EXPECT_TRUE(semConexao.contains(QStringLiteral("\r\nErro Interno: "))) << semConexao.toStdString();
     // The stand-in counts the refused handshake on its own thread, possibly after the client gave up.
     for (int i = 0; i < 300 && srv.falhasHandshake() < 1; ++i)
         QThread::msleep(10);

@@ -33,7 +33,8 @@ TEST_F(MontarNFeTest, IdentificacaoEEmitente)
     EXPECT_TRUE(i.xJust.isEmpty());
 
     const TEmit& e = n.Emit;
-    EXPECT_EQ(e.CNPJCPF, "11.222.333/0001-81");
+    // The documents as the note writes them, without the marks they were typed with.
+    EXPECT_EQ(e.CNPJCPF, "11222333000181");
     EXPECT_EQ(e.IE, "110042490114");
     EXPECT_EQ(e.xNome, "Zelmora Ind. Ltda");
     EXPECT_EQ(e.xFant, "Zelmora");
@@ -99,7 +100,7 @@ TEST_F(MontarNFeTest, CodigoNumericoSorteadoEGuardadoQuandoFalta)
 TEST_F(MontarNFeTest, DestinatarioNacionalEEstrangeiro)
 {
     TNFe n = Montar();
-    EXPECT_EQ(n.Dest.CNPJCPF, "11.222.333/0001-81");
+    EXPECT_EQ(n.Dest.CNPJCPF, "11222333000181");
     EXPECT_EQ(n.Dest.xNome, "Cliente SP Ltda");
     EXPECT_EQ(n.Dest.IE, "244123456110");
     EXPECT_EQ(n.Dest.indIEDest, inContribuinte);
@@ -116,7 +117,7 @@ TEST_F(MontarNFeTest, DestinatarioNacionalEEstrangeiro)
     EXPECT_TRUE(n.Dest.Email.isEmpty());
 
     nota1("NFE_PRT_ID = 11");
-    EXPECT_EQ(Montar().Dest.CNPJCPF, "123.456.789-09");
+    EXPECT_EQ(Montar().Dest.CNPJCPF, "12345678909");
 
     nota1("NFE_PRT_ID = 12, NFE_IDDEST = 3");
     n = Montar();
@@ -142,7 +143,7 @@ TEST_F(MontarNFeTest, RetiradaEEntrega)
 
     nota1("NFE_RET_ENDERECO = 'S', NFE_ENT_ENDERECO = 'S'");
     n = Montar();
-    EXPECT_EQ(n.Retirada.CNPJCPF, "11.222.333/0001-81");
+    EXPECT_EQ(n.Retirada.CNPJCPF, "11222333000181");
     EXPECT_EQ(n.Retirada.xLgr, "Rua Dois");
     EXPECT_EQ(n.Retirada.nro, "22");
     EXPECT_EQ(n.Retirada.xBairro, "B2");

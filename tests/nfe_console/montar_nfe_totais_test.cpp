@@ -123,7 +123,7 @@ TEST_F(MontarNFeTest, Transporte)
     n = Montar();
     const TTransp& t = n.Transp;
     EXPECT_EQ(t.modFrete, mfSemFrete);
-    EXPECT_EQ(t.Transporta.CNPJCPF, "11.444.777/0001-61");
+    EXPECT_EQ(t.Transporta.CNPJCPF, "11444777000161");
     EXPECT_EQ(t.Transporta.xNome, "Transportes Rapidos Ltda");
     EXPECT_EQ(t.Transporta.IE, "123456789");
     EXPECT_EQ(t.Transporta.xEnder, "Av. Brasil, 1000");

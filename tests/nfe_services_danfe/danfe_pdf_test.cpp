@@ -140,15 +140,22 @@ TEST(DANFePDF, CarimbosDaSituacao)
     }
 }
 
+// The fixture note issued in emission type Tipo, under the key that names it; the key returned.
+QString NotaEmitidaEm(TNFe& n, TdcTipoEmissao Tipo)
+{
+    PreencherNotaDANFE(n);
+    n.Ide.tpEmis = Tipo;
+    QString chave;
+    GerarChaveAcesso(chave, n.Ide.cUF, n.Ide.cNF, n.Emit.CNPJCPF, n.Ide.dEmi, int(Tipo), n.Ide.nNF, n.Ide.serie, 55);
+    n.infNFe.ID = chave;
+    return chave;
+}
+
 TEST(DANFePDF, ContingenciaFSDAComSegundoCodigoDeBarras)
 {
     zeltest::TempDir dir;
     TNFe n;
-    PreencherNotaDANFE(n);
-    n.Ide.tpEmis = teFSDA;
-    QString chave;
-    GerarChaveAcesso(chave, n.Ide.cUF, n.Ide.cNF, n.Emit.CNPJCPF, n.Ide.dEmi, int(teFSDA), n.Ide.nNF, n.Ide.serie, 55);
-    n.infNFe.ID = chave;
+    const QString chave = NotaEmitidaEm(n, teFSDA);
     TVorqNFeDANFeRL d;
     const QString pdf = dir.file(QStringLiteral("fsda.pdf"));
     d.SavePDF(n, pdf);
@@ -160,6 +167,62 @@ TEST(DANFePDF, ContingenciaFSDAComSegundoCodigoDeBarras)
     QStringList esperados{chave.mid(3), TVorqNFe::GerarChaveContingencia(n)};
     esperados.sort();
     EXPECT_EQ(codigos, esperados);
+}
+
+// A note in EPEC contingency not yet authorised prints, in every layout, only with the registration
+// of its EPEC: the one its host keeps (RegistroEPEC, which a number typed in ProtocoloNFe never
+// replaces), printed beside "NÚMERO DE REGISTRO DO EPEC"; without one nothing is printed and the
+// reason is given. Once authorised it prints with its protocol.
+TEST(DANFePDF, EPECSoComRegistroEmCadaLayout)
+{
+    zeltest::TempDir dir;
+    TNFe n;
+    const QString chave = NotaEmitidaEm(n, teDPEC);
+    for (const TdcTipoImpressao tipo : {tiRetrato, tiPaisagem, tiSimplificado}) {
+        SCOPED_TRACE(int(tipo));
+        TVorqNFeDANFeRL d;
+        d.SetTipoDANFE(tipo);
+        const QString pdf = dir.file(QStringLiteral("epec-%1.pdf").arg(int(tipo)));
+        for (const bool comRegistroGuardado : {false, true}) {
+            d.ProtocoloNFe = QString();
+            d.RegistroEPEC = {};
+            if (comRegistroGuardado) {
+                d.ProtocoloNFe = QStringLiteral("999999999999999"); // never printed in place of the kept one
+                d.RegistroEPEC = [](const TNFe&) { return QString(); };
+            }
+            try {
+                d.SavePDF(n, pdf);
+                ADD_FAILURE() << "impresso sem registro";
+            } catch (const EVorqNFeException& e) {
+                EXPECT_TRUE(e.Message().startsWith(QStringLiteral("O DANFE da NF-e nº 1234 não foi impresso: a nota está "
+                                                                  "em contingência EPEC")))
+                    << e.Message().toStdString();
+            }
+        }
+        d.RegistroEPEC = [&](const TNFe& nota) {
+            EXPECT_EQ(nota.infNFe.ID, chave);
+            return QStringLiteral("891230000000007 10/05/2023 14:00:00");
+        };
+        d.SavePDF(n, pdf);
+        const QString t = textoPdf(pdf);
+        EXPECT_TRUE(t.contains(QStringLiteral("891230000000007"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(QStringLiteral("999999999999999")));
+        if (tipo != tiSimplificado) {
+            EXPECT_TRUE(t.contains(QStringLiteral("NÚMERO DE REGISTRO DO EPEC")));
+            EXPECT_TRUE(semEspacosRepetidos(t).contains(QStringLiteral("DPEC regularmente recebida pela Receita Federal")));
+        }
+        EXPECT_EQ(codigosDeBarras(dir, pdf), QStringList{chave.mid(3)});
+    }
+    TNFe autorizada = n;
+    autorizada.procNFe.cStat = 100;
+    autorizada.procNFe.nProt = QStringLiteral("135230000012345");
+    autorizada.procNFe.dhRecbto = QDateTime(QDate(2023, 5, 10), QTime(14, 35, 1));
+    TVorqNFeDANFeRL d;
+    const QString pdf = dir.file(QStringLiteral("epec-autorizada.pdf"));
+    d.SavePDF(autorizada, pdf);
+    const QString t = textoPdf(pdf);
+    EXPECT_TRUE(t.contains(QStringLiteral("135230000012345")));
+    EXPECT_FALSE(t.contains(QStringLiteral("DPEC regularmente recebida")));
 }
 
 TEST(DANFePDF, DadosAdicionaisContinuamDepoisDosItensESessentaItensVaoParaAPagina2)

@@ -1,5 +1,6 @@
 // Protocol query, events, voiding and distribution against the local stand-in.
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
 #include "nfe_services/evento_nfe.h"
 #include "nfe_services/mensagens.h"
@@ -341,6 +342,69 @@ TEST_F(EvTest, CorrecaoDe15A1000CaracteresOuNadaSai)
         EXPECT_EQ(stub->recebidos().size(), enviados);
     }
     EXPECT_EQ(enviados, 2);
+}
+
+// The homologation environment registers an EPEC before its note exists (136, with a registration
+// number), keeps it from one run to the next, and refuses what the EPEC rules refuse: a second EPEC
+// of the key (573, after a restart), a key of another emission type (616), a moment of issue after
+// the receipt (703).
+TEST_F(EvTest, OAmbienteDeHomologacaoRegistraOEPECAntesDaNotaERecusaOQueAsRegrasRecusam)
+{
+    const QString estado = dir.file(QStringLiteral("homologacao.json"));
+    auto homologacao = std::make_unique<zeltest::RespostasHomologacao>(*stub, estado);
+    const auto chave = [](int tpEmis, int numero) {
+        QString c;
+        EXPECT_TRUE(GerarChaveAcesso(c, 35, 30001001, QStringLiteral("11222333000181"), QDate(2024, 3, 10), tpEmis,
+                                     numero, 1, 55));
+        return FiltrarChave(c);
+    };
+    const QDateTime ontem = QDateTime(QDate(2024, 3, 10), QTime(10, 0));
+    const QDateTime amanha = QDateTime::currentDateTime().addDays(1);
+    const struct {
+        QString chave;
+        QDateTime emissao;
+        int cStat;
+        const char* xMotivo;
+    } casos[] = {
+        {chave(4, 2001), ontem, 136, "Evento registrado, mas não vinculado a NF-e"},
+        {chave(4, 2001), ontem, 573, "Rejeição: Duplicidade de Evento"},
+        {chave(1, 2002), ontem, 616, "Rejeição: Chave de Acesso com tipo de emissão diferente de 4 (posição 35 da Chave "
+                                     "de Acesso)"},
+        {chave(4, 2003), amanha, 703, "Rejeição: Data-Hora de Emissão posterior ao horário de recebimento"},
+    };
+    TNFeEnvEvento& s = comp->WebServices().EnvEvento();
+    int lote = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.cStat);
+        if (c.cStat == 573) {
+            // The stand-in program ended and started again.
+            homologacao.reset();
+            homologacao = std::make_unique<zeltest::RespostasHomologacao>(*stub, estado);
+        }
+        comp->EventoNFe().Evento.Clear();
+        TInfEvento& e = Evento(c.chave, teEPECNFe);
+        e.SetcOrgao(91);
+        e.tpAmb = comp->ConfiguracoesNFe().WebServices().Ambiente();
+        e.nSeqEvento = 1;
+        e.dhEvento = c.emissao;
+        e.detEvento.cOrgaoAutor = 35;
+        e.detEvento.tpAutor = taEmpresaEmitente;
+        e.detEvento.verAplic = QStringLiteral("1.0");
+        e.detEvento.dhEmi = c.emissao;
+        e.detEvento.tpNF = tnSaida;
+        e.detEvento.IE = QStringLiteral("110042490114");
+        e.detEvento.dest.UF = QStringLiteral("SP");
+        e.detEvento.dest.CNPJCPF = QStringLiteral("44555666000181");
+        e.detEvento.vNF = 100;
+        e.detEvento.vICMS = 18;
+        ASSERT_TRUE(comp->EnviarEvento(++lote));
+        ASSERT_EQ(s.EventoRetorno().retEvento.Count(), 1);
+        const TRetInfEvento& r = s.EventoRetorno().retEvento[0].RetInfEvento;
+        EXPECT_EQ(r.cStat, c.cStat);
+        EXPECT_EQ(r.xMotivo, QString::fromUtf8(c.xMotivo));
+        EXPECT_EQ(r.nProt.isEmpty(), c.cStat != 136);
+    }
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
 TEST_F(EvTest, OAmbienteDeHomologacaoRecusaJustificativaOuCorrecaoForaDoTamanho)

@@ -209,6 +209,20 @@ TEST_F(HttpClientTest, PortaFechadaDaErroInterno)
     EXPECT_EQ(r.status, 0);
     EXPECT_NE(r.erroInterno, 0);
     EXPECT_FALSE(r.erro.isEmpty());
+    EXPECT_FALSE(r.pedidoEnviado);
+    // The thread's last exchange without answer, for the layers that ask after a failure.
+    const zel::net::FalhaSemResposta f = zel::net::UltimaFalhaSemResposta();
+    EXPECT_TRUE(f.houve);
+    EXPECT_EQ(f.erroInterno, int(CURLE_COULDNT_CONNECT));
+    EXPECT_FALSE(f.pedidoEnviado);
+    EXPECT_EQ(f.url, QStringLiteral("https://127.0.0.1:%1/").arg(porta));
+    EXPECT_EQ(zel::net::DescricaoFalhaSemResposta(f.erroInterno),
+              QString::fromUtf8("a conexão foi recusada ou o serviço está fora do ar"));
+    // An exchange answered, even with an error status, clears it.
+    TlsServer srv(certs, false);
+    srv.definirResposta(500, "falhou");
+    EXPECT_EQ(c.post(srv.url(), "x", "text/plain").status, 500);
+    EXPECT_FALSE(zel::net::UltimaFalhaSemResposta().houve);
 }
 
 namespace {
@@ -299,4 +313,6 @@ TEST_F(HttpClientTest, ServidorQueGotejaEsbarraNoTempoDaTrocaInteira)
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.erroInterno, int(CURLE_OPERATION_TIMEDOUT));
     EXPECT_FALSE(r.erro.isEmpty());
+    // The request reached the server: it may have acted on it.
+    EXPECT_TRUE(r.pedidoEnviado);
 }
