@@ -1,6 +1,7 @@
 #pragma once
 // What importing one NF-e document reads of the database, read together in a statement kept
 // prepared on the session: the import then costs a few round trips per document whatever it holds.
+#include "fiscal/cfop_correspondencia.h"
 #include "nfe_model/nfe.h"
 
 #include <QHash>
@@ -29,7 +30,7 @@ struct DocumentoConhecido {
 // issuer's of a supplier's note, the recipient's of the company's own); TipoNF: the stored
 // direction (NFE_TPNF).
 struct PrimeiraLeitura : DocumentoConhecido {
-    QHash<int, int> Correspondencias;   // each CFOP of the items -> its own code (-1: none)
+    QHash<int, CorrespondenciaCFOP> Correspondencias;   // each CFOP of the items -> its stored correspondence
     bool ComPropostas = false;          // Propostas read (asked for, and the party found)
     QHash<int, QJsonArray> Propostas;   // as PropostasRelacao answers
 };
@@ -47,7 +48,7 @@ QString CodigosDosItens(const TNFe& NFe);
 struct LeituraNaUnidade;
 
 // What the items of one document share: the NF parameters' item type, for each CFOP the items
-// carry its own code (the correspondence) and whether the code stored moves stock, and whether each
+// carry its own code (its correspondence, when it may be applied) and whether the code stored moves stock, and whether each
 // of the products the items were tied to moves stock; all in one statement.
 class CFOPsDoDocumento {
 public:

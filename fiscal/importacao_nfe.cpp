@@ -1030,7 +1030,7 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
     // CFOP, its CFOPs' correspondences; for the first one the relation list's proposals too), read
     // once per document before any question.
     QList<PrimeiraLeitura> conhecidos;
-    QHash<int, int> correspondencias;
+    QHash<int, CorrespondenciaCFOP> correspondencias;
     // The other party: the issuer of a supplier's document, the recipient of the company's own.
     auto outraParte = [&](const TNFe& nfe, TTipoEmissaoNF tipo) {
         return tipo == teEntradaProdutos ? nfe.Emit.CNPJCPF : nfe.Dest.CNPJCPF;
