@@ -19,6 +19,9 @@ namespace {
 // A stored CNPJ/CPF column without its marks, in SQL (the parties keep them punctuated).
 QString digitosSql(const char* coluna) { return participantes::SqlDocumentoSemMarcas(QLatin1String(coluna)); }
 
+// NFE_TPNF of a supplier's document: the only one whose CFOPs the correspondence maps.
+constexpr int kEntradaDeProdutos = 2;
+
 // A CNPJ or CPF without its marks; "#" (matching no party) for none.
 QString digitosOuNada(const QString& s)
 {
@@ -27,7 +30,8 @@ QString digitosOuNada(const QString& s)
 }
 
 // The own code of a CFOP (its correspondence, when it may be applied), for a subquery of the CFOP
-// bound at "?".
+// bound at "?"; bound 0 (never an exit CFOP), it gives none: the company's own documents keep
+// their CFOPs.
 const QString& correspondencia()
 {
     static const QString s = SqlCorrespondenciaAplicavel(QStringLiteral("?"));
@@ -78,7 +82,8 @@ ColunasConhecido colunasConhecido(const TNFe& NFe, const QString& CNPJCPF, int T
     c.cfopUltimo = NFe.Det.Count() > 0 ? CFOPDoItem(NFe.Det[NFe.Det.Count() - 1].Prod.CFOP) : 0;
     c.params = {chave, chave, NFe.Ide.nNF, QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), TipoNF,
                 digitos, digitos, parte, parte,
-                c.transportadora.isEmpty() ? QStringLiteral("#") : c.transportadora, c.cfopUltimo};
+                c.transportadora.isEmpty() ? QStringLiteral("#") : c.transportadora,
+                TipoNF == kEntradaDeProdutos ? c.cfopUltimo : 0};
     return c;
 }
 
@@ -180,8 +185,8 @@ PrimeiraLeitura LerPrimeiraLeitura(const TNFe& NFe, const QString& CNPJCPF, int 
     return d;
 }
 
-void CFOPsDoDocumento::Colunas(const TNFe& NFe, const QList<int>& Produtos, QStringList& colunas, QVariantList& params,
-                               QList<int>& cfops)
+void CFOPsDoDocumento::Colunas(const TNFe& NFe, bool Correspondencia, const QList<int>& Produtos,
+                               QStringList& colunas, QVariantList& params, QList<int>& cfops)
 {
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         const int c = CFOPDoItem(NFe.Det[i].Prod.CFOP);
@@ -206,7 +211,8 @@ void CFOPsDoDocumento::Colunas(const TNFe& NFe, const QList<int>& Produtos, QStr
                                   "COALESCE(NULLIF(GREATEST(COALESCE(%1, 0), 0), 0), ?) LIMIT 1) AS e%2")
                        .arg(correspondencia())
                        .arg(i);
-        params << cfops[i] << cfops[i] << cfops[i];
+        const int de = Correspondencia ? cfops[i] : 0;
+        params << de << de << cfops[i];
     }
 }
 
@@ -231,12 +237,12 @@ void CFOPsDoDocumento::Ler(const QVariantMap& r, const QList<int>& cfops)
     }
 }
 
-CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos)
+CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, bool Correspondencia, const QList<int>& Produtos)
 {
     QStringList colunas;
     QVariantList params;
     QList<int> cfops;
-    Colunas(NFe, Produtos, colunas, params, cfops);
+    Colunas(NFe, Correspondencia, Produtos, colunas, params, cfops);
     Ler(lerLinha(colunas, params), cfops);
 }
 
@@ -244,7 +250,7 @@ LeituraNaUnidade LerDocumentoNaUnidade(const TNFe& NFe, const QString& CNPJCPF, 
 {
     ColunasConhecido c = colunasConhecido(NFe, CNPJCPF, TipoNF);
     QList<int> cfops;
-    CFOPsDoDocumento::Colunas(NFe, Produtos, c.colunas, c.params, cfops);
+    CFOPsDoDocumento::Colunas(NFe, TipoNF == kEntradaDeProdutos, Produtos, c.colunas, c.params, cfops);
     const QVariantMap r = lerLinha(c.colunas, c.params);
     LeituraNaUnidade l;
     lerConhecido(r, c, l.Conhecido);

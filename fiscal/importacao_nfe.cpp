@@ -359,7 +359,9 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
     // list. The items' keys are then taken in one block and their rows written a hundred or ten at
     // a time (their import declarations, exports and batches after them, when they have them).
     const std::optional<CFOPsDoDocumento> lidos =
-        CFOPs ? std::nullopt : std::optional<CFOPsDoDocumento>(std::in_place, NFe, ProdutosDaLista(NFe, lista));
+        CFOPs ? std::nullopt
+              : std::optional<CFOPsDoDocumento>(std::in_place, NFe, TipoEmissaoNF == teEntradaProdutos,
+                                                ProdutosDaLista(NFe, lista));
     const CFOPsDoDocumento& cfops = CFOPs ? *CFOPs : *lidos;
     const QString& tipoItem = cfops.TipoItem();
     const int crt = TUtil::GetToCRT(NFe.Emit.CRT);

@@ -737,6 +737,30 @@ TEST_F(ImportacaoRunTest, ADocumentAlreadyStoredIsRefusedByNumberOrKey)
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
 }
 
+// The correspondence is the buyer's booking of a supplier's exit CFOP: the company's own notes read
+// back keep the CFOPs they were issued with, on the items and the note, an exit's as an entry's.
+TEST_F(ImportacaoRunTest, TheCompanysOwnNoteReadBackKeepsItsCfops)
+{
+    for (const TdcTipoNFe tipo : {tnSaida, tnEntrada}) {
+        SCOPED_TRACE(int(tipo));
+        TNFe propria = documentoFornecedor(tipo == tnSaida ? 3001 : 3002);
+        propria.infNFe.ID.clear();
+        propria.Ide.tpNF = tipo;
+        propria.Emit.CNPJCPF = "11111111000191";
+        propria.Dest.CNPJCPF = "11222333000181";
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        ASSERT_EQ(ImportarNFe({propria}, telas()).size(), 1) << dialogs.lastText().toStdString();
+        EXPECT_EQ(dialogs.shown().front().text, "Todos os cadastros foram importados. Deseja importar a Nota Fiscal?");
+        const QVariantMap p{{"N", QStringLiteral("%1").arg(propria.Ide.nNF, 9, 10, QLatin1Char('0'))}};
+        EXPECT_EQ(texto("SELECT CONCAT(NFE_TPNF, ':', NFE_CFOP, ':', GROUP_CONCAT(NFI_CFOP ORDER BY NFI_NITEM SEPARATOR "
+                        "'|')) FROM NOTA_FISCAL JOIN NOTA_FISCAL_ITEM ON NFI_NFE_ID = NFE_ID WHERE NFE_NNF = :N "
+                        "GROUP BY NFE_ID",
+                        p),
+                  tipo == tnSaida ? "1:5949:5102|5949" : "0:5949:5102|5949");
+    }
+}
+
 // A document without a key is not taken for a note stored with an empty key (as a note made from
 // an order is): only its number names it.
 TEST_F(ImportacaoRunTest, ADocumentWithoutAKeyIsNotTakenForANoteWithAnEmptyKey)
