@@ -19,6 +19,9 @@ namespace {
 // A stored CNPJ/CPF column without its marks, in SQL (the parties keep them punctuated).
 QString digitosSql(const char* coluna) { return participantes::SqlDocumentoSemMarcas(QLatin1String(coluna)); }
 
+// NFE_TPNF of a supplier's document: the only one whose CFOPs the correspondence maps.
+constexpr int kEntradaDeProdutos = 2;
+
 // A CNPJ or CPF without its marks; "#" (matching no party) for none.
 QString digitosOuNada(const QString& s)
 {
@@ -26,9 +29,14 @@ QString digitosOuNada(const QString& s)
     return d.isEmpty() ? QStringLiteral("#") : d;
 }
 
-// The own code of a CFOP (the first correspondence), for a subquery of the CFOP bound at "?".
-const char* const kCorrespondencia =
-    "(SELECT PCC_CFO_ATE_ID FROM PARAMETRO_CFOP_CORRESPONDENCIA WHERE PCC_CFO_DE_ID = ? ORDER BY PCC_ID LIMIT 1)";
+// The own code of a CFOP (its correspondence, when it may be applied), for a subquery of the CFOP
+// bound at "?"; bound 0 (never an exit CFOP), it gives none: the company's own documents keep
+// their CFOPs.
+const QString& correspondencia()
+{
+    static const QString s = SqlCorrespondenciaAplicavel(QStringLiteral("?"));
+    return s;
+}
 
 } // namespace
 
@@ -64,7 +72,7 @@ ColunasConhecido colunasConhecido(const TNFe& NFe, const QString& CNPJCPF, int T
         QStringLiteral("(SELECT PRT_ID FROM PARTICIPANTE WHERE PRT_CNPJ = ? OR PRT_CPF = ? LIMIT 1) AS participante"),
         QStringLiteral("(SELECT codigo FROM transportadoras WHERE %1 = ? ORDER BY codigo LIMIT 1) AS transportadora")
             .arg(digitosSql("cgccpf")),
-        QStringLiteral("%1 AS cfop").arg(QLatin1String(kCorrespondencia))};
+        QStringLiteral("%1 AS cfop").arg(correspondencia())};
     ColunasConhecido c;
     c.colunas = colunas;
     const QString chave = NFe.infNFe.ID.size() == 47 ? NFe.infNFe.ID.mid(3, 44) : QString();
@@ -74,7 +82,8 @@ ColunasConhecido colunasConhecido(const TNFe& NFe, const QString& CNPJCPF, int T
     c.cfopUltimo = NFe.Det.Count() > 0 ? CFOPDoItem(NFe.Det[NFe.Det.Count() - 1].Prod.CFOP) : 0;
     c.params = {chave, chave, NFe.Ide.nNF, QString::number(NFe.Ide.modelo), QString::number(NFe.Ide.serie), TipoNF,
                 digitos, digitos, parte, parte,
-                c.transportadora.isEmpty() ? QStringLiteral("#") : c.transportadora, c.cfopUltimo};
+                c.transportadora.isEmpty() ? QStringLiteral("#") : c.transportadora,
+                TipoNF == kEntradaDeProdutos ? c.cfopUltimo : 0};
     return c;
 }
 
@@ -144,9 +153,11 @@ PrimeiraLeitura LerPrimeiraLeitura(const TNFe& NFe, const QString& CNPJCPF, int 
             lista << cfop;
         }
     }
-    c.colunas << QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(j.c, (SELECT PCC_CFO_ATE_ID FROM "
-                                "PARAMETRO_CFOP_CORRESPONDENCIA WHERE PCC_CFO_DE_ID = j.c ORDER BY PCC_ID LIMIT 1))) "
-                                "FROM JSON_TABLE(?, '$[*]' COLUMNS (c INT PATH '$')) j) AS correspondencias");
+    // Each one's stored correspondence and whether the CFOP registry holds its target (a JSON boolean).
+    c.colunas << QStringLiteral("(SELECT JSON_ARRAYAGG(JSON_ARRAY(k.c, k.p, EXISTS (SELECT 1 FROM CFOP WHERE CFO_ID = k.p))) "
+                                "FROM (SELECT j.c, (SELECT PCC_CFO_ATE_ID FROM PARAMETRO_CFOP_CORRESPONDENCIA "
+                                "WHERE PCC_CFO_DE_ID = j.c ORDER BY PCC_ID LIMIT 1) AS p "
+                                "FROM JSON_TABLE(?, '$[*]' COLUMNS (c INT PATH '$')) j) k) AS correspondencias");
     c.params << QString::fromUtf8(QJsonDocument(lista).toJson(QJsonDocument::Compact));
     // The proposals for the party the statement finds: the party's own column, again.
     c.colunas << QStringLiteral("(") +
@@ -159,13 +170,14 @@ PrimeiraLeitura LerPrimeiraLeitura(const TNFe& NFe, const QString& CNPJCPF, int 
     PrimeiraLeitura d;
     lerConhecido(r, c, d);
     for (int cfop : cfops)
-        d.Correspondencias.insert(cfop, -1);
+        d.Correspondencias.insert(cfop, CorrespondenciaCFOP{cfop});
     const QVariant correspondencias = r.value(QStringLiteral("correspondencias"));
     if (correspondencias.isValid() && !correspondencias.isNull())
         for (const QJsonValue& v : QJsonDocument::fromJson(correspondencias.toString().toUtf8()).array()) {
             const QJsonArray l = v.toArray();
             if (l.at(1).isDouble())
-                d.Correspondencias.insert(l.at(0).toInt(), l.at(1).toInt());
+                d.Correspondencias.insert(l.at(0).toInt(),
+                                          CorrespondenciaCFOP{l.at(0).toInt(), true, l.at(1).toInt(), l.at(2).toBool()});
         }
     d.ComPropostas = Propostas && d.Participante > 0;
     if (d.ComPropostas)
@@ -173,8 +185,8 @@ PrimeiraLeitura LerPrimeiraLeitura(const TNFe& NFe, const QString& CNPJCPF, int 
     return d;
 }
 
-void CFOPsDoDocumento::Colunas(const TNFe& NFe, const QList<int>& Produtos, QStringList& colunas, QVariantList& params,
-                               QList<int>& cfops)
+void CFOPsDoDocumento::Colunas(const TNFe& NFe, bool Correspondencia, const QList<int>& Produtos,
+                               QStringList& colunas, QVariantList& params, QList<int>& cfops)
 {
     for (int i = 0; i < NFe.Det.Count(); ++i) {
         const int c = CFOPDoItem(NFe.Det[i].Prod.CFOP);
@@ -194,12 +206,13 @@ void CFOPsDoDocumento::Colunas(const TNFe& NFe, const QList<int>& Produtos, QStr
         produtos << id;
     params << QString::fromUtf8(QJsonDocument(produtos).toJson(QJsonDocument::Compact));
     for (int i = 0; i < cfops.size(); ++i) {
-        colunas << QStringLiteral("%1 AS a%2").arg(QLatin1String(kCorrespondencia)).arg(i)
+        colunas << QStringLiteral("%1 AS a%2").arg(correspondencia()).arg(i)
                 << QStringLiteral("(SELECT IFNULL(ATUALIZAR_ESTOQUE, '') FROM NF_CFOP WHERE CODIGO = "
                                   "COALESCE(NULLIF(GREATEST(COALESCE(%1, 0), 0), 0), ?) LIMIT 1) AS e%2")
-                       .arg(QLatin1String(kCorrespondencia))
+                       .arg(correspondencia())
                        .arg(i);
-        params << cfops[i] << cfops[i] << cfops[i];
+        const int de = Correspondencia ? cfops[i] : 0;
+        params << de << de << cfops[i];
     }
 }
 
@@ -224,12 +237,12 @@ void CFOPsDoDocumento::Ler(const QVariantMap& r, const QList<int>& cfops)
     }
 }
 
-CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos)
+CFOPsDoDocumento::CFOPsDoDocumento(const TNFe& NFe, bool Correspondencia, const QList<int>& Produtos)
 {
     QStringList colunas;
     QVariantList params;
     QList<int> cfops;
-    Colunas(NFe, Produtos, colunas, params, cfops);
+    Colunas(NFe, Correspondencia, Produtos, colunas, params, cfops);
     Ler(lerLinha(colunas, params), cfops);
 }
 
@@ -237,7 +250,7 @@ LeituraNaUnidade LerDocumentoNaUnidade(const TNFe& NFe, const QString& CNPJCPF, 
 {
     ColunasConhecido c = colunasConhecido(NFe, CNPJCPF, TipoNF);
     QList<int> cfops;
-    CFOPsDoDocumento::Colunas(NFe, Produtos, c.colunas, c.params, cfops);
+    CFOPsDoDocumento::Colunas(NFe, TipoNF == kEntradaDeProdutos, Produtos, c.colunas, c.params, cfops);
     const QVariantMap r = lerLinha(c.colunas, c.params);
     LeituraNaUnidade l;
     lerConhecido(r, c, l.Conhecido);

@@ -1,6 +1,7 @@
 #pragma once
 // What importing one NF-e document reads of the database, read together in a statement kept
 // prepared on the session: the import then costs a few round trips per document whatever it holds.
+#include "fiscal/cfop_correspondencia.h"
 #include "nfe_model/nfe.h"
 
 #include <QHash>
@@ -20,7 +21,8 @@ struct DocumentoConhecido {
                                  // the document's CNPJ/CPF (by digits)
     int Participante = -1;       // the party of CNPJCPF, punctuated as registered (-1: none)
     int Transportadora = -1;     // the carrier of the document's carrier CNPJ/CPF (-1: none)
-    int CFOPCabecalho = 0;       // the last item's CFOP's own code, else its own (0: no items)
+    int CFOPCabecalho = 0;       // the last item's CFOP's own code (a supplier's document), else its
+                                 // own (0: no items)
 };
 
 // The first look at a document, before any question: what DocumentoConhecido holds, the
@@ -29,7 +31,7 @@ struct DocumentoConhecido {
 // issuer's of a supplier's note, the recipient's of the company's own); TipoNF: the stored
 // direction (NFE_TPNF).
 struct PrimeiraLeitura : DocumentoConhecido {
-    QHash<int, int> Correspondencias;   // each CFOP of the items -> its own code (-1: none)
+    QHash<int, CorrespondenciaCFOP> Correspondencias;   // each CFOP of the items -> its stored correspondence
     bool ComPropostas = false;          // Propostas read (asked for, and the party found)
     QHash<int, QJsonArray> Propostas;   // as PropostasRelacao answers
 };
@@ -47,11 +49,13 @@ QString CodigosDosItens(const TNFe& NFe);
 struct LeituraNaUnidade;
 
 // What the items of one document share: the NF parameters' item type, for each CFOP the items
-// carry its own code (the correspondence) and whether the code stored moves stock, and whether each
-// of the products the items were tied to moves stock; all in one statement.
+// carry its own code (its correspondence, when it may be applied; a supplier's document only: the
+// company's own keeps its CFOPs) and whether the code stored moves stock, and whether each of the
+// products the items were tied to moves stock; all in one statement. Correspondencia: the document
+// is a supplier's (an entry of products).
 class CFOPsDoDocumento {
 public:
-    explicit CFOPsDoDocumento(const TNFe& NFe, const QList<int>& Produtos = {});
+    CFOPsDoDocumento(const TNFe& NFe, bool Correspondencia, const QList<int>& Produtos = {});
     // PNF_IMPORTACAO_ITEM, "00" without a row or value.
     const QString& TipoItem() const { return tipoItem_; }
     // The code stored for the document's CFOP: its own when one corresponds, else the document's.
@@ -70,8 +74,8 @@ private:
     friend LeituraNaUnidade LerDocumentoNaUnidade(const TNFe&, const QString&, int, const QList<int>&);
     CFOPsDoDocumento() = default;
     // The statement's columns for the document (and the CFOPs they name, in order), and what they read.
-    static void Colunas(const TNFe& NFe, const QList<int>& Produtos, QStringList& Colunas, QVariantList& Params,
-                        QList<int>& CFOPs);
+    static void Colunas(const TNFe& NFe, bool Correspondencia, const QList<int>& Produtos, QStringList& Colunas,
+                        QVariantList& Params, QList<int>& CFOPs);
     void Ler(const QVariantMap& Linha, const QList<int>& CFOPs);
 
     QString tipoItem_;

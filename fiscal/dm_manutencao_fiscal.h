@@ -312,8 +312,9 @@ public:
     bool GetNotaFiscalAbertaEntrada(int CodigoNotaFiscal);       // type 2, status "A"
     bool GetNotaFiscalAbertaSaida(int CodigoNotaFiscal);         // type 1, status "A"
     bool IdentificacaoOperacaoCFOP(int Identificador, int IdentificadorOperacao);
-    // CFOP correspondence save check: warns and SilentAbort on a duplicate or equal pair, or on a
-    // "CFOP Para" without a CFOP row; false.
+    // CFOP correspondence save check: warns and SilentAbort on a duplicate or equal pair, on a pair
+    // that is not an exit CFOP to the entry CFOP of its origin (MotivoCorrespondenciaInvalida), or on
+    // a "CFOP Para" without a CFOP row; false.
     bool PossuiConfiguracaoCFOPCategoria(int CFOPDe, int CFOPAte, int CodigoConfiguracao);
     // Simples Nacional credit rate into the state rows of CSOSN 101, 201 and 900 (unit of its own).
     void AtualizarAliquotaSN(double Aliquota);

@@ -359,7 +359,9 @@ void InserirNFItens(const TNFe& NFe, int CodigoNFe, TTipoEmissaoNF TipoEmissaoNF
     // list. The items' keys are then taken in one block and their rows written a hundred or ten at
     // a time (their import declarations, exports and batches after them, when they have them).
     const std::optional<CFOPsDoDocumento> lidos =
-        CFOPs ? std::nullopt : std::optional<CFOPsDoDocumento>(std::in_place, NFe, ProdutosDaLista(NFe, lista));
+        CFOPs ? std::nullopt
+              : std::optional<CFOPsDoDocumento>(std::in_place, NFe, TipoEmissaoNF == teEntradaProdutos,
+                                                ProdutosDaLista(NFe, lista));
     const CFOPsDoDocumento& cfops = CFOPs ? *CFOPs : *lidos;
     const QString& tipoItem = cfops.TipoItem();
     const int crt = TUtil::GetToCRT(NFe.Emit.CRT);
@@ -1030,7 +1032,7 @@ QStringList ImportarNFe(const QList<const TNFe*>& Documentos, const TelasImporta
     // CFOP, its CFOPs' correspondences; for the first one the relation list's proposals too), read
     // once per document before any question.
     QList<PrimeiraLeitura> conhecidos;
-    QHash<int, int> correspondencias;
+    QHash<int, CorrespondenciaCFOP> correspondencias;
     // The other party: the issuer of a supplier's document, the recipient of the company's own.
     auto outraParte = [&](const TNFe& nfe, TTipoEmissaoNF tipo) {
         return tipo == teEntradaProdutos ? nfe.Emit.CNPJCPF : nfe.Dest.CNPJCPF;

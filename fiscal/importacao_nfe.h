@@ -7,6 +7,7 @@
 // The writers begin no transaction: they run in the import's unit on the shared connection and a
 // failure reaches the caller, which rolls every document back.
 #include "app/util_conversores.h"
+#include "fiscal/cfop_correspondencia.h"
 #include "nfe_model/nfe.h"
 
 #include <QHash>
@@ -96,7 +97,8 @@ struct TelasImportacao {
     std::function<int(const TTransporta&)> InserirTransportadora;
     // The relation dialog over the list for the participant; true when the user saved.
     std::function<bool(zel::db::DataSet& Lista, int CodigoParticipante)> Relacionar;
-    // The registration of the buyer's CFOP for a supplier's CFOP ("CFOP De" given); missing: the
+    // The registration of the buyer's CFOP for a supplier's CFOP ("CFOP De" given; its stored
+    // correspondence, when it has one that may not be applied, to be corrected); missing: the
     // clerk is not offered to register one.
     std::function<void(int CFOPDe)> CadastrarCorrespondenciaCFOP;
     // Told the NFE_IDs of the notes once they are stored.
@@ -104,17 +106,17 @@ struct TelasImportacao {
 };
 
 // The exit CFOPs (beginning with 5, 6 or 7) of the supplier's documents' items that have no
-// correspondence, each with the items that carry it ("NF-e 000000123, item 1"), in CFOP order.
-// Only documents from a supplier to the company (CNPJEmpresa) count. Lidas: correspondences the
-// caller read just before (CFOP -> its own code, -1 for none); a CFOP not there is asked.
-QList<QPair<int, QStringList>> CFOPsSemCorrespondencia(const QList<const TNFe*>& Documentos,
-                                                       const QString& CNPJEmpresa,
-                                                       const QHash<int, int>* Lidas = nullptr);
+// correspondence that may be applied (none, or a stored one that may not: it is named), each with
+// the items that carry it ("NF-e 000000123, item 1"), in CFOP order. Only documents from a supplier
+// to the company (CNPJEmpresa) count. Lidas: correspondences the caller read just before; a CFOP
+// not there is asked.
+QList<CFOPSemCorrespondencia> CFOPsSemCorrespondencia(const QList<const TNFe*>& Documentos, const QString& CNPJEmpresa,
+                                                     const QHash<int, CorrespondenciaCFOP>* Lidas = nullptr);
 // Names those CFOPs to the clerk, who registers them (Telas.CadastrarCorrespondenciaCFOP, when
 // given), goes on with the supplier's CFOP on the items, or stops. False: stop. Lidas as above, for
 // the first look only (after a registration they are read again).
 bool ConferirCorrespondenciasCFOP(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas,
-                                  const QString& CNPJEmpresa, const QHash<int, int>* Lidas = nullptr);
+                                  const QString& CNPJEmpresa, const QHash<int, CorrespondenciaCFOP>* Lidas = nullptr);
 
 // Imports the documents: the supplier's CFOPs without a correspondence named to the clerk (who
 // registers them, goes on with the supplier's CFOP or stops), participants, carriers and relations,

@@ -12,11 +12,10 @@ using zel::ui::Dialogs;
 
 namespace zel::fiscal {
 
-QList<QPair<int, QStringList>> CFOPsSemCorrespondencia(const QList<const TNFe*>& Documentos,
-                                                       const QString& CNPJEmpresa, const QHash<int, int>* Lidas)
+QList<CFOPSemCorrespondencia> CFOPsSemCorrespondencia(const QList<const TNFe*>& Documentos, const QString& CNPJEmpresa,
+                                                     const QHash<int, CorrespondenciaCFOP>* Lidas)
 {
     QMap<int, QStringList> itens;
-    QHash<int, bool> temCorrespondencia;
     for (const TNFe* documento : Documentos) {
         const TNFe& nfe = *documento;
         // A supplier's document to the company (any other is refused later).
@@ -27,47 +26,38 @@ QList<QPair<int, QStringList>> CFOPsSemCorrespondencia(const QList<const TNFe*>&
             bool ok = false;
             const int cfop = nfe.Det[i].Prod.CFOP.trimmed().toInt(&ok);
             // Only an exit's CFOP needs the buyer's; a text that is not one is refused later.
-            if (!ok || cfop / 1000 < 5 || cfop / 1000 > 7)
-                continue;
-            if (!temCorrespondencia.contains(cfop)) {
-                const auto lida = Lidas ? Lidas->constFind(cfop) : QHash<int, int>::const_iterator();
-                temCorrespondencia.insert(cfop, (Lidas && lida != Lidas->cend() ? *lida : GetCFOPDePara(cfop)) > 0);
-            }
-            if (!temCorrespondencia.value(cfop))
+            if (ok && CFOPDeSaida(cfop))
                 itens[cfop] << QStringLiteral("NF-e %1, item %2").arg(nfe.Ide.nNF, 9, 10, QLatin1Char('0')).arg(i + 1);
         }
     }
-    QList<QPair<int, QStringList>> r;
+    QList<int> pedir;
     for (auto it = itens.cbegin(); it != itens.cend(); ++it)
-        r.append({it.key(), it.value()});
+        if (!Lidas || !Lidas->contains(it.key()))
+            pedir << it.key();
+    const QHash<int, CorrespondenciaCFOP> lidasAgora = LerCorrespondenciasCFOP(pedir);
+    // A stored correspondence that may not be applied is named as one missing, with why.
+    QList<CFOPSemCorrespondencia> r;
+    for (auto it = itens.cbegin(); it != itens.cend(); ++it) {
+        CorrespondenciaCFOP c = Lidas && Lidas->contains(it.key()) ? Lidas->value(it.key()) : lidasAgora.value(it.key());
+        c.De = it.key();
+        if (!c.Valida())
+            r.append({c, it.value()});
+    }
     return r;
 }
 
-namespace {
-
-QString listaCFOPsSemCorrespondencia(const QList<QPair<int, QStringList>>& faltam)
-{
-    QStringList linhas;
-    for (const auto& [cfop, itens] : faltam)
-        linhas << QStringLiteral("CFOP %1: %2").arg(cfop).arg(itens.join(QStringLiteral("; ")));
-    return linhas.join(QLatin1Char('\r'));
-}
-
-} // namespace
-
 bool ConferirCorrespondenciasCFOP(const QList<const TNFe*>& Documentos, const TelasImportacao& Telas,
-                                  const QString& CNPJEmpresa, const QHash<int, int>* Lidas)
+                                  const QString& CNPJEmpresa, const QHash<int, CorrespondenciaCFOP>* Lidas)
 {
     // A run holding a note that is not the company's is refused later, whatever is answered here.
     for (const TNFe* d : Documentos)
         if (!RecusaNotaDeOutraEmpresa(*d, CNPJEmpresa).isEmpty())
             return true;
-    QList<QPair<int, QStringList>> faltam = CFOPsSemCorrespondencia(Documentos, CNPJEmpresa, Lidas);
+    QList<CFOPSemCorrespondencia> faltam = CFOPsSemCorrespondencia(Documentos, CNPJEmpresa, Lidas);
     if (faltam.isEmpty())
         return true;
-    const QString texto = QStringLiteral("Os CFOPs abaixo não possuem CFOP de correspondência para a entrada; "
-                                         "sem ela, o item é escriturado com o CFOP de saída do fornecedor:\r") +
-                          listaCFOPsSemCorrespondencia(faltam);
+    const QString texto =
+        TextoCFOPsSemCorrespondencia(faltam, QStringLiteral("; sem ela, o item é escriturado com o CFOP de saída do fornecedor"));
     // "Não" to going on with the supplier's CFOP ends the import: said, since a question came before.
     const auto seguirComOCFOPDoFornecedor = [](const QString& pergunta) {
         if (Dialogs::instance().confirm(pergunta + QStringLiteral("\r\rDeseja importar com o CFOP do fornecedor?"))
@@ -88,12 +78,12 @@ bool ConferirCorrespondenciasCFOP(const QList<const TNFe*>& Documentos, const Te
     if (resposta != zel::ui::BtnYes)
         return false;
     for (const auto& f : faltam)
-        Telas.CadastrarCorrespondenciaCFOP(f.first);
+        Telas.CadastrarCorrespondenciaCFOP(f.Correspondencia.De);
     faltam = CFOPsSemCorrespondencia(Documentos, CNPJEmpresa);
     if (faltam.isEmpty())
         return true;
     return seguirComOCFOPDoFornecedor(QStringLiteral("Os CFOPs abaixo continuam sem CFOP de correspondência:\r") +
-                                      listaCFOPsSemCorrespondencia(faltam));
+                                      ListaCFOPsSemCorrespondencia(faltam));
 }
 
 } // namespace zel::fiscal

@@ -1,6 +1,7 @@
 // One-statement services of the fiscal data module: the queries the NF-e builder and the prints
 // read, the checks the note list runs before a note is sent, and a few single writes.
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/cfop_correspondencia.h"
 #include "platform/text/texto.h"
 #include "fiscal/escrita_nf.h"
 #include "fiscal/valores_nota.h"
@@ -280,8 +281,14 @@ bool TDMManutencaoFiscal::PossuiConfiguracaoCFOPCategoria(int CFOPDe, int CFOPAt
         zel::ui::Dialogs::instance().warning(QStringLiteral("O CFOP De não pode ser igual ao CFOP Para. Favor verificar."));
         throw zel::ui::SilentAbort();
     }
-    // The buyer's CFOP goes onto the imported items and the note: one without a row of its own
-    // leaves notes that no screen, print or book can describe.
+    // The supplier's exit CFOP goes to the registered entry CFOP of its origin: anything else on
+    // the imported items is refused by the EFD, and a code without a row of its own leaves notes
+    // that no screen, print or book can describe.
+    if (const QString motivo = zel::fiscal::MotivoCorrespondenciaInvalida(CFOPDe, CFOPAte, true); !motivo.isEmpty()) {
+        zel::ui::Dialogs::instance().warning(motivo.left(1).toUpper() + motivo.mid(1) +
+                                             QStringLiteral(". Favor verificar."));
+        throw zel::ui::SilentAbort();
+    }
     if (escalar(QStringLiteral("SELECT 1 FROM CFOP WHERE CFO_ID = :ATE"), um("ATE", CFOPAte)).isNull()) {
         zel::ui::Dialogs::instance().warning(
             QStringLiteral("O CFOP Para %1 não está cadastrado. Cadastre-o em CFOP antes de usá-lo na correspondência. "

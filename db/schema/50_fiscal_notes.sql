@@ -519,6 +519,18 @@ CREATE TABLE NOTA_FISCAL_CARTA_CORRECAO (
   UNIQUE KEY ux_nota_fiscal_carta_correcao (NCC_NFE_ID, NCC_SEQUENCIA)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
+-- What was changed on a note after it was stored outside its editors (a booked entry's items taken
+-- to the CFOP correspondence): when, by whom, what. Only ever added to.
+CREATE TABLE IF NOT EXISTS NOTA_FISCAL_HISTORICO (
+  NFH_ID INT NOT NULL AUTO_INCREMENT,
+  NFH_NFE_ID INT NOT NULL,
+  NFH_DATA DATETIME NOT NULL,
+  NFH_USUARIO VARCHAR(20) NULL,
+  NFH_DESCRICAO VARCHAR(1000) NOT NULL,
+  PRIMARY KEY (NFH_ID),
+  KEY ix_nota_fiscal_historico_nota (NFH_NFE_ID, NFH_DATA)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
 -- Number ranges voided by the tax authority (its reason and status columns carry NFI_).
 CREATE TABLE NOTA_FISCAL_INUTILIZACAO (
   NTI_ID INT NOT NULL,

@@ -2,12 +2,14 @@
 
 #include "app/db/dm_bd.h"
 #include "commercial/importacao/forms/frm_importacao_venda.h"
+#include "fiscal/cfop_correspondencia.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/exclusao_nf.h"
 #include "fiscal/status_nf.h"
 #include "fiscal/forms/controles_nf.h"
 #include "fiscal/forms/frm_carta_correcao.h"
+#include "fiscal/forms/frm_importacao_nfe.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "fiscal/forms/lista_nota_fiscal.h"
 #include "app/mainwindow/forms/controladores.h"
@@ -512,7 +514,32 @@ void TFrm_CadastroNF_NF::IntegracaoNFe()
         // Entries of products and imported notes are booked without transmission: the clerk is
         // told what that does before it is done, and told when there is nothing to do.
         const QString numero = nota.value(QStringLiteral("NFE_NNF")).toString().trimmed();
-        if (!dm().GetNotaFiscalAbertaEntrada(id) && !dm().GetNotaFiscalAbertaSaida(id)) {
+        // An entry of products is booked with entry CFOPs only: one whose items carry the
+        // supplier's exit CFOP is named, with the way to the correspondence; a booked one is
+        // offered the same road.
+        const auto cadastrar = TelasImportacaoPadrao(this).CadastrarCorrespondenciaCFOP;
+        const bool entradaAberta = dm().GetNotaFiscalAbertaEntrada(id);
+        if (entradaAberta &&
+            !zel::fiscal::LevarAoCFOPDeEntrada(
+                {id},
+                QStringLiteral("A Nota Fiscal %1 não foi escriturada: itens seus têm CFOP de saída, e na entrada o CFOP "
+                               "deve começar com 1, 2 ou 3.")
+                    .arg(numero),
+                cadastrar)) {
+            FiltrarMantendoSelecao();
+            return;
+        }
+        if (!entradaAberta && !dm().GetNotaFiscalAbertaSaida(id)) {
+            if (!zel::fiscal::ItensComCFOPDeSaida({id}).isEmpty()) {
+                zel::fiscal::LevarAoCFOPDeEntrada(
+                    {id},
+                    QStringLiteral("A Nota Fiscal %1 foi escriturada com itens de CFOP de saída, e na entrada o CFOP deve "
+                                   "começar com 1, 2 ou 3: o SPED Fiscal recusa o seu mês.")
+                        .arg(numero),
+                    cadastrar);
+                FiltrarMantendoSelecao();
+                return;
+            }
             Dialogs::instance().information(
                 QStringLiteral("A Nota Fiscal %1 não foi alterada: somente uma nota aberta de entrada de produtos ou "
                                "de saída é escriturada pela Integração NF-e sem transmissão.")

@@ -154,12 +154,19 @@ zel::fiscal::TelasImportacao TelasImportacaoPadrao(QWidget* pai)
 {
     zel::fiscal::TelasImportacao t;
     t.CadastrarCorrespondenciaCFOP = [pai](int cfop) {
-        // The correspondence registration on a new row whose "CFOP De" is the supplier's.
+        // The correspondence registration on the supplier's CFOP: its stored row, to be corrected
+        // (one that may not be applied), else a new row whose "CFOP De" is the supplier's.
         DataSet* ds = DMManutencaoConfiguracao().cdsCFOPCorrespondencia;
         if (!ds->active())
             ds->open();
-        ds->append();
-        ds->setValue(QStringLiteral("PCC_CFO_DE_ID"), cfop);
+        else if (!ds->editing())
+            ds->refresh();
+        if (ds->locate(QStringLiteral("PCC_CFO_DE_ID"), cfop)) {
+            ds->edit();
+        } else {
+            ds->append();
+            ds->setValue(QStringLiteral("PCC_CFO_DE_ID"), cfop);
+        }
         TfrmManutencaoConfiguracaoCFOPCorrespondencia d(pai);
         ExibirCadastroCorrespondenciaCFOP()(d);
         if (ds->editing())

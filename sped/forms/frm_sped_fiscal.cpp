@@ -1,11 +1,14 @@
 #include "sped/forms/frm_sped_fiscal.h"
 
+#include "fiscal/cfop_correspondencia.h"
+#include "fiscal/forms/frm_importacao_nfe.h"
 #include "platform/dialogs/dialogs.h"
 #include "platform/sys/system.h"
 #include "platform/ui/aplicacao.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "platform/ui/enter_as_tab.h"
 #include "sped/efd/efd_sped_fiscal.h"
+#include "sped/geracao/cfop_entradas.h"
 #include "platform/ui/dialogo_arquivo.h"
 
 #include <QCheckBox>
@@ -356,10 +359,15 @@ void TfrmSPEDFiscal::lerOpcoes()
 
 bool TfrmSPEDFiscal::executar(const std::function<void()>& acao)
 {
+    QString recusa;
+    QList<int> notas;
     try {
         acao();
         return true;
     } catch (const zel::ui::SilentAbort&) {
+    } catch (const RecusaEntradasComCFOPDeSaida& e) {
+        recusa = QString::fromUtf8(e.what());
+        notas = e.Notas;
     } catch (const std::invalid_argument& e) {
         // The file's own refusals (an entry with an exit CFOP, a layout it does not write, the
         // company's CNPJ with letters): said as they are, not as a failure to save.
@@ -368,7 +376,25 @@ bool TfrmSPEDFiscal::executar(const std::function<void()>& acao)
         if (auto& f = zel::ui::Aplicacao::TratarFalha())
             f(e);
     }
+    if (!recusa.isEmpty())
+        oferecerCFOPDeEntrada(recusa, notas);
     return false;
+}
+
+void TfrmSPEDFiscal::oferecerCFOPDeEntrada(const QString& Recusa, const QList<int>& Notas)
+{
+    // Said as it is, and, for the suppliers' notes among those it names, the way to the CFOP
+    // correspondence offered at once: the month is generated again once their items are taken.
+    try {
+        if (zel::fiscal::ItensComCFOPDeSaida(Notas).isEmpty())
+            Dialogs::instance().warning(Recusa);
+        else
+            zel::fiscal::LevarAoCFOPDeEntrada(Notas, Recusa, TelasImportacaoPadrao(this).CadastrarCorrespondenciaCFOP);
+    } catch (const zel::ui::SilentAbort&) {
+    } catch (const std::exception& e) {
+        if (auto& f = zel::ui::Aplicacao::TratarFalha())
+            f(e);
+    }
 }
 
 void TfrmSPEDFiscal::recomecar()

@@ -96,6 +96,9 @@ protected:
 private:
     // Runs one button's work; a failure is shown as the program shows any failure.
     bool executar(const std::function<void()>& acao);
+    // The refusal of entries whose items carry an exit CFOP, with the way to their correspondence
+    // offered for the suppliers' notes among them.
+    void oferecerCFOPDeEntrada(const QString& Recusa, const QList<int>& Notas);
     // A block that failed or was refused closes the generation (what was filled is dropped) and puts
     // the window back at "Bloco 0": no file is ever written from a run that lost a block.
     void recomecar();

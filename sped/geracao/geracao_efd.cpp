@@ -81,9 +81,10 @@ void TGeracaoEFD::Bloco0()
 
 void TGeracaoEFD::RecusarEntradasComCFOPDeSaida() const
 {
-    const QStringList itens = EntradasComCFOPDeSaida(dataInicial_.date(), dataFinal_.date());
+    QList<int> notas;
+    const QStringList itens = EntradasComCFOPDeSaida(dataInicial_.date(), dataFinal_.date(), &notas);
     if (!itens.isEmpty())
-        throw std::invalid_argument(MsgEntradasComCFOPDeSaida(itens).toStdString());
+        throw RecusaEntradasComCFOPDeSaida(itens, notas);
 }
 
 bool TGeracaoEFD::BlocoC()

@@ -78,7 +78,8 @@ public:
 
 private:
     // An entry of the month with an exit CFOP on an item (EntradasComCFOPDeSaida) raises
-    // std::invalid_argument naming them: block 0 before the file is taken, block C before it is read.
+    // RecusaEntradasComCFOPDeSaida naming them: block 0 before the file is taken, block C before it
+    // is read.
     void RecusarEntradasComCFOPDeSaida() const;
     std::unique_ptr<TVorqSPEDFiscal> sped_;
     QDateTime dataInicial_;

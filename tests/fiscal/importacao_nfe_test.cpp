@@ -666,7 +666,9 @@ protected:
     void SetUp() override
     {
         ImportacaoNFeTest::SetUp();
-        // The buyer's CFOPs of the supplier's ones, as an office that imports keeps them.
+        // The buyer's CFOPs of the supplier's ones, as an office that imports keeps them (both
+        // registered CFOPs).
+        exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (1949, 'Outra entrada')");
         exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES "
              "(1, 5102, 1102), (2, 5949, 1949)");
     }
@@ -733,6 +735,30 @@ TEST_F(ImportacaoRunTest, ADocumentAlreadyStoredIsRefusedByNumberOrKey)
         EXPECT_EQ(dialogs.lastText(), texto);
     }
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL").toInt(), 1);
+}
+
+// The correspondence is the buyer's booking of a supplier's exit CFOP: the company's own notes read
+// back keep the CFOPs they were issued with, on the items and the note, an exit's as an entry's.
+TEST_F(ImportacaoRunTest, TheCompanysOwnNoteReadBackKeepsItsCfops)
+{
+    for (const TdcTipoNFe tipo : {tnSaida, tnEntrada}) {
+        SCOPED_TRACE(int(tipo));
+        TNFe propria = documentoFornecedor(tipo == tnSaida ? 3001 : 3002);
+        propria.infNFe.ID.clear();
+        propria.Ide.tpNF = tipo;
+        propria.Emit.CNPJCPF = "11111111000191";
+        propria.Dest.CNPJCPF = "11222333000181";
+        dialogs.clear();
+        dialogs.answer(zel::ui::BtnYes);
+        ASSERT_EQ(ImportarNFe({propria}, telas()).size(), 1) << dialogs.lastText().toStdString();
+        EXPECT_EQ(dialogs.shown().front().text, "Todos os cadastros foram importados. Deseja importar a Nota Fiscal?");
+        const QVariantMap p{{"N", QStringLiteral("%1").arg(propria.Ide.nNF, 9, 10, QLatin1Char('0'))}};
+        EXPECT_EQ(texto("SELECT CONCAT(NFE_TPNF, ':', NFE_CFOP, ':', GROUP_CONCAT(NFI_CFOP ORDER BY NFI_NITEM SEPARATOR "
+                        "'|')) FROM NOTA_FISCAL JOIN NOTA_FISCAL_ITEM ON NFI_NFE_ID = NFE_ID WHERE NFE_NNF = :N "
+                        "GROUP BY NFE_ID",
+                        p),
+                  tipo == tnSaida ? "1:5949:5102|5949" : "0:5949:5102|5949");
+    }
 }
 
 // A document without a key is not taken for a note stored with an empty key (as a note made from
@@ -1079,7 +1105,9 @@ TEST_F(ImportacaoRunTest, ANoteAnotherUserHoldsRefusesTheRunSoonWithNothingStore
 }
 
 // The supplier's CFOPs that have no buyer's CFOP are named before anything is stored (not even the
-// new supplier): the clerk registers them there, goes on with the supplier's CFOP, or stops.
+// new supplier): the clerk registers them there, goes on with the supplier's CFOP, or stops. A
+// stored correspondence that does not take the exit CFOP to a registered entry CFOP of its origin
+// is named with why, never applied, and corrected there.
 TEST_F(ImportacaoRunTest, ASuppliersCfopWithoutCorrespondenceIsNamedBeforeAnythingIsStored)
 {
     using zel::ui::BtnCancel;
@@ -1092,11 +1120,19 @@ TEST_F(ImportacaoRunTest, ASuppliersCfopWithoutCorrespondenceIsNamedBeforeAnythi
         bool registra;          // the registration screen saves 5949 -> 1949
         const char* cfops;      // the items' CFOPs stored; null: nothing stored
         int cabecalho = 0;      // the header's CFOP stored (the last item's)
+        int guardada = 0;       // a correspondence of 5949 stored before, that may not be applied
+        const char* motivo = "";
     } casos[] = {
         {"cancelar", {BtnCancel}, false, nullptr},
         {"cadastrar e fechar sem salvar, depois desistir", {BtnYes, BtnNo}, false, nullptr},
         {"seguir com o CFOP do fornecedor", {BtnNo, BtnYes}, false, "1102|5949", 5949},
         {"cadastrar", {BtnYes, BtnYes}, true, "1102|1949", 1949},
+        {"guardada para um CFOP inexistente, seguir", {BtnNo, BtnYes}, false, "1102|5949", 5949, 9999,
+         "o CFOP Para 9999 não é de entrada: na entrada o CFOP começa com 1, 2 ou 3"},
+        {"guardada para um CFOP de saída, corrigida", {BtnYes, BtnYes}, true, "1102|1949", 1949, 5102,
+         "o CFOP Para 5102 não é de entrada: na entrada o CFOP começa com 1, 2 ou 3"},
+        {"guardada para um CFOP de entrada não cadastrado, seguir", {BtnNo, BtnYes}, false, "1102|5949", 5949, 1910,
+         "o CFOP Para 1910 não está cadastrado"},
     };
     int numero = 2000;
     for (const auto& c : casos) {
@@ -1106,13 +1142,18 @@ TEST_F(ImportacaoRunTest, ASuppliersCfopWithoutCorrespondenceIsNamedBeforeAnythi
         n.Emit.CNPJCPF = "98765432100";   // a new supplier: made only once the CFOPs are settled
         exec("DELETE FROM clientes_fornecedores_colaboradores WHERE id = 30");
         participantesCriados = 0;
+        exec("DELETE FROM PARAMETRO_CFOP_CORRESPONDENCIA WHERE PCC_CFO_DE_ID = 5949");
+        if (c.guardada)
+            exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES "
+                 "(3, 5949, :P)",
+                 {{"P", c.guardada}});
         QList<int> abertos;
         TelasImportacao t = telas();
         t.CadastrarCorrespondenciaCFOP = [&](int cfop) {
             abertos << cfop;
             if (c.registra)
                 exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES "
-                     "(3, 5949, 1949)");
+                     "(3, 5949, 1949) ON DUPLICATE KEY UPDATE PCC_CFO_ATE_ID = 1949");
         };
         QList<int> gravadas;
         t.NotasGravadas = [&](const QList<int>& notas) { gravadas = notas; };
@@ -1124,7 +1165,12 @@ TEST_F(ImportacaoRunTest, ASuppliersCfopWithoutCorrespondenceIsNamedBeforeAnythi
         ASSERT_FALSE(dialogs.shown().empty());
         const auto& pergunta = dialogs.shown().front();
         EXPECT_EQ(pergunta.buttons, BtnYes | BtnNo | BtnCancel);
-        EXPECT_TRUE(pergunta.text.contains(QStringLiteral("CFOP 5949: NF-e %1, item 2").arg(numero, 9, 10, QLatin1Char('0'))))
+        const QString nomeado =
+            c.guardada ? QStringLiteral("CFOP 5949 (a correspondência cadastrada, para %1, não vale: %2)")
+                             .arg(c.guardada)
+                             .arg(QString::fromUtf8(c.motivo))
+                       : QStringLiteral("CFOP 5949");
+        EXPECT_TRUE(pergunta.text.contains(nomeado + QStringLiteral(": NF-e %1, item 2").arg(numero, 9, 10, QLatin1Char('0'))))
             << pergunta.text.toStdString();
         EXPECT_FALSE(pergunta.text.contains("CFOP 5102")) << "5102 has its correspondence";
         EXPECT_EQ(abertos, c.respostas.front() == BtnYes ? QList<int>{5949} : QList<int>{});

@@ -4,6 +4,7 @@
 // ZELMORA_SCREENSHOT_DIR names a folder (checked by eye).
 #include "nota_fixture.h"
 
+#include "app/config/dm_manutencao_configuracao.h"
 #include "commercial/pedido/dm_manutencao_comercial.h"
 #include "financial/dm_caixa.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
@@ -25,6 +26,7 @@ inline void DesfazerTelasDeNota()
     DestruirDMManutencaoComercial();
     DestruirDMPesquisaCadastro();
     DestruirDM_Estoque();
+    DestruirDMManutencaoConfiguracao();
     zel::ui::ExibirModal() = true;
 }
 

@@ -2,7 +2,10 @@
 #include "telas_fixture.h"
 
 #include "commercial/importacao/forms/frm_importacao_venda.h"
+#include "app/core/sistema_global.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
+#include "fiscal/forms/frm_cfop_correspondencia.h"
+#include "fiscal/forms/frm_importacao_nfe.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "fiscal/forms/lista_nota_fiscal.h"
 
@@ -341,6 +344,94 @@ TEST_F(TelasNotaTest, TheChosenNoteStaysSelectedAndImportedNotesShowAtOnce)
     EXPECT_EQ(l->value("NFE_ID").toInt(), 1);
     EXPECT_TRUE(f.chkAberta->isChecked());
     EXPECT_FALSE(f.chkCancelada->isChecked());
+}
+
+// "Integração NF-e" books an entry of products only with entry CFOPs: one whose items carry the
+// supplier's exit CFOP is named (note, item, CFOP) with what the correspondence gives, and the
+// import's question offers the correspondence screen for a CFOP without one. "Não" leaves the note
+// as it was; "Sim" registers it, takes the items to their entry CFOP (the change in the note's
+// history) and goes on to the booking. A note booked so by an earlier version is offered the same
+// road from the same button.
+TEST_F(TelasNotaTest, IntegrationTakesAnEntrysExitCfopsToTheirCorrespondenceBeforeBookingIt)
+{
+    using zel::ui::BtnNo;
+    using zel::ui::BtnYes;
+    notaCompleta("A", 2);
+    exec("UPDATE NOTA_FISCAL SET NFE_TIPO_CADASTRO = 'I' WHERE NFE_ID = 1");
+    item(1, 1, 1);
+    item(2, 1, 2, 1, {{"NFI_CFOP", 5949}, {"NFI_VPROD", 30}});
+    exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (1949, 'Outra entrada')");
+    exec("INSERT INTO PARAMETRO_CFOP_CORRESPONDENCIA (PCC_ID, PCC_CFO_DE_ID, PCC_CFO_ATE_ID) VALUES (1, 5102, 1102)");
+    exec("UPDATE IDENTIFICADOR SET VALOR = 10 WHERE ID = 'gen_parametro_cfop_corresponden'");
+    trocar(Sistema_Global().permissoes->F_Login, QStringLiteral("ana"));
+    QList<QVariant> abertas;
+    trocar(ExibirCadastroCorrespondenciaCFOP(), std::function<void(QDialog&)>([&](QDialog& d) {
+               auto& f = dynamic_cast<TfrmManutencaoConfiguracaoCFOPCorrespondencia&>(d);
+               abertas << f.DsPrincipal->value("PCC_CFO_DE_ID");
+               f.DsPrincipal->setValue("PCC_CFO_ATE_ID", 1949);
+               f.Salvar();
+           }));
+    const auto cfops = [] {
+        return scalar("SELECT CONCAT(NFE_CFOP, ':', GROUP_CONCAT(NFI_CFOP ORDER BY NFI_NITEM SEPARATOR '|')) "
+                      "FROM NOTA_FISCAL JOIN NOTA_FISCAL_ITEM ON NFI_NFE_ID = NFE_ID WHERE NFE_ID = 1 GROUP BY NFE_ID")
+            .toString();
+    };
+    TFrm_CadastroNF_NF f;
+    const QString motivo = "A Nota Fiscal 000000123 não foi escriturada: itens seus têm CFOP de saída, e na entrada o "
+                           "CFOP deve começar com 1, 2 ou 3.\r\r"
+                           "Com a CFOP Correspondência cadastrada, os itens vão ao CFOP de entrada:\r"
+                           "CFOP 5102 para 1102: Nota 000000123, item 1\r"
+                           "Os CFOPs abaixo não possuem CFOP de correspondência para a entrada; sem ela, o item fica "
+                           "com o CFOP de saída:\rCFOP 5949: Nota 000000123, item 2\r\r"
+                           "Deseja cadastrar a correspondência agora?\rSim: cadastrar e levar os itens ao CFOP de "
+                           "entrada; Não: deixar como está.\rSomente o CFOP muda: valores, totais, status, números, "
+                           "estoque e financeiro ficam como estão, e a mudança fica no histórico da nota.";
+    dialogs.answer(BtnNo);
+    f.IntegracaoNFe();
+    EXPECT_EQ(dialogs.texts(), QStringList{motivo});
+    EXPECT_EQ(cfops(), "5102:5102|5949");
+    EXPECT_EQ(scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "A");
+    EXPECT_TRUE(abertas.isEmpty());
+
+    dialogs.clear();
+    for (int r : {BtnYes, BtnYes})
+        dialogs.answer(r);
+    f.IntegracaoNFe();
+    EXPECT_EQ(abertas, QList<QVariant>{5949});
+    EXPECT_EQ(dialogs.texts(),
+              (QStringList{motivo,
+                           "Itens levados ao CFOP de entrada da CFOP Correspondência:\r"
+                           "Nota 000000123, item 1: CFOP 5102 para 1102\rNota 000000123, item 2: CFOP 5949 para 1949",
+                           "A Nota Fiscal 000000123 não é transmitida à SEFAZ: a Integração NF-e apenas a escritura, "
+                           "passando o seu status de \"Aberta\" para \"Faturada\" e lançando o seu estoque.\r"
+                           "Deseja continuar?",
+                           "A Nota Fiscal 000000123 foi escriturada: status \"Faturada\"."}));
+    EXPECT_EQ(cfops(), "1102:1102|1949");
+    EXPECT_EQ(scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "F");
+    EXPECT_EQ(scalar("SELECT GROUP_CONCAT(CONCAT(NFH_USUARIO, ': ', NFH_DESCRICAO) ORDER BY NFH_ID SEPARATOR '|') "
+                     "FROM NOTA_FISCAL_HISTORICO WHERE NFH_NFE_ID = 1")
+                  .toString(),
+              "ana: CFOP do item 1 alterado de 5102 para 1102 pela CFOP Correspondência.|"
+              "ana: CFOP do item 2 alterado de 5949 para 1949 pela CFOP Correspondência.|"
+              "ana: CFOP da nota alterado de 5102 para 1102 pela CFOP Correspondência.");
+
+    // Booked with the supplier's CFOP by an earlier version: the same button offers the road.
+    exec("UPDATE NOTA_FISCAL_ITEM SET NFI_CFOP = 5949 WHERE NFI_ID = 2");
+    f.FiltrarMantendoSelecao();
+    dialogs.clear();
+    dialogs.answer(BtnYes);
+    f.IntegracaoNFe();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(
+        "A Nota Fiscal 000000123 foi escriturada com itens de CFOP de saída, e na entrada o CFOP deve começar com 1, 2 "
+        "ou 3: o SPED Fiscal recusa o seu mês.\r\rCom a CFOP Correspondência cadastrada, os itens vão ao CFOP de "
+        "entrada:\rCFOP 5949 para 1949: Nota 000000123, item 2\r\rDeseja levar os itens ao CFOP de entrada agora?"))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(dialogs.lastText(), "Itens levados ao CFOP de entrada da CFOP Correspondência:\r"
+                                  "Nota 000000123, item 2: CFOP 5949 para 1949");
+    EXPECT_EQ(cfops(), "1102:1102|1949");
+    EXPECT_EQ(scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "F");
+    EXPECT_EQ(abertas.size(), 1);
 }
 
 TEST_F(TelasNotaTest, DeletingFromTheListRefusesANoteThatIsNotOpen)

@@ -343,12 +343,14 @@ TEST_F(TributacaoTelasTest, RegraCustomizada)
     ASSERT_NO_THROW(g.Salvar());
 }
 
-// The correspondence list and editor: a second rule for one "CFOP De", a rule onto itself and a
-// "CFOP Para" that is no registered CFOP are refused (the duplicate message first); changing a
-// rule without touching its "CFOP De" is fine.
+// The correspondence list and editor: a second rule for one "CFOP De", a rule onto itself, one
+// that does not take a supplier's exit CFOP to a registered entry CFOP of its origin (5 to 1, 6 to
+// 2, 7 to 3) are refused (the duplicate message first); changing a rule without touching its
+// "CFOP De" is fine.
 TEST_F(TributacaoTelasTest, CorrespondenciaDeCFOP)
 {
-    exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (2102, 'Compra de outro estado')");
+    exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (2102, 'Compra de outro estado'), "
+         "(1101, 'Compra para industrialização'), (6102, 'Venda para outro estado')");
     std::unique_ptr<TFrm_CadastroNF_ListaRegras> lista(CriarListaCFOPCorrespondencia(nullptr));
     EXPECT_EQ(lista->getTitulo(), "CFOP Correspondência");
     EXPECT_THROW(lista->Btn_EditarClick(), SilentAbort);
@@ -374,6 +376,12 @@ TEST_F(TributacaoTelasTest, CorrespondenciaDeCFOP)
         {6102, 6102, "O CFOP De não pode ser igual ao CFOP Para. Favor verificar."},
         {5405, 1403, "O CFOP Para 1403 não está cadastrado. Cadastre-o em CFOP antes de usá-lo na correspondência. "
                      "Favor verificar."},
+        {5949, 9999, "O CFOP Para 9999 não é de entrada: na entrada o CFOP começa com 1, 2 ou 3. Favor verificar."},
+        {5949, 6102, "O CFOP Para 6102 não é de entrada: na entrada o CFOP começa com 1, 2 ou 3. Favor verificar."},
+        {5949, 2102, "O CFOP Para 2102 não é da origem do CFOP De 5949: a saída 5 entra como 1, a 6 como 2 e a 7 "
+                     "como 3. Favor verificar."},
+        {1949, 1102, "O CFOP De 1949 não é de saída: a correspondência parte do CFOP de saída do fornecedor, que "
+                     "começa com 5, 6 ou 7. Favor verificar."},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.de);
@@ -386,9 +394,9 @@ TEST_F(TributacaoTelasTest, CorrespondenciaDeCFOP)
     lista->Btn_EditarClick();
     auto* e = qobject_cast<TfrmManutencaoConfiguracaoCFOPCorrespondencia*>(lista->editor.data());
     ASSERT_NE(e, nullptr);
-    ds->setValue("PCC_CFO_ATE_ID", 2102);
+    ds->setValue("PCC_CFO_ATE_ID", 1101);
     ASSERT_NO_THROW(e->Salvar());
-    EXPECT_EQ(scalar("SELECT PCC_CFO_ATE_ID FROM PARAMETRO_CFOP_CORRESPONDENCIA").toInt(), 2102);
+    EXPECT_EQ(scalar("SELECT PCC_CFO_ATE_ID FROM PARAMETRO_CFOP_CORRESPONDENCIA").toInt(), 1101);
     lista->onClose();
     EXPECT_FALSE(ds->active());
 }

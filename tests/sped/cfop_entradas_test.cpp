@@ -7,16 +7,23 @@
 #include "escritor_verificacao.h"
 #include "geracao_mes.h"
 
+#include "app/config/dm_manutencao_configuracao.h"
+#include "fiscal/forms/frm_cfop_correspondencia.h"
+#include "fiscal/forms/frm_importacao_nfe.h"
 #include "fiscal/importacao_nfe.h"
+#include "fiscal/status_nf.h"
 #include "registrations/parties/forms/frm_clifor_fornecedor.h"
 #include "registrations/parties/forms/frm_participante_importacao.h"
 #include "sped/geracao/cfop_entradas.h"
+#include "sped/forms/frm_sped_fiscal.h"
 #include "sped/geracao/geracao_efd.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlRecord>
 #include <functional>
 
 namespace cfop_entradas_test {
@@ -171,6 +178,134 @@ TEST_F(CfopEntradasTest, CompraSemCorrespondenciaRecusaOMesNomeandoNotaEItemECom
     EXPECT_EQ(entradas, 2);
     EXPECT_EQ(itensDeEntrada, 3 + 3);   // C170: one per item; C190: one per CFOP and situation
     EXPECT_EQ(linhas.filter(QRegularExpression("^\\|C1[79]0\\|.*\\|[1-3]102\\|")).size(), itensDeEntrada);
+}
+
+// The rows a statement reads, one line each, "column=value" without the columns named.
+QString linhasSem(const QString& sql, const QVariantMap& p, const QStringList& fora)
+{
+    zel::db::Query q(sql);
+    q.bindAll(p);
+    q.exec();
+    QStringList r;
+    while (q.next()) {
+        const QSqlRecord rec = q.record();
+        QStringList c;
+        for (int i = 0; i < rec.count(); ++i)
+            if (!fora.contains(rec.fieldName(i), Qt::CaseInsensitive))
+                c << rec.fieldName(i) + QLatin1Char('=') + rec.value(i).toString();
+        r << c.join(QLatin1Char(','));
+    }
+    return r.join(QLatin1Char('\n'));
+}
+
+// A purchase imported with "Não" to the CFOP question (kept at the supplier's 5102 and 6102) and
+// booked, as earlier versions did, makes the month's EFD refuse; the refusal offers the way out:
+// the correspondence screen for each CFOP, then the items taken to the entry CFOP, the change in the
+// note's history and nothing else of the note changed (its row, written totals, items, stock). The
+// month is then written with the items under 1102 and 2102 at their amounts, and passes its checks.
+TEST_F(CfopEntradasTest, CompraEscrituradaComOCFOPDoFornecedorELevadaAoCFOPDeEntradaPelaRecusaDoMes)
+{
+    exec("DELETE FROM PARAMETRO_CFOP_CORRESPONDENCIA");
+    exec("INSERT INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (2102, 'Compra de outro estado')");
+    TNFe n = compra(503, "11222333000181", {"5102", "6102"});
+    n.Det[1].Prod.vProd = 25;
+    n.Total.ICMSTot.vProd = n.Total.ICMSTot.vNF = 35;
+    dialogs.clear();
+    dialogs.answer(BtnNo);    // the CFOP question: import with the supplier's CFOP
+    dialogs.answer(BtnYes);   // "Deseja importar a Nota Fiscal?"
+    zel::fiscal::TelasImportacao t = telas();
+    t.CadastrarCorrespondenciaCFOP = TelasImportacaoPadrao(nullptr).CadastrarCorrespondenciaCFOP;
+    ASSERT_EQ(zel::fiscal::ImportarNFe(QList<TNFe>{n}, t).size(), 1) << dialogs.lastText().toStdString();
+    EXPECT_EQ(dialogs.shown().front().buttons, BtnYes | BtnNo | zel::ui::BtnCancel);
+    const int nota = scalar("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NNF = '000000503'").toInt();
+    zel::fiscal::AtualizarStatusNFeFaturada(nota, QString());
+    EXPECT_EQ(cfops(nota), "5102|6102");
+    const QVariantMap p{{"I", nota}};
+    const auto retrato = [&] {
+        return QStringList{
+            linhasSem("SELECT * FROM NOTA_FISCAL WHERE NFE_ID = :I", p, {"NFE_CFOP"}),
+            linhasSem("SELECT * FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I ORDER BY NFI_ID", p, {"NFI_CFOP"}),
+            linhasSem("SELECT * FROM estoque_movimento WHERE ETM_NFE_ID = :I ORDER BY id", p, {}),
+            linhasSem("SELECT * FROM contas_pagar_receber WHERE CPR_NFE_ID = :I ORDER BY id", p, {})};
+    };
+    const QStringList antes = retrato();
+    ASSERT_FALSE(antes[2].isEmpty()) << "the booking posted its stock";
+
+    const auto hoje = TfrmSPEDFiscal::Hoje();
+    const auto escolher = TfrmSPEDFiscal::EscolherArquivo();
+    const auto cadastro = ExibirCadastroCorrespondenciaCFOP();
+    TfrmSPEDFiscal::Hoje() = [] { return QDate(2026, 4, 20); };
+    QString arquivo = dir->file("recusado.txt");
+    TfrmSPEDFiscal::EscolherArquivo() = [&](QWidget*, const QString&, const QString&) { return arquivo; };
+    QList<int> abertas;
+    ExibirCadastroCorrespondenciaCFOP() = [&](QDialog& d) {
+        auto& f = dynamic_cast<TfrmManutencaoConfiguracaoCFOPCorrespondencia&>(d);
+        const int de = f.DsPrincipal->value("PCC_CFO_DE_ID").toInt();
+        abertas << de;
+        f.DsPrincipal->setValue("PCC_CFO_ATE_ID", de - 4000);
+        f.Salvar();
+    };
+    struct Repor {
+        std::function<void()> f;
+        ~Repor() { f(); }
+    } repor{[&] {
+        TfrmSPEDFiscal::Hoje() = hoje;
+        TfrmSPEDFiscal::EscolherArquivo() = escolher;
+        ExibirCadastroCorrespondenciaCFOP() = cadastro;
+        DestruirDMManutencaoConfiguracao();
+    }};
+
+    TfrmSPEDFiscal tela;
+    tela.show();
+    ASSERT_EQ(tela.cbMes->currentText(), "Março");
+    dialogs.clear();
+    dialogs.answer(BtnYes);
+    tela.btnB_Completo->click();
+    ASSERT_EQ(dialogs.shown().size(), 2u) << dialogs.lastText().toStdString();
+    const QString pergunta = dialogs.shown()[0].text;
+    EXPECT_TRUE(pergunta.startsWith(MsgEntradasComCFOPDeSaida(
+        {"Nota 000000503, série 1, de 10/03/2026 (Cliente SP Ltda), item 1: CFOP 5102",
+         "Nota 000000503, série 1, de 10/03/2026 (Cliente SP Ltda), item 2: CFOP 6102"})))
+        << pergunta.toStdString();
+    EXPECT_TRUE(pergunta.contains("para a entrada; sem ela, o item fica com o CFOP de saída:\r"
+                                  "CFOP 5102: Nota 000000503, item 1\rCFOP 6102: Nota 000000503, item 2\r\r"
+                                  "Deseja cadastrar a correspondência agora?"))
+        << pergunta.toStdString();
+    EXPECT_EQ(abertas, (QList<int>{5102, 6102}));
+    EXPECT_EQ(dialogs.lastText(), "Itens levados ao CFOP de entrada da CFOP Correspondência:\r"
+                                  "Nota 000000503, item 1: CFOP 5102 para 1102\r"
+                                  "Nota 000000503, item 2: CFOP 6102 para 2102");
+    EXPECT_FALSE(QFile::exists(arquivo));
+    EXPECT_EQ(cfops(nota), "1102|2102");
+    EXPECT_EQ(scalar("SELECT NFE_CFOP FROM NOTA_FISCAL WHERE NFE_ID = :I", p).toInt(), 2102);
+    EXPECT_EQ(retrato(), antes);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL_HISTORICO WHERE NFH_NFE_ID = :I", p).toInt(), 3);
+
+    // Pressed again: the whole month, its entry at the buyer's CFOPs and the supplier's amounts.
+    arquivo = dir->file("mes.txt");
+    dialogs.clear();
+    tela.btnB_Completo->click();
+    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    QFile f(arquivo);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray mes = f.readAll();
+    EXPECT_EQ(efd_teste::VerificaEstruturaEFD(mes), QStringList());
+    const QStringList l = efd_teste::LinhasEFD(mes);
+    const QStringList c100 = l.filter(QRegularExpression("^\\|C100\\|0\\|"));
+    ASSERT_EQ(c100.size(), 1) << l.join('\n').toStdString();
+    EXPECT_EQ(efd_teste::CamposEFD(c100[0]).value(11), "35,00") << c100[0].toStdString();   // VL_DOC
+    QStringList itens;
+    for (const QString& i : l.filter(QRegularExpression("^\\|C170\\|"))) {
+        const QStringList c = efd_teste::CamposEFD(i);
+        itens << c.value(10) + QLatin1Char(' ') + c.value(6);   // CFOP, VL_ITEM
+    }
+    EXPECT_EQ(itens, (QStringList{"1102 10,00", "2102 25,00"}));
+    QStringList resumos;
+    for (const QString& i : l.filter(QRegularExpression("^\\|C190\\|"))) {
+        const QStringList c = efd_teste::CamposEFD(i);
+        resumos << c.value(2) + QLatin1Char(' ') + c.value(4);   // CFOP, VL_OPR
+    }
+    EXPECT_EQ(resumos, (QStringList{"1102 10,00", "2102 25,00"}));
 }
 
 // A supplier made from its note (the registration dialog saved as it opens) is named in 0150 by the

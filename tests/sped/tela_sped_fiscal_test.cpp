@@ -222,9 +222,10 @@ TEST_F(TelaSpedTest, CompletoSozinhoEscreveOArquivo)
     EXPECT_EQ(ler(escolhido), primeiro);
 }
 
-// A refused month (an entry with an exit CFOP) stops "completo" with the refusal as it is said, and
-// puts the window back at "Bloco 0": pressed again, once and twice, it refuses again; once the item
-// is corrected, the next press writes the whole file, block 0 and block C included.
+// A refused month (an entry with an exit CFOP) stops "completo" with the refusal as it is said (and
+// the offer to take the supplier's items to the CFOP correspondence, declined here), and puts the
+// window back at "Bloco 0": pressed again, once and twice, it refuses again; once the item is
+// corrected, the next press writes the whole file, block 0 and block C included.
 TEST_F(TelaSpedTest, CompletoRecusadoRecomecaDoBloco0)
 {
     mes();
@@ -249,9 +250,10 @@ TEST_F(TelaSpedTest, CompletoRecusadoRecomecaDoBloco0)
     for (int vez = 0; vez < 2; ++vez) {
         SCOPED_TRACE(vez);
         dialogs.clear();
+        dialogs.answer(zel::ui::BtnNo);
         f->btnB_Completo->click();
         ASSERT_EQ(dialogs.shown().size(), 1u);
-        EXPECT_EQ(dialogs.shown()[0].caption, "Atenção");
+        EXPECT_EQ(dialogs.shown()[0].caption, "Confirmação");
         EXPECT_TRUE(dialogs.lastText().startsWith("O arquivo não foi gerado")) << dialogs.lastText().toStdString();
         EXPECT_TRUE(f->btnB_0->isEnabled());
         for (QPushButton* b : {f->btnB_C, f->btnB_D, f->btnB_E, f->btnB_G, f->btnB_H, f->btnB_K, f->btnB_1})
