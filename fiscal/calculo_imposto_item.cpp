@@ -429,8 +429,16 @@ void CalculoImpostoItem::AplicarCSTIPI()
     }
     if (!item_.NFI_IPI_TIPO_CALCULO)
         item_.NFI_IPI_TIPO_CALCULO = 0;
+    habilitarIPI();
+}
+
+void CalculoImpostoItem::habilitarIPI()
+{
+    if (!ipiCalculavel(item_.NFI_IPI_CST))
+        return;
     habilitar({"NFI_IPI_TIPO_CALCULO", "NFI_IPI_VIPI"});
-    if (item_.NFI_IPI_TIPO_CALCULO == 0)
+    // An unset kind is by rate, as the selector is set when the situation is chosen.
+    if (item_.NFI_IPI_TIPO_CALCULO.value_or(0) == 0)
         habilitar({"NFI_IPI_VBC", "NFI_IPI_PIPI", "NFI_IPI_FRETE"});
     else if (item_.NFI_IPI_TIPO_CALCULO == 1)
         habilitar({"NFI_IPI_QUNID", "NFI_IPI_VUNID"});
@@ -733,16 +741,25 @@ void CalculoImpostoItem::SequenciaCOFINS()
 
 void CalculoImpostoItem::AlternarTipoTributacao()
 {
+    const bool servico = item_.NFI_TIPO_TRIBUTACAO == 1;
+    if (servico)
+        LimparTodosCamposICMS();
+    else
+        LimparCamposISSQN();
+    abrirPaginasDoTipo();
+    if (servico && !ValoresEscritos)
+        CalcularISSQN();
+}
+
+void CalculoImpostoItem::abrirPaginasDoTipo()
+{
     if (item_.NFI_TIPO_TRIBUTACAO == 1) {
         habilitados_.remove(QString::fromLatin1(PAGINA_ICMS));
         habilitados_.insert(QString::fromLatin1(PAGINA_ISSQN));
-        LimparTodosCamposICMS();
         DesabilitarCamposICMS();
-        CalcularISSQN();
     } else {
         habilitados_.insert(QString::fromLatin1(PAGINA_ICMS));
         habilitados_.remove(QString::fromLatin1(PAGINA_ISSQN));
-        LimparCamposISSQN();
         DesabilitarCamposISSQN();
     }
 }
@@ -789,6 +806,8 @@ void CalculoImpostoItem::AjustarRegimeTributario()
 bool CalculoImpostoItem::AoSairCampo(const QString& coluna)
 {
     const QString c = coluna.toUpper();
+    if (ValoresEscritos)
+        return sairCampoEscrito(c);
     const auto e = [&](std::initializer_list<const char*> nomes) { return em(c, nomes); };
     if (e({"NFI_QCOM", "NFI_VUNCOM", "NFI_VFRETE", "NFI_VSEG", "NFI_VOUTRO"}))
         RecalcularValorProduto();
@@ -828,13 +847,20 @@ bool CalculoImpostoItem::AoSairCampo(const QString& coluna)
 
 void CalculoImpostoItem::AoAlterarIPIIncluso()
 {
+    if (ValoresEscritos) {
+        // How this program would form the base says nothing of how the document formed its own:
+        // the written base stands (the clerk types another one when it is wrong).
+        anterior_ = item_;
+        return;
+    }
     if (item_.NFI_CRT == 1 || item_.NFI_CRT == 2 || item_.NFI_CRT == 3)
         SequenciaICMS();
 }
 
 void CalculoImpostoItem::AoAlterarUnidadeComercial()
 {
-    if (!EmEdicao)
+    // The written item keeps its taxable unit and quantity.
+    if (!EmEdicao || ValoresEscritos)
         return;
     item_.NFI_UTRIB = item_.NFI_UCOM;
     item_.NFI_QTRIB = 1.0;
@@ -852,10 +878,15 @@ void CalculoImpostoItem::AoAbrirNovoItem()
     if (ctx_.FTipoNotaFiscalBuscarCFOP == QLatin1StringView("C") && ctx_.NFE_CFOP)
         item_.NFI_CFOP = ctx_.NFE_CFOP;
     AjustarRegimeTributario();
+    aberto_ = anterior_ = item_;
 }
 
 void CalculoImpostoItem::AoAbrirItemExistente()
 {
+    if (ValoresEscritos) {
+        abrirEscrito();
+        return;
+    }
     AplicarCSTIPI();
     AlternarTipoTributacao();
     if (item_.NFI_TIPO_TRIBUTACAO != 1) {
@@ -867,6 +898,213 @@ void CalculoImpostoItem::AoAbrirItemExistente()
     SequenciaPIS();
     SequenciaCOFINS();
     AjustarRegimeTributario();
+    aberto_ = anterior_ = item_;
+}
+
+// ---- an item as a document wrote it -------------------------------------------------------
+
+namespace {
+
+// The commercial amounts a change of which moves the taxes (the product value with them).
+const std::initializer_list<const char*> kValoresComerciais = {
+    "NFI_QCOM", "NFI_VUNCOM", "NFI_VPROD", "NFI_QTRIB", "NFI_VUNTRIB", "NFI_VFRETE", "NFI_VSEG", "NFI_VOUTRO", "NFI_VDESC"};
+
+bool mudou(const ItemNotaFiscal& antes, const ItemNotaFiscal& agora, const QString& coluna)
+{
+    const ColunaItem* c = ColunaPorNome(coluna);
+    return c && c->Ler(antes) != c->Ler(agora);
+}
+
+// A base rescaled when what it was multiplied by changes (a reduction, a margin).
+void reescalar(Num& base, double de, double para)
+{
+    if (base && de != 0)
+        base = *base * para / de;
+}
+
+} // namespace
+
+void CalculoImpostoItem::abrirEscrito()
+{
+    // The inputs each code opens, and nothing written.
+    DesabilitarCamposIPI();
+    habilitarIPI();
+    abrirPaginasDoTipo();
+    if (item_.NFI_TIPO_TRIBUTACAO != 1) {
+        DesabilitarCamposICMS();
+        if (!item_.NFI_ICMS_CST.isEmpty() || !item_.NFI_ICMS_CSOSN.isEmpty())
+            HabilitarCamposICMS();
+    }
+    DesabilitarCamposPIS();
+    HabilitarCamposPIS();
+    DesabilitarCamposCOFINS();
+    HabilitarCamposCOFINS();
+    AjustarRegimeTributario();
+    aberto_ = anterior_ = item_;
+}
+
+bool CalculoImpostoItem::sairCampoEscrito(const QString& c)
+{
+    const auto e = [&](std::initializer_list<const char*> nomes) { return em(c, nomes); };
+    ItemNotaFiscal& it = item_;
+    if (!ColunaPorNome(c))
+        return false;
+    // A column left as it stood moves nothing: no written figure is worked out again.
+    if (!mudou(anterior_, it, c))
+        return true;
+    const bool calcula = calculoAtivo() && EmEdicao;
+    if (e({"NFI_QCOM", "NFI_VUNCOM", "NFI_VFRETE", "NFI_VSEG", "NFI_VOUTRO", "NFI_VDESC"})) {
+        seguirValorProduto();
+    } else if (e({"NFI_IPI_VBC", "NFI_IPI_PIPI", "NFI_IPI_QUNID", "NFI_IPI_VUNID"})) {
+        if (calcula && ipiCalculavel(it.NFI_IPI_CST))
+            it.NFI_IPI_VIPI = e({"NFI_IPI_VBC", "NFI_IPI_PIPI"}) ? v(it.NFI_IPI_VBC) * (v(it.NFI_IPI_PIPI) / 100)
+                                                                : v(it.NFI_IPI_QUNID) * v(it.NFI_IPI_VUNID);
+    } else if (e({"NFI_IPI_TIPO_CALCULO"})) {
+        // By rate or by quantity: the inputs of the kind, and the other kind's columns blank.
+        DesabilitarCamposIPI();
+        habilitarIPI();
+        if (it.NFI_IPI_TIPO_CALCULO == 0)
+            LimparColunas(it, {"NFI_IPI_QUNID", "NFI_IPI_VUNID"});
+        else if (it.NFI_IPI_TIPO_CALCULO == 1)
+            LimparColunas(it, {"NFI_IPI_VBC", "NFI_IPI_PIPI"});
+    } else if (e({"NFI_IPI_PDEVOL", "NFI_IPI_VALOR_IPI_TOTAL"})) {
+        CalcularIPIDevolvido();
+    } else if (e({"NFI_ICMS_PREDBC", "NFI_ICMS_VBC", "NFI_ICMS_PICMS", "NFI_ICMS_PMVAST", "NFI_ICMS_PREDBCST",
+                  "NFI_ICMS_VBCST", "NFI_ICMS_PICMSST", "NFI_ICMS_PCREDSN", "NFI_ICMS_VICMSOP", "NFI_ICMS_PDIF"})) {
+        if (calcula)
+            icmsEscrito(c);
+    } else if (c.startsWith(QLatin1StringView("NFI_PIS"))) {
+        contribuicaoEscrita(*grupoPIS(), c);
+    } else if (c.startsWith(QLatin1StringView("NFI_COFINS"))) {
+        contribuicaoEscrita(*grupoCOFINS(), c);
+    } else if (e({"NFI_ISSQN_VBC", "NFI_ISSQN_VALIQ"})) {
+        if (calcula && it.NFI_TIPO_TRIBUTACAO == 1)
+            it.NFI_ISSQN_VISSQN = v(it.NFI_ISSQN_VBC) * (v(it.NFI_ISSQN_VALIQ) / 100);
+    } else if (e({"NFI_IPI_CENQ"})) {
+        AjustarCodigoEnquadramento();
+    } else if (e({"NFI_CRT"})) {
+        AjustarRegimeTributario();
+    } else if (e({"NFI_TIPO_TRIBUTACAO"})) {
+        AlternarTipoTributacao();
+    } else if (e({"NFI_IPI_CST"})) {
+        AplicarCSTIPI();
+    } else if (e({"NFI_ICMS_CST", "NFI_ICMS_CSOSN"})) {
+        DesabilitarCamposICMS();
+        HabilitarCamposICMS();
+        LimparCamposICMS();
+    } else {
+        // A tax value typed (the ICMS, the IPI, ...) stands as typed; nothing follows from it.
+        anterior_ = it;
+        return false;
+    }
+    anterior_ = it;
+    return true;
+}
+
+void CalculoImpostoItem::seguirValorProduto()
+{
+    ItemNotaFiscal& it = item_;
+    if (!EmEdicao)
+        return;
+    if (mudou(anterior_, it, QStringLiteral("NFI_QCOM")) || mudou(anterior_, it, QStringLiteral("NFI_VUNCOM"))) {
+        it.NFI_VPROD = v(it.NFI_VUNCOM) * v(it.NFI_QCOM);
+        // The taxable quantity keeps its proportion to the commercial one (another unit may
+        // count it), and its unit price is the product value over it.
+        if (mudou(anterior_, it, QStringLiteral("NFI_QCOM")))
+            it.NFI_QTRIB = v(aberto_.NFI_QCOM) > 0 && aberto_.NFI_QTRIB
+                               ? *aberto_.NFI_QTRIB * v(it.NFI_QCOM) / *aberto_.NFI_QCOM
+                               : it.NFI_QCOM;
+        if (v(it.NFI_QTRIB) > 0)
+            it.NFI_VUNTRIB = v(it.NFI_VPROD) / *it.NFI_QTRIB;
+    }
+    seguirRegras(
+        [](CalculoImpostoItem& k) {
+            k.RecalcularImpostos();
+            k.CalcularIPI();
+        },
+        kValoresComerciais);
+}
+
+void CalculoImpostoItem::seguirRegras(const std::function<void(CalculoImpostoItem&)>& regra,
+                                      std::initializer_list<const char*> mudadas)
+{
+    // The rules run twice, on the item as it is and on the same item with the columns changed
+    // put back as they were; each written amount moves by the difference.
+    ItemNotaFiscal antes = item_, depois = item_;
+    for (const char* nome : mudadas)
+        if (const ColunaItem* c = ColunaPorNome(QString::fromLatin1(nome)))
+            c->Definir(antes, c->Ler(anterior_));
+    CalculoImpostoItem a(antes, ctx_), d(depois, ctx_);
+    a.EmEdicao = d.EmEdicao = EmEdicao;
+    regra(a);
+    regra(d);
+    const std::initializer_list<const char*> comerciais = kValoresComerciais;
+    for (const ColunaItem& c : ColunasItem()) {
+        const auto* membro = std::get_if<Num ItemNotaFiscal::*>(&c.membro);
+        if (!membro || !(item_.**membro) || em(QString::fromLatin1(c.nome), comerciais))
+            continue;
+        const double diferenca = v(depois.**membro) - v(antes.**membro);
+        if (diferenca != 0)
+            item_.**membro = *(item_.**membro) + diferenca;
+    }
+}
+
+void CalculoImpostoItem::icmsEscrito(const QString& c)
+{
+    ItemNotaFiscal& it = item_;
+    const ItemNotaFiscal& antes = anterior_;
+    const QString cst = listaCST() ? it.NFI_ICMS_CST : listaCSOSN() ? it.NFI_ICMS_CSOSN : QString();
+    if (c == QLatin1StringView("NFI_ICMS_PREDBC"))
+        reescalar(it.NFI_ICMS_VBC, 100 - v(antes.NFI_ICMS_PREDBC), 100 - v(it.NFI_ICMS_PREDBC));
+    if (em(c, {"NFI_ICMS_PREDBC", "NFI_ICMS_VBC", "NFI_ICMS_PICMS", "NFI_ICMS_VICMSOP", "NFI_ICMS_PDIF"})) {
+        if (cst == QLatin1StringView("51")) {
+            if (c != QLatin1StringView("NFI_ICMS_VICMSOP"))
+                it.NFI_ICMS_VICMSOP = v(it.NFI_ICMS_VBC) * (v(it.NFI_ICMS_PICMS) / 100);
+            it.NFI_ICMS_VICMSDIF = v(it.NFI_ICMS_VICMSOP) * (v(it.NFI_ICMS_PDIF) / 100);
+            it.NFI_ICMS_VICMS = ArredondarDuasCasas(v(it.NFI_ICMS_VICMSOP)) - ArredondarDuasCasas(v(it.NFI_ICMS_VICMSDIF));
+        } else if (em(cst, {"00", "10", "11", "20", "70", "90", "900"})) {
+            it.NFI_ICMS_VICMS = v(it.NFI_ICMS_VBC) * (v(it.NFI_ICMS_PICMS) / 100);
+        }
+    }
+    if (c == QLatin1StringView("NFI_ICMS_PMVAST") && it.NFI_ICMS_MODBCST == 4)
+        reescalar(it.NFI_ICMS_VBCST, 100 + v(antes.NFI_ICMS_PMVAST), 100 + v(it.NFI_ICMS_PMVAST));
+    if (c == QLatin1StringView("NFI_ICMS_PREDBCST"))
+        reescalar(it.NFI_ICMS_VBCST, 100 - v(antes.NFI_ICMS_PREDBCST), 100 - v(it.NFI_ICMS_PREDBCST));
+    if (em(c, {"NFI_ICMS_VBCST", "NFI_ICMS_PICMSST", "NFI_ICMS_PMVAST", "NFI_ICMS_PREDBCST"})) {
+        const double st = v(it.NFI_ICMS_VBCST) * (v(it.NFI_ICMS_PICMSST) / 100);
+        if (it.NFI_ICMS_VICMSST)
+            // The deduction the document made (its own ICMS, or the one it worked out) stays.
+            it.NFI_ICMS_VICMSST = *it.NFI_ICMS_VICMSST + st - v(antes.NFI_ICMS_VBCST) * (v(antes.NFI_ICMS_PICMSST) / 100);
+        else
+            it.NFI_ICMS_VICMSST = st - (em(cst, {"10", "11", "70", "90", "900"}) ? v(it.NFI_ICMS_VICMS) : 0.0);
+    }
+    if (c == QLatin1StringView("NFI_ICMS_PCREDSN")) {
+        if (v(antes.NFI_ICMS_PCREDSN) != 0 && it.NFI_ICMS_VCREDICMSSN)
+            reescalar(it.NFI_ICMS_VCREDICMSSN, v(antes.NFI_ICMS_PCREDSN), v(it.NFI_ICMS_PCREDSN));
+        else
+            it.NFI_ICMS_VCREDICMSSN = (v(it.NFI_ICMS_PCREDSN) / 100) * GetValorOperacao();
+    }
+}
+
+void CalculoImpostoItem::contribuicaoEscrita(const Grupo& g, const QString& c)
+{
+    ItemNotaFiscal& it = item_;
+    const auto e = [&](std::initializer_list<const char*> nomes) { return em(c, nomes); };
+    if (calculoAtivo() && EmEdicao) {
+        if (e({g.nVbc, g.nAliq}))
+            it.*g.valor = v(it.*g.vbc) * (v(it.*g.aliq) / 100);
+        else if (e({g.nQtd, g.nVaq}))
+            it.*g.valor = v(it.*g.vaq) * v(it.*g.qtd);
+        else if (e({g.nStVbc, g.nStAliq}))
+            it.*g.stValor = v(it.*g.stVbc) * (v(it.*g.stAliq) / 100);
+        else if (e({g.nStQtd, g.nStVaq}))
+            it.*g.stValor = v(it.*g.stVaq) * v(it.*g.stQtd);
+    }
+    desabilitarContribuicao(g);
+    habilitarContribuicao(g);
+    // A situation or a kind of calculation chosen: what it does not carry is blanked.
+    if (c.endsWith(QLatin1StringView("_CST")) || c.endsWith(QLatin1StringView("_TIPO_CALCULO")))
+        limparContribuicao(g);
 }
 
 } // namespace zel::fiscal

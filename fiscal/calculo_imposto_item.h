@@ -10,6 +10,7 @@
 
 #include <QSet>
 #include <QString>
+#include <functional>
 
 namespace zel::fiscal {
 
@@ -40,6 +41,17 @@ public:
     // The item record is being edited or inserted (the dataset's state). Most writes happen only
     // then, as they would on the editor's dataset.
     bool EmEdicao = true;
+    // An item as a document taken from outside wrote it (a supplier's note, or one of the
+    // company's read back from its file): its amounts are the document's, not this program's
+    // rules'. Opening it works nothing out, and neither does a change of a code (a situation or
+    // a kind of calculation only blanks the columns it does not carry; the IPI taken into the ICMS
+    // base and the freight into the IPI's change nothing). A base or a rate the clerk
+    // changes gives its tax as base times rate (the ICMS ST keeps the deduction the document
+    // made); an amount the clerk changes (quantity, prices, freight, insurance, other charges,
+    // discount) moves each base and tax the document wrote by what the rules give for that change,
+    // so its own composition, reductions and roundings stay; what the document did not write
+    // stays unwritten.
+    bool ValoresEscritos = false;
     const ContextoTributacao& Contexto() const { return ctx_; }
 
     // --- ICMS -------------------------------------------------------------------------------
@@ -112,6 +124,19 @@ public:
     struct Grupo;   // the columns of PIS or of COFINS (the two taxes are twins)
 
 private:
+    // The written item's reactions (ValoresEscritos).
+    void abrirEscrito();
+    bool sairCampoEscrito(const QString& coluna);
+    void seguirValorProduto();
+    void icmsEscrito(const QString& coluna);
+    void contribuicaoEscrita(const Grupo& g, const QString& coluna);
+    // Moves the item's written amounts by what `regra` gives for the change of the columns named
+    // (their values before it in anterior_).
+    void seguirRegras(const std::function<void(CalculoImpostoItem&)>& regra, std::initializer_list<const char*> mudadas);
+    void habilitarIPI();
+    // The pages of the item's kind: a service's ISSQN page open and its ICMS inputs closed, goods
+    // the other way round.
+    void abrirPaginasDoTipo();
     void desabilitarContribuicao(const Grupo& g);
     void habilitarContribuicao(const Grupo& g);
     void limparContribuicao(const Grupo& g);
@@ -129,6 +154,8 @@ private:
 
     ItemNotaFiscal& item_;
     const ContextoTributacao& ctx_;
+    // The item as it opened and as the last trigger left it: what a change is measured from.
+    ItemNotaFiscal aberto_, anterior_;
     QSet<QString> habilitados_;
     QString rotuloSituacao_;
     bool cstVisivel_ = false;

@@ -701,9 +701,7 @@ void TDMManutencaoFiscal::cdsNotaFiscalItemBeforePost(DataSet& ds)
         zel::fiscal::ValoresDoItemMudaram(ds)) {
         Query::execute(QStringLiteral("UPDATE NOTA_FISCAL SET %1 WHERE NFE_ID = :ID").arg(zel::fiscal::SqlSemTotaisEscritos()),
                        {{QStringLiteral("ID"), ds.value(QStringLiteral("NFI_NFE_ID"))}}, ds.connection());
-        if (n.state() == DataSet::State::Edit || n.state() == DataSet::State::Insert)
-            for (int t = 0; t < zel::fiscal::kQuantosTotaisEscritos; ++t)
-                n.setValue(QLatin1String(zel::fiscal::kTotaisEscritos[t].coluna), QVariant());
+        zel::fiscal::SemTotaisEscritos(n);
     }
     // The number given at insert may have been taken by another user since: inside the save's
     // transaction the note is locked and the item takes the next free number.

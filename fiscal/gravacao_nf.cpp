@@ -4,6 +4,7 @@
 #include "fiscal/chave_acesso_nf.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/valores_nota.h"
 
 #include "app/util_excecao.h"
 #include "app/util_sequencias.h"
@@ -139,7 +140,8 @@ bool TDMManutencaoFiscal::GravarNotaFiscal(bool MostrarMensagem, QString* CampoR
     }
 
     const int tipo = inteiro(n, "NFE_TPNF");
-    const bool emitida = tipo == 0 || tipo == 1;   // a supplier's note keeps the key typed in
+    // A supplier's note keeps the key typed in, and a note read from its file the key written in it.
+    const bool emitida = (tipo == 0 || tipo == 1) && !zel::fiscal::NotaDeFora(n);
 
     // Issuer data of the key, read before anything is written.
     int codigoUF = -1;

@@ -75,8 +75,10 @@ bool ConferirCorrespondenciasCFOP(const QList<const TNFe*>& Documentos, const Te
         zel::ui::BtnYes);
     if (resposta == zel::ui::BtnNo)
         return true;
-    if (resposta != zel::ui::BtnYes)
+    if (resposta != zel::ui::BtnYes) {
+        Dialogs::instance().information(QStringLiteral("Nenhuma nota foi importada."));
         return false;
+    }
     for (const auto& f : faltam)
         Telas.CadastrarCorrespondenciaCFOP(f.Correspondencia.De);
     faltam = CFOPsSemCorrespondencia(Documentos, CNPJEmpresa);

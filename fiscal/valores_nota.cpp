@@ -255,6 +255,30 @@ const TotalEscrito kTotaisEscritos[] = {
 };
 const int kQuantosTotaisEscritos = int(std::size(kTotaisEscritos));
 
+bool GuardaTotaisEscritos(const zel::db::DataSet& nota)
+{
+    const zel::db::Field* f =
+        nota.active() && (nota.editing() || !nota.isEmpty()) ? nota.findField(QStringLiteral("NFE_TOT_VNF")) : nullptr;
+    return f && !f->isNull();
+}
+
+bool NotaDeFora(const zel::db::DataSet& nota)
+{
+    if (!nota.active() || (!nota.editing() && nota.isEmpty()))
+        return false;
+    const zel::db::Field* tipo = nota.findField(QStringLiteral("NFE_TIPO_CADASTRO"));
+    return (tipo && tipo->asString() == QLatin1String("I")) || GuardaTotaisEscritos(nota);
+}
+
+void SemTotaisEscritos(zel::db::DataSet& nota)
+{
+    if (nota.state() != zel::db::DataSet::State::Edit && nota.state() != zel::db::DataSet::State::Insert)
+        return;
+    for (const TotalEscrito& t : kTotaisEscritos)
+        if (nota.findField(QLatin1String(t.coluna)))
+            nota.setValue(QLatin1String(t.coluna), QVariant());
+}
+
 QString SqlSemTotaisEscritos()
 {
     QStringList s;

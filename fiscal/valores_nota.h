@@ -97,6 +97,13 @@ struct TotalEscrito {
 };
 extern const TotalEscrito kTotaisEscritos[];
 extern const int kQuantosTotaisEscritos;
+// A note taken from outside (imported from its file: NFE_TIPO_CADASTRO "I", or keeping the totals
+// written in it), whose items are as the document wrote them; and whether it is still booked at
+// those totals (NFE_TOT_VNF kept). Both read the note's row (a missing column counts as absent).
+bool NotaDeFora(const zel::db::DataSet& nota);
+bool GuardaTotaisEscritos(const zel::db::DataSet& nota);
+// The note's row being edited holds no written totals any more (they were taken away).
+void SemTotaisEscritos(zel::db::DataSet& nota);
 // "NFE_TOT_VBC = NULL, ..." for an UPDATE that takes them away.
 QString SqlSemTotaisEscritos();
 // Whether a row of NOTA_FISCAL_ITEM being posted is new or changes an amount or a flag of the

@@ -242,4 +242,12 @@ bool ConfirmarExclusaoRegistro()
                                            QStringLiteral("Excluir Registro")) == ui::BtnYes;
 }
 
+bool ConfirmarTotaisPelosItens(const QString& mudanca, const QString& pergunta)
+{
+    return ui::Dialogs::instance().confirm(
+               QStringLiteral("Esta Nota Fiscal foi importada e está escriturada com os totais escritos pelo emitente. ") +
+                   mudanca + QStringLiteral("\r") + pergunta,
+               QStringLiteral("Confirmação"), ui::BtnYes | ui::BtnNo, ui::Icon::Question, ui::BtnNo) == ui::BtnYes;
+}
+
 } // namespace zel::fiscal::telas

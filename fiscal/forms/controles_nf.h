@@ -63,6 +63,10 @@ inline const QString& MensagemNotaNaoAberta()
 }
 // "Você deseja excluir este registro?" in the Yes/No box "Excluir Registro".
 bool ConfirmarExclusaoRegistro();
+// A note taken from outside is booked at the totals written in it until its items' amounts
+// change: the question that says what the change does (mudanca) and asks to go on (pergunta);
+// true on "Sim".
+bool ConfirmarTotaisPelosItens(const QString& mudanca, const QString& pergunta);
 
 // No failure leaves a button: refusals were shown already, anything else is shown here.
 template <class F> auto Seguro(F f)

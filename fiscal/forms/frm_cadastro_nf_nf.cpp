@@ -1,5 +1,6 @@
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
 
+#include "app/core/sistema_global.h"
 #include "app/db/dm_bd.h"
 #include "commercial/importacao/forms/frm_importacao_venda.h"
 #include "fiscal/cfop_correspondencia.h"
@@ -15,6 +16,7 @@
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "platform/db/connection.h"
+#include "platform/settings/registro.h"
 #include "platform/ui/cadastro_dialogo.h"
 #include "registrations/parties/forms/frm_filtro_clifor.h"
 
@@ -28,7 +30,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QUrl>
 #include <QVBoxLayout>
 
 using zel::db::DataSet;
@@ -241,6 +245,15 @@ TFrm_CadastroNF_NF::TFrm_CadastroNF_NF(QWidget* parent) : QWidget(parent)
     connect(btnFiltrar, &QPushButton::clicked, this, Seguro([this] { Filtrar(); }));
     connect(btnCliente, &QPushButton::clicked, this, Seguro([this] { EscolherParticipante(); }));
     connect(grdNotaFiscal, &QAbstractItemView::doubleClicked, this, Seguro([this] { Editar(); }));
+    // Whatever ticks a box (the clerk, or an import showing its notes) is the filter of the next
+    // opening too.
+    for (QCheckBox* c : {chkAberta, chkFaturada, chkDenegada, chkCancelada, chkInutilizada, chkSaida, chkEntradaProdutos,
+                         chkEntrada})
+        connect(c, &QCheckBox::toggled, this, [this] { guardarFiltro(); });
+    connect(rgPeriodo, &QButtonGroup::idToggled, this, [this](int, bool marcado) {
+        if (marcado)
+            guardarFiltro();
+    });
     // Notes another screen stored (an import) show at once, whatever the filter.
     zel::fiscal::OuvirNotasGravadas(this, [this](const QList<int>& notas) {
         Seguro([this, notas] {
@@ -270,6 +283,8 @@ void TFrm_CadastroNF_NF::onClose()
 void TFrm_CadastroNF_NF::Preparar()
 {
     DM_Bd().Conecta(true, true);
+    carregandoFiltro_ = true;
+    const auto fim = qScopeGuard([this] { carregandoFiltro_ = false; });
     auto p = dm().GetParametros();
     if (p && !p->isEmpty()) {
         auto s = [&p](const char* c) { return p->value(QLatin1String(c)).toString() == QLatin1String("S"); };
@@ -288,9 +303,77 @@ void TFrm_CadastroNF_NF::Preparar()
         edtInicial->setDate(hoje.addDays(-p->value(QStringLiteral("PNF_FILTRO_INICIAL")).toInt()));
         edtFinal->setDate(hoje.addDays(p->value(QStringLiteral("PNF_FILTRO_FINAL")).toInt()));
     }
+    lerFiltroGuardado();
     titulo_ = QStringLiteral("Nota Fiscal");
     Edt_codigo->clear();
     Filtrar();
+}
+
+namespace {
+
+// The user's filter of the note list, one registry key per login.
+QString chaveFiltro()
+{
+    const auto& p = Sistema_Global().permissoes;
+    const QString login = p ? p->F_Login.trimmed() : QString();
+    return QStringLiteral("HKEY_CURRENT_USER\\Software\\Zelmora\\Nota Fiscal\\Filtro\\") +
+           QString::fromLatin1(QUrl::toPercentEncoding(login));
+}
+
+const QString kStatus = QStringLiteral("Status"), kTipos = QStringLiteral("Tipos"), kPeriodo = QStringLiteral("Periodo");
+
+} // namespace
+
+void TFrm_CadastroNF_NF::guardarFiltro()
+{
+    if (carregandoFiltro_)
+        return;
+    QString status, tipos;
+    const std::pair<QCheckBox*, QChar> caixasStatus[] = {{chkAberta, u'A'}, {chkFaturada, u'F'}, {chkDenegada, u'D'},
+                                                         {chkCancelada, u'C'}, {chkInutilizada, u'I'}};
+    for (const auto& [caixa, codigo] : caixasStatus)
+        if (caixa->isChecked())
+            status += codigo;
+    const std::pair<QCheckBox*, QChar> caixasTipo[] = {{chkEntrada, u'0'}, {chkSaida, u'1'}, {chkEntradaProdutos, u'2'}};
+    for (const auto& [caixa, codigo] : caixasTipo)
+        if (caixa->isChecked())
+            tipos += codigo;
+    try {
+        zel::settings::Registro r;
+        const QString chave = chaveFiltro();
+        r.escreveTexto(chave, kStatus, status);
+        r.escreveTexto(chave, kTipos, tipos);
+        r.escreveTexto(chave, kPeriodo, QString::number(std::max(0, rgPeriodo->checkedId())));
+    } catch (const std::exception&) {
+        // Settings that cannot be written: the filter holds for this opening only.
+    }
+}
+
+void TFrm_CadastroNF_NF::lerFiltroGuardado()
+{
+    QString status, tipos, periodo;
+    try {
+        const zel::settings::Registro r;
+        const QString chave = chaveFiltro();
+        if (!r.valorExiste(chave, kTipos))
+            return;
+        status = r.leTexto(chave, kStatus);
+        tipos = r.leTexto(chave, kTipos);
+        periodo = r.leTexto(chave, kPeriodo);
+    } catch (const std::exception&) {
+        return;
+    }
+    const std::pair<QCheckBox*, QChar> caixas[] = {{chkAberta, u'A'}, {chkFaturada, u'F'}, {chkDenegada, u'D'},
+                                                   {chkCancelada, u'C'}, {chkInutilizada, u'I'}};
+    for (const auto& [caixa, codigo] : caixas)
+        caixa->setChecked(status.contains(codigo));
+    chkEntrada->setChecked(tipos.contains(u'0'));
+    chkSaida->setChecked(tipos.contains(u'1'));
+    chkEntradaProdutos->setChecked(tipos.contains(u'2'));
+    bool ok = false;
+    const int tipoPeriodo = periodo.toInt(&ok);
+    if (ok && tipoPeriodo >= 0 && tipoPeriodo <= 3)
+        rgPeriodo->button(tipoPeriodo)->setChecked(true);
 }
 
 void TFrm_CadastroNF_NF::Filtrar(int nota)

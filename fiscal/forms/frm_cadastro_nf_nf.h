@@ -75,6 +75,11 @@ public:
 private:
     // The filter panel's notes, and these whatever it says.
     void filtrar(const QList<int>& incluir);
+    // The clerk's own status and kind boxes and period kind, kept for the next opening of the
+    // screen (the registry of the user, per login); read over the parameters' defaults.
+    void guardarFiltro();
+    void lerFiltroGuardado();
+    bool carregandoFiltro_ = false;
     // The notes another screen stored last: listed whatever the filter until "Filtrar" is pressed.
     QList<int> recentes_;
     QString titulo_ = QStringLiteral("Nota Fiscal");

@@ -970,6 +970,11 @@ void TfrmManutencaoNotaFiscal::ExcluirItem()
     }
     if (!zel::fiscal::telas::ConfirmarExclusaoRegistro())
         return;
+    const bool escritos = zel::fiscal::GuardaTotaisEscritos(*notaDs());
+    if (escritos && !zel::fiscal::telas::ConfirmarTotaisPelosItens(
+                        QStringLiteral("Excluindo este item, os totais da nota passam a ser a soma dos itens restantes."),
+                        QStringLiteral("Deseja excluir o item?")))
+        return;
     const int id = lista->value(QStringLiteral("NFI_ID")).toInt();
     const QVariant pedido = lista->value(QStringLiteral("NFI_VNI_ID"));
     try {
@@ -985,6 +990,9 @@ void TfrmManutencaoNotaFiscal::ExcluirItem()
     } catch (const std::exception& e) {
         recusar(QStringLiteral("Não foi possível excluir o item da Nota Fiscal. Motivo: ") + QString::fromUtf8(e.what()));
     }
+    // The delete took the written totals away: the note shown is booked by its items too.
+    if (escritos)
+        zel::fiscal::SemTotaisEscritos(*notaDs());
     CarregarItens();
     CarregarTotais();
     dm().cdsNotaFiscalCalcFields(*notaDs());

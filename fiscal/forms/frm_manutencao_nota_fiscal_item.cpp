@@ -6,6 +6,7 @@
 #include "fiscal/estoque_nf.h"
 #include "fiscal/forms/controles_nf.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal_di.h"
+#include "fiscal/valores_nota.h"
 #include "registrations/dm_pesquisa_cadastro.h"
 #include "stock/dm_estoque.h"
 #include "stock/forms/frm_filtro_ncm.h"
@@ -870,6 +871,9 @@ void TfrmManutencaoNotaFiscalItem::AoSairControle(QWidget* w)
             if (t.isNull() || ds->value(QStringLiteral("NFI_PRD_ID")).isNull() || t == tabelaLida_)
                 return;
             tabelaLida_ = t;
+            // A written item keeps the price its document wrote.
+            if (calc_->ValoresEscritos)
+                return;
             calcular([ds, this](CalculoImpostoItem& k) { zel::fiscal::SelecionarProduto(*ds, item_, k); });
         })();
         return;
@@ -959,6 +963,8 @@ void TfrmManutencaoNotaFiscalItem::AoPreparar()
     d.cdsNotaFiscalDI->close();
     CarregarGrade();
     gbGrade->setVisible(ds->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S"));
+    // An item of a note taken from outside shows and keeps what the document wrote.
+    calc_->ValoresEscritos = ds->state() != DataSet::State::Insert && zel::fiscal::NotaDeFora(*nota);
     if (ds->state() == DataSet::State::Insert)
         calcular([](CalculoImpostoItem& k) { k.AoAbrirNovoItem(); });
     else
@@ -1041,13 +1047,20 @@ void TfrmManutencaoNotaFiscalItem::PesquisarProduto()
     ds->setValue(QStringLiteral("NFI_PRD_ID"), escolhido);
     ds->setValue(QStringLiteral("NOME"), p->value(QStringLiteral("nome")));
     ds->setValue(QStringLiteral("CODIGO"), p->value(QStringLiteral("codigo")));
-    // The product's sale price ("Valor de Venda" of the product form).
-    ds->setValue(QStringLiteral("NFI_VUNCOM"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
-    ds->setValue(QStringLiteral("NFI_VUNTRIB"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
     for (const char* c : {"PTR_UTILIZAR_GRADE", "PTR_GRD_ID", "PTR_PRODUTO_TABELA"})
         if (ds->findField(QLatin1String(c)))
             ds->setValue(QLatin1String(c), p->value(QLatin1String(c)));
     gbGrade->setVisible(p->value(QStringLiteral("PTR_UTILIZAR_GRADE")).toString() == QLatin1String("S"));
+    if (calc_->ValoresEscritos) {
+        // The item as its document wrote it is only tied to the own product: its price and
+        // taxes stay the document's; its stock follows the product and the CFOP.
+        zel::fiscal::AtualizarIndicadorEstoque(*ds);
+        edtQuantidadeComercial->setFocus();
+        return;
+    }
+    // The product's sale price ("Valor de Venda" of the product form).
+    ds->setValue(QStringLiteral("NFI_VUNCOM"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
+    ds->setValue(QStringLiteral("NFI_VUNTRIB"), p->value(QStringLiteral("PRT_VALOR_VENDA")));
     try {
         calcular([ds, this](CalculoImpostoItem& k) { zel::fiscal::SelecionarProduto(*ds, item_, k); });
     } catch (const zel::ui::SilentAbort&) {
@@ -1471,6 +1484,16 @@ void TfrmManutencaoNotaFiscalItem::AntesSalvar()
         if (!m.isEmpty())
             recusar(m);
     }
+    // A note booked at the totals written in it is booked by its items once an item's amounts
+    // change: the clerk is told so, and may keep things as they are.
+    if (zel::fiscal::GuardaTotaisEscritos(*nota) && zel::fiscal::ValoresDoItemMudaram(*ds) &&
+        !zel::fiscal::telas::ConfirmarTotaisPelosItens(
+            ds->state() == DataSet::State::Insert
+                ? QStringLiteral("Incluindo este item, os totais da nota passam a ser a soma dos seus itens.")
+                : QStringLiteral("Os valores deste item foram alterados: ao salvar, os totais da nota passam a ser a "
+                                 "soma dos seus itens."),
+            QStringLiteral("Deseja salvar o item?")))
+        throw zel::ui::SilentAbort();
     // An item saved in the editor's own unit has its grid checked inside it, on the product's
     // flags read there: a new item's by the call that locks the note, an item already stored by
     // the call that writes its grid (Gravar, AposGravar). When the flags the form holds (as the

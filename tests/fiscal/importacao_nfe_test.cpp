@@ -1180,9 +1180,8 @@ TEST_F(ImportacaoRunTest, ASuppliersCfopWithoutCorrespondenceIsNamedBeforeAnythi
             EXPECT_EQ(participantesCriados, 0);
             EXPECT_TRUE(gravadas.isEmpty());
             EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_NNF = :N", {{"N", chave}}).toInt(), 0);
-            // a "Não" after the second question is answered, not met with silence
-            if (c.respostas.size() > 1)
-                EXPECT_EQ(dialogs.lastText(), "Nenhuma nota foi importada.");
+            // "Cancelar", or a "Não" after the second question, is answered, not met with silence
+            EXPECT_EQ(dialogs.lastText(), "Nenhuma nota foi importada.");
             continue;
         }
         ASSERT_EQ(importadas, QStringList{QString::number(numero)}) << dialogs.lastText().toStdString();

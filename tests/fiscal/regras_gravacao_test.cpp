@@ -141,6 +141,38 @@ TEST_F(GravacaoNotaTest, SupplierNoteKeepsItsTypedNumberAndKey)
     EXPECT_TRUE(scalar("SELECT NFE_CNF FROM NOTA_FISCAL").isNull());
 }
 
+// A note of the company's read back from its file (an exit and an entry) keeps the key written in
+// it when its header is saved; typed in by hand, the same note gets the key this program builds.
+TEST_F(GravacaoNotaTest, ANoteReadFromItsFileKeepsTheKeyWrittenInIt)
+{
+    const QString escrita = "35160511111111000191550020000000771234567896";
+    int id = 0;
+    for (const char* criacao : {"I", "M"})
+        for (int tipo : {1, 0}) {
+            SCOPED_TRACE(std::string(criacao) + " " + std::to_string(tipo));
+            DMManutencaoFiscal().sqlNotaFiscalInserir({{"NFE_ID", ++id}, {"NFE_STATUS", "A"}, {"NFE_TPNF", tipo},
+                                                       {"NFE_PRT_ID", 11}, {"NFE_VENDEDOR_PRT_ID", 13}, {"NFE_CFOP", 5102},
+                                                       {"NFE_MOD", "55"}, {"NFE_SERIE", "2"},
+                                                       {"NFE_NNF", QStringLiteral("%1").arg(76 + id, 9, 10, QChar(u'0'))},
+                                                       {"NFE_DEMI", QDate(2016, 5, 10)}, {"NFE_TPEMIS", 1},
+                                                       {"NFE_IDDEST", 2}, {"NFE_CHAVE", escrita}, {"NFE_INDPAG", 0}, {"NFE_FINNFE", 1},
+                                                       {"NFE_INDFINAL", 0}, {"NFE_INDPRES", 1}, {"NFE_TRANSP_MODFRETE", 9},
+                                                       {"NFE_TIPO_CADASTRO", QString::fromLatin1(criacao)}});
+            DataSet& n = *DMManutencaoFiscal().cdsNotaFiscal;
+            n.close();
+            n.setParam("NFE_ID", id);
+            n.open();
+            n.edit();
+            n.setValue("NFE_CFOP", tipo == 1 ? 6102 : 2102);
+            ASSERT_TRUE(grava()) << dialogs.lastText().toStdString();
+            const QString chave = scalar("SELECT NFE_CHAVE FROM NOTA_FISCAL WHERE NFE_ID = :I", {{"I", id}}).toString();
+            if (QByteArrayView(criacao) == "I")
+                EXPECT_EQ(chave, escrita);
+            else
+                EXPECT_EQ(chave.mid(25, 9), QStringLiteral("%1").arg(76 + id, 9, 10, QChar(u'0')));
+        }
+}
+
 TEST_F(GravacaoNotaTest, HeaderRulesRefuseInOrderAndTakeNoNumber)
 {
     struct Caso {

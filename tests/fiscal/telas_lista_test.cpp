@@ -1,6 +1,7 @@
 // The note list frame: its filters against the database and the actions it starts.
 #include "telas_fixture.h"
 
+#include "app/core/sistema_global.h"
 #include "commercial/importacao/forms/frm_importacao_venda.h"
 #include "app/core/sistema_global.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
@@ -432,6 +433,53 @@ TEST_F(TelasNotaTest, IntegrationTakesAnEntrysExitCfopsToTheirCorrespondenceBefo
     EXPECT_EQ(cfops(), "1102:1102|1949");
     EXPECT_EQ(scalar("SELECT NFE_STATUS FROM NOTA_FISCAL WHERE NFE_ID = 1").toString(), "F");
     EXPECT_EQ(abertas.size(), 1);
+}
+
+// The clerk's filter (the status and kind boxes and the period kind, as the clerk or an import left
+// them) is the filter of the next opening of "Nota Fiscal", over the parameters' defaults: the
+// entries an import showed stay listed. Each login keeps its own; a new one starts from the
+// defaults.
+TEST_F(TelasNotaTest, ListKeepsTheClerksFilterBetweenOpenings)
+{
+    notaCompleta("A", 1);
+    exec("UPDATE PARAMETRO_NOTA_FISCAL SET PNF_FILTRO_SAIDA = 'S', PNF_FILTRO_ABERTA = 'S'");
+    nota(2, "A", 2);
+    exec("UPDATE NOTA_FISCAL SET NFE_TIPO_CADASTRO = 'I' WHERE NFE_ID = 2");
+    DataSet* l = TFrm_CadastroNF_NF::Lista();
+    QString& login = Sistema_Global().permissoes->F_Login;
+    trocar(login, QStringLiteral("maria"));
+    {
+        TFrm_CadastroNF_NF f;
+        EXPECT_EQ(ids(l), QList<int>{1});   // the parameters' defaults: open exits
+        zel::fiscal::AvisarNotasGravadas({2});
+        EXPECT_TRUE(f.chkEntradaProdutos->isChecked());
+    }
+    {
+        TFrm_CadastroNF_NF f;   // "Nota Fiscal" opened again
+        EXPECT_TRUE(f.chkEntradaProdutos->isChecked());
+        EXPECT_TRUE(f.chkSaida->isChecked());
+        EXPECT_EQ(ids(l), (QList<int>{1, 2}));
+        // The clerk's own clicks: exits off, "Emissão" as the period, then the screen shown again.
+        f.chkSaida->click();
+        f.rgPeriodo->button(1)->click();
+        f.recarregar();
+        EXPECT_FALSE(f.chkSaida->isChecked());
+        EXPECT_TRUE(f.chkEntradaProdutos->isChecked());
+        EXPECT_TRUE(f.chkAberta->isChecked());
+        EXPECT_EQ(f.rgPeriodo->checkedId(), 1);
+    }
+    {
+        TFrm_CadastroNF_NF f;
+        EXPECT_FALSE(f.chkSaida->isChecked());
+        EXPECT_TRUE(f.chkEntradaProdutos->isChecked());
+        EXPECT_EQ(f.rgPeriodo->checkedId(), 1);
+    }
+    login = QStringLiteral("joao");
+    TFrm_CadastroNF_NF f;
+    EXPECT_TRUE(f.chkSaida->isChecked());
+    EXPECT_FALSE(f.chkEntradaProdutos->isChecked());
+    EXPECT_EQ(f.rgPeriodo->checkedId(), 0);
+    EXPECT_EQ(ids(l), QList<int>{1});
 }
 
 TEST_F(TelasNotaTest, DeletingFromTheListRefusesANoteThatIsNotOpen)

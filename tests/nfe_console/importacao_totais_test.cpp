@@ -16,7 +16,18 @@
 #include "fiscal/exclusao_nf.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 
+#include "fiscal/forms/frm_cadastro_nf_nf.h"
+#include "fiscal/forms/frm_manutencao_nota_fiscal.h"
+#include "fiscal/forms/frm_manutencao_nota_fiscal_di.h"
+#include "fiscal/forms/frm_manutencao_nota_fiscal_item.h"
+#include "fiscal/valores_nota.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 #include <cmath>
 #include <vector>
@@ -125,6 +136,89 @@ protected:
         form->btnImportacao->click();
         r.mensagem = dialogs.lastText();
         r.guardou = linhas() != antes;
+        return r;
+    }
+    // The row's note imported as above: its NFE_ID (0 when refused).
+    int importar(int numero, const Caso& c)
+    {
+        importar(nota(numero, c));
+        return scalar("SELECT NFE_ID FROM NOTA_FISCAL WHERE NFE_NNF = :N",
+                      {{"N", QStringLiteral("%1").arg(numero, 9, 10, QLatin1Char('0'))}})
+            .toInt();
+    }
+
+    // The clerk's road to a note: the "Nota Fiscal" list, "Editar" on the note, and in the note
+    // editor (shown) what `naNota` does. The screens' seams are put back afterwards.
+    void abrirNota(int id, const std::function<void(TfrmManutencaoNotaFiscal&)>& naNota)
+    {
+        const auto exibirNota = TFrm_CadastroNF_NF::ExibirEditor();
+        TFrm_CadastroNF_NF::ExibirEditor() = [&](QDialog& d) {
+            auto& e = dynamic_cast<TfrmManutencaoNotaFiscal&>(d);
+            e.FormShow();
+            e.show();
+            QApplication::setActiveWindow(&e);
+            naNota(e);
+            e.hide();
+        };
+        {
+            TFrm_CadastroNF_NF lista;
+            EXPECT_TRUE(TFrm_CadastroNF_NF::Lista()->locate("NFE_ID", id));
+            lista.Editar();
+        }
+        TFrm_CadastroNF_NF::ExibirEditor() = exibirNota;
+    }
+    // From the note editor: the page "Produtos e Serviços", "Editar Item" on item nItem, and in the
+    // item editor (shown) what `noItem` does; true when the item editor closed saved.
+    static bool editarItem(TfrmManutencaoNotaFiscal& e, int nItem,
+                           const std::function<void(TfrmManutencaoNotaFiscalItem&)>& noItem)
+    {
+        e.pgcNotaFiscal->setCurrentWidget(e.tbsProdutos);
+        EXPECT_TRUE(TfrmManutencaoNotaFiscal::ListaItens()->locate("NFI_NITEM", nItem));
+        const auto exibirItem = TfrmManutencaoNotaFiscal::ExibirEditor();
+        bool salvo = false;
+        TfrmManutencaoNotaFiscal::ExibirEditor() = [&](QDialog& d) {
+            auto& i = dynamic_cast<TfrmManutencaoNotaFiscalItem&>(d);
+            i.show();
+            QApplication::setActiveWindow(&i);
+            noItem(i);
+            i.hide();
+            return salvo = i.result() == QDialog::Accepted;
+        };
+        e.EditarItem();
+        TfrmManutencaoNotaFiscal::ExibirEditor() = exibirItem;
+        return salvo;
+    }
+    // What the clerk does in a box: its page brought up, the box focused, texto typed over what it
+    // holds, and the box left.
+    static void digitar(QWidget& janela, QWidget* caixa, const QString& texto)
+    {
+        ASSERT_NE(caixa, nullptr);
+        for (QWidget* p = caixa; p && p != &janela; p = p->parentWidget())
+            if (auto* abas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
+                abas && abas->indexOf(p) >= 0)
+                abas->setCurrentWidget(p);
+        auto* linha = qobject_cast<QLineEdit*>(caixa);
+        ASSERT_NE(linha, nullptr);
+        linha->setFocus();
+        ASSERT_TRUE(linha->hasFocus());
+        linha->selectAll();
+        QTest::keyClicks(linha, texto);
+        linha->clearFocus();
+    }
+    // A row as stored, by column.
+    static QVariantMap linha(const char* tabela, const char* chave, int id)
+    {
+        return zel::db::Query::rowPrepared(
+            QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(QLatin1String(tabela), QLatin1String(chave)), {id},
+            zel::db::Connection::shared());
+    }
+    // The columns of a row that differ from another reading of it.
+    static QStringList mudadas(const QVariantMap& antes, const QVariantMap& depois)
+    {
+        QStringList r;
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            if (depois.value(it.key()) != it.value())
+                r << it.key();
         return r;
     }
 };
@@ -417,6 +511,21 @@ std::vector<Caso> Casos()
 
 double Cents(double v) { return std::round(v * 100) / 100; }
 
+// Block C of March 2024 written into sped, and the C100 of the note numbered numero in it (null
+// when there is none).
+const TRegistroC100* documentoDoMes(TVorqSPEDFiscal& sped, int numero)
+{
+    TParametrosGeracao mes;
+    mes.DataInicial = QDate(2024, 3, 1);
+    mes.DataFinal = QDate(2024, 3, 31);
+    GerarBlocoC(sped, mes);
+    const auto& docs = sped.Bloco_C().RegistroC001().RegistroC100;
+    for (int i = 0; i < docs.Count(); ++i)
+        if (docs.GetItem(i)->NUM_DOC.toInt() == numero)
+            return docs.GetItem(i);
+    return nullptr;
+}
+
 TEST_F(ImportacaoTotaisTest, NotaDoFornecedorLancadaComOsTotaisEscritos)
 {
     exec("INSERT IGNORE INTO CFOP (CFO_ID, CFO_DESCRICAO) VALUES (3102, 'Compra para comercialização (exterior)')");
@@ -671,9 +780,10 @@ TEST_F(ImportacaoTotaisTest, CadaTotalEscritoConferidoComOsItens)
         }
 }
 
-// A note kept at its written totals whose amounts the clerk then changes in the editor (an item's
-// value, an item removed) is booked by its items from then on; a change of anything else (the
-// item's CFOP) keeps the written totals.
+// A note kept at its written totals whose amounts the clerk then changes in the editors (an item's
+// price, an item removed) is booked by its items from then on, the clerk told so before; a change
+// of anything else (the item's CFOP) keeps the written totals. All through the screens: the note
+// list, the note editor and its item editor.
 TEST_F(ImportacaoTotaisTest, NotaAlteradaDepoisDaImportacaoPassaAosItens)
 {
     Caso c = Casos()[0];
@@ -690,36 +800,290 @@ TEST_F(ImportacaoTotaisTest, NotaAlteradaDepoisDaImportacaoPassaAosItens)
         return scalar("SELECT NFE_VALOR_TOTAL FROM VIEW_NOTA_FISCAL WHERE NFE_ID = :I", {{"I", id}}).toDouble();
     };
     EXPECT_DOUBLE_EQ(total(), 200);
-
     auto& dm = DMManutencaoFiscal();
-    dm.cdsNotaFiscal->setParam("NFE_ID", id);
-    dm.cdsNotaFiscal->close();
-    dm.cdsNotaFiscal->open();
-    const auto item = [&](int nItem) {
-        dm.cdsNotaFiscalItem->setParam(
-            "NFI_ID", scalar("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I AND NFI_NITEM = :N",
-                             {{"I", id}, {"N", nItem}}));
-        dm.cdsNotaFiscalItem->close();
-        dm.cdsNotaFiscalItem->open();
-        dm.cdsNotaFiscalItem->edit();
-    };
-    item(1);
-    dm.cdsNotaFiscalItem->setValue("NFI_CFOP", 1102);
-    dm.cdsNotaFiscalItem->post();
+
+    // The CFOP of item 1: saved without a question, the written totals kept.
+    dialogs.clear();
+    abrirNota(id, [&](TfrmManutencaoNotaFiscal& e) {
+        EXPECT_TRUE(editarItem(e, 1, [&](TfrmManutencaoNotaFiscalItem& i) {
+            digitar(i, i.edtCFOP, "2102");
+            i.btnOk->click();
+        }));
+    });
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    EXPECT_EQ(scalar("SELECT NFI_CFOP FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I AND NFI_NITEM = 1", {{"I", id}}).toInt(),
+              2102);
     EXPECT_DOUBLE_EQ(total(), 200);
     EXPECT_DOUBLE_EQ(dm.GetTotalICMS(id)->value("NFI_VPROD").toDouble(), 200);
 
-    item(1);
-    dm.cdsNotaFiscalItem->setValue("NFI_VPROD", 80.0);
-    dm.cdsNotaFiscalItem->post();
+    // Its price: the clerk is asked, and the note goes by its items.
+    abrirNota(id, [&](TfrmManutencaoNotaFiscal& e) {
+        EXPECT_TRUE(editarItem(e, 1, [&](TfrmManutencaoNotaFiscalItem& i) {
+            digitar(i, i.edtValorUnitario, "80");
+            i.btnOk->click();
+        }));
+    });
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown().front().caption, "Confirmação");
     EXPECT_DOUBLE_EQ(total(), 180);
     EXPECT_DOUBLE_EQ(dm.GetTotalICMS(id)->value("NFI_VPROD").toDouble(), 180);
 
-    // Imported again as written, then an item removed.
+    // Imported again as written, then item 2 removed in the note editor: asked, and by its items.
     exec("UPDATE NOTA_FISCAL SET NFE_TOT_VPROD = 200, NFE_TOT_VNF = 200 WHERE NFE_ID = :I", {{"I", id}});
-    zel::fiscal::ExcluirNotaFiscalItem(
-        scalar("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I AND NFI_NITEM = 2", {{"I", id}}).toInt());
+    dialogs.clear();
+    abrirNota(id, [&](TfrmManutencaoNotaFiscal& e) {
+        e.pgcNotaFiscal->setCurrentWidget(e.tbsProdutos);
+        ASSERT_TRUE(TfrmManutencaoNotaFiscal::ListaItens()->locate("NFI_NITEM", 2));
+        e.ExcluirItem();
+        EXPECT_EQ(e.lblTotal->text(), "R$ 80,00");
+    });
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown().front().text, "Você deseja excluir este registro?");
+    EXPECT_EQ(dialogs.lastText(), "Esta Nota Fiscal foi importada e está escriturada com os totais escritos pelo "
+                                  "emitente. Excluindo este item, os totais da nota passam a ser a soma dos itens "
+                                  "restantes.\rDeseja excluir o item?");
     EXPECT_DOUBLE_EQ(total(), 80);
+}
+
+// The supplier's item as it is written (10 x 100.00, a discount of 50.00, IPI of 10 % outside the
+// ICMS base; ICMS 950.00 / 171.00, PIS 15.68, COFINS 72.20) beside an item of 100.00, its CFOP
+// kept at the supplier's (no correspondence): the item editor opens it as written, and its CFOP
+// mended to the buyer's is all that changes, in the item, the note's written totals and the
+// month's EFD (C170 and C190 carry the ICMS written, not the 18.00 more the program's own rules
+// would give).
+void itemDoExemplo(TNFe& d)
+{
+    TProd& p = d.Det[0].Prod;
+    p.qCom = p.qTrib = 10;
+    p.vUnCom = p.vUnTrib = 100;
+    p.vProd = 1000;
+    p.vDesc = 50;
+    TImposto& m = d.Det[0].Imposto;
+    m.ICMS.vBC = 950;
+    m.ICMS.pICMS = 18;
+    m.ICMS.vICMS = 171;
+    m.IPI.CST = ipi50;
+    m.IPI.cEnq = QStringLiteral("999");
+    m.IPI.vBC = 1000;
+    m.IPI.pIPI = 10;
+    m.IPI.vIPI = 100;
+    m.PIS.vBC = 950;
+    m.PIS.pPIS = 1.65;
+    m.PIS.vPIS = 15.68;
+    m.COFINS.vBC = 950;
+    m.COFINS.pCOFINS = 7.6;
+    m.COFINS.vCOFINS = 72.20;
+}
+const Caso kExemplo{"item com desconto e IPI fora da base", itemDoExemplo,
+                    {.vProd = 1100, .vDesc = 50, .vIPI = 100, .vNF = 1150}, {}, nullptr, true};
+
+TEST_F(ImportacaoTotaisTest, ItemDoFornecedorAbreComoEscritoESoOCFOPMuda)
+{
+    exec("DELETE FROM PARAMETRO_CFOP_CORRESPONDENCIA WHERE PCC_CFO_DE_ID = 5102");
+    const int id = importar(971, kExemplo);
+    ASSERT_GT(id, 0) << dialogs.lastText().toStdString();
+    const int item = scalar("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I AND NFI_NITEM = 1", {{"I", id}}).toInt();
+    const QVariantMap itemAntes = linha("NOTA_FISCAL_ITEM", "NFI_ID", item);
+    const QVariantMap notaAntes = linha("NOTA_FISCAL", "NFE_ID", id);
+    ASSERT_EQ(itemAntes.value("NFI_CFOP").toInt(), 5102);
+
+    dialogs.clear();
+    abrirNota(id, [&](TfrmManutencaoNotaFiscal& e) {
+        EXPECT_TRUE(editarItem(e, 1, [&](TfrmManutencaoNotaFiscalItem& i) {
+            // What the boxes show before anything is typed: the note's figures.
+            const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+            const std::pair<const char*, double> mostrados[] = {
+                {"NFI_ICMS_VBC", 950}, {"NFI_ICMS_VICMS", 171},    {"NFI_PIS_VBC", 950},  {"NFI_PIS_VPIS", 15.68},
+                {"NFI_COFINS_VBC", 950}, {"NFI_COFINS_VCOFINS", 72.2}, {"NFI_IPI_VIPI", 100}, {"NFI_VDESC", 50}};
+            for (const auto& [coluna, valor] : mostrados) {
+                auto* caixa = qobject_cast<QLineEdit*>(i.ControleDaColuna(QLatin1String(coluna)));
+                ASSERT_NE(caixa, nullptr) << coluna;
+                EXPECT_DOUBLE_EQ(br.toDouble(caixa->text().remove(QLatin1Char('.'))), valor) << coluna;
+            }
+            i.pgcManutencao->setCurrentWidget(i.tbsTributos);
+            zeltest::Fotografar(i, "item_nota_importada");
+            digitar(i, i.edtCFOP, "2102");
+            i.btnOk->click();
+        }));
+        // The note editor's totals: the written ones.
+        EXPECT_EQ(e.lblBaseICMS->text(), "R$ 1.050,00");
+        EXPECT_EQ(e.lblICMS->text(), "R$ 189,00");
+        EXPECT_EQ(e.lblTotal->text(), "R$ 1.150,00");
+    });
+    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    const QVariantMap itemDepois = linha("NOTA_FISCAL_ITEM", "NFI_ID", item);
+    EXPECT_EQ(itemDepois.value("NFI_CFOP").toInt(), 2102);
+    QStringList outras = mudadas(itemAntes, itemDepois);
+    outras.removeAll("NFI_CFOP");
+    outras.removeAll("NFI_ATUALIZAR_ESTOQUE");   // the stock flag of the CFOP chosen
+    EXPECT_TRUE(outras.isEmpty()) << outras.join(", ").toStdString();
+    EXPECT_TRUE(mudadas(notaAntes, linha("NOTA_FISCAL", "NFE_ID", id)).isEmpty());
+
+    // Booked ("Faturada"), the month's EFD carries the ICMS written.
+    exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F' WHERE NFE_ID = :I", {{"I", id}});
+    TVorqSPEDFiscal sped;
+    const TRegistroC100* doc = documentoDoMes(sped, 971);
+    ASSERT_NE(doc, nullptr);
+    const auto m = [](zel::texto::Moeda v) { return Cents(v.ParaDouble()); };
+    EXPECT_DOUBLE_EQ(m(doc->VL_ICMS), 189);
+    EXPECT_DOUBLE_EQ(m(doc->VL_BC_ICMS), 1050);
+    ASSERT_EQ(doc->RegistroC170.Count(), 2);
+    EXPECT_DOUBLE_EQ(m(doc->RegistroC170.GetItem(0)->VL_BC_ICMS), 950);
+    EXPECT_DOUBLE_EQ(m(doc->RegistroC170.GetItem(0)->VL_ICMS), 171);
+    EXPECT_EQ(doc->RegistroC170.GetItem(0)->CFOP, "2102");
+    zel::texto::Moeda icmsC190;
+    for (int k = 0; k < doc->RegistroC190.Count(); ++k)
+        icmsC190 += doc->RegistroC190.GetItem(k)->VL_ICMS;
+    EXPECT_DOUBLE_EQ(m(icmsC190), 189);
+}
+
+// A base the clerk changes in the item editor: the item's ICMS follows from it, and before the save
+// the clerk is told the note's written totals give way to its items' sums; "Não" leaves the item
+// open and nothing stored, "Sim" stores the item and the note goes by its items (the note editor's
+// totals among them).
+TEST_F(ImportacaoTotaisTest, UmaBaseMudadaNoEditorPassaOsTotaisAosItens)
+{
+    const int id = importar(972, kExemplo);
+    ASSERT_GT(id, 0) << dialogs.lastText().toStdString();
+    const int item = scalar("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I AND NFI_NITEM = 1", {{"I", id}}).toInt();
+    const QVariantMap itemAntes = linha("NOTA_FISCAL_ITEM", "NFI_ID", item);
+    const QVariantMap notaAntes = linha("NOTA_FISCAL", "NFE_ID", id);
+    const QString pergunta = "Esta Nota Fiscal foi importada e está escriturada com os totais escritos pelo emitente. Os "
+                             "valores deste item foram alterados: ao salvar, os totais da nota passam a ser a soma dos "
+                             "seus itens.\rDeseja salvar o item?";
+    dialogs.clear();
+    abrirNota(id, [&](TfrmManutencaoNotaFiscal& e) {
+        EXPECT_TRUE(editarItem(e, 1, [&](TfrmManutencaoNotaFiscalItem& i) {
+            zel::db::DataSet& ds = *DMManutencaoFiscal().cdsNotaFiscalItem;
+            digitar(i, i.ControleDaColuna("NFI_ICMS_VBC"), "900");
+            EXPECT_DOUBLE_EQ(Cents(ds.value("NFI_ICMS_VICMS").toDouble()), 162);
+            EXPECT_DOUBLE_EQ(ds.value("NFI_PIS_VPIS").toDouble(), 15.68);
+            dialogs.answer(zel::ui::BtnNo);
+            i.btnOk->click();
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.lastText(), pergunta);
+            EXPECT_EQ(dialogs.shown().back().defaultButton, zel::ui::BtnNo);
+            EXPECT_NE(i.result(), QDialog::Accepted);
+            EXPECT_TRUE(mudadas(itemAntes, linha("NOTA_FISCAL_ITEM", "NFI_ID", item)).isEmpty());
+            EXPECT_TRUE(mudadas(notaAntes, linha("NOTA_FISCAL", "NFE_ID", id)).isEmpty());
+            dialogs.answer(zel::ui::BtnYes);
+            i.btnOk->click();
+        }));
+        EXPECT_EQ(e.lblBaseICMS->text(), "R$ 1.000,00");
+        EXPECT_EQ(e.lblICMS->text(), "R$ 180,00");
+    });
+    const QVariantMap itemDepois = linha("NOTA_FISCAL_ITEM", "NFI_ID", item);
+    EXPECT_EQ(mudadas(itemAntes, itemDepois), (QStringList{"NFI_ICMS_VBC", "NFI_ICMS_VICMS"}));
+    EXPECT_DOUBLE_EQ(itemDepois.value("NFI_ICMS_VBC").toDouble(), 900);
+    EXPECT_DOUBLE_EQ(Cents(itemDepois.value("NFI_ICMS_VICMS").toDouble()), 162);
+    for (int t = 0; t < zel::fiscal::kQuantosTotaisEscritos; ++t)
+        EXPECT_TRUE(scalar(QStringLiteral("SELECT %1 FROM NOTA_FISCAL WHERE NFE_ID = :I")
+                               .arg(QLatin1String(zel::fiscal::kTotaisEscritos[t].coluna)),
+                           {{"I", id}})
+                        .isNull())
+            << zel::fiscal::kTotaisEscritos[t].coluna;
+    auto icms = DMManutencaoFiscal().GetTotalICMS(id);
+    EXPECT_DOUBLE_EQ(Cents(icms->value("NFI_ICMS_VBC").toDouble()), 1000);
+    EXPECT_DOUBLE_EQ(Cents(icms->value("NFI_ICMS_VICMS").toDouble()), 180);
+}
+
+// Every other road the clerk takes through a supplier's note keeps what it wrote where nothing was
+// typed, and computes nothing from a code: the note editor's header (its CFOP changed and saved),
+// the references (a key, a paper note of the supplier) and the item's import declaration and its
+// addition opened and saved. The note's written totals stand throughout.
+TEST_F(ImportacaoTotaisTest, AsOutrasEstradasDaNotaImportadaGuardamOQueEstaEscrito)
+{
+    Caso c = kExemplo;
+    c.itens = [](TNFe& d) {
+        itemDoExemplo(d);
+        declaracao(d, tvRodoviaria);
+        const QString sem = QStringLiteral("3524034455566600018155001000000901100000901");
+        int dv = 0;
+        vorq::CalcularDigitoChave(dv, sem);
+        d.Ide.NFref.Add().refNFe = sem + QString::number(dv);
+        TRefNF& papel = d.Ide.NFref.Add().RefNF;
+        papel.cUF = 35;
+        papel.AAMM = QStringLiteral("2402");
+        papel.CNPJ = QStringLiteral("44555666000181");
+        papel.modelo = 1;
+        papel.serie = 1;
+        papel.nNF = 77;
+    };
+    const int id = importar(973, c);
+    ASSERT_GT(id, 0) << dialogs.lastText().toStdString();
+    const int item = scalar("SELECT NFI_ID FROM NOTA_FISCAL_ITEM WHERE NFI_NFE_ID = :I AND NFI_NITEM = 1", {{"I", id}}).toInt();
+    const int di = scalar("SELECT NFD_ID FROM NOTA_FISCAL_DI WHERE NFD_NFI_ID = :I", {{"I", item}}).toInt();
+    const int adicao = scalar("SELECT NFA_ID FROM NOTA_FISCAL_ADICAO WHERE NFA_NFD_ID = :D", {{"D", di}}).toInt();
+    ASSERT_GT(adicao, 0);
+    const QVariantList referencias =
+        zel::db::Query::rowPrepared("SELECT MIN(NFR_ID) AS A, MAX(NFR_ID) AS B FROM NOTA_FISCAL_REFERENCIADA WHERE "
+                                    "NFR_NFE_ID = ?",
+                                    {id}, zel::db::Connection::shared())
+            .values();
+    const QVariantMap notaAntes = linha("NOTA_FISCAL", "NFE_ID", id), itemAntes = linha("NOTA_FISCAL_ITEM", "NFI_ID", item),
+                      diAntes = linha("NOTA_FISCAL_DI", "NFD_ID", di),
+                      adicaoAntes = linha("NOTA_FISCAL_ADICAO", "NFA_ID", adicao),
+                      refAntes1 = linha("NOTA_FISCAL_REFERENCIADA", "NFR_ID", referencias.value(0).toInt()),
+                      refAntes2 = linha("NOTA_FISCAL_REFERENCIADA", "NFR_ID", referencias.value(1).toInt());
+    ASSERT_NE(refAntes1.value("NFR_TIPO"), refAntes2.value("NFR_TIPO"));
+
+    const auto exibirItem = TfrmManutencaoNotaFiscalItem::ExibirEditor();
+    int salvos = 0;
+    TfrmManutencaoNotaFiscalItem::ExibirEditor() = [&](TfrmManutencaoBase& d) {
+        d.show();
+        QApplication::setActiveWindow(&d);
+        if (auto* e = dynamic_cast<TfrmManutencaoNotaFiscalDI*>(&d))
+            digitar(*e, e->findChild<QLineEdit*>("edtNFD_XLOCDESEMB"), "Porto de Santos");
+        d.btnOk->click();
+        d.hide();
+        salvos += d.result() == QDialog::Accepted;
+        return d.result() == QDialog::Accepted;
+    };
+    dialogs.clear();
+    abrirNota(id, [&](TfrmManutencaoNotaFiscal& e) {
+        // The header: a code changed, then "Salvar".
+        zel::ui::DBEdit* cfop = nullptr;
+        for (auto* b : e.findChildren<zel::ui::DBEdit*>())
+            if (b->fieldName() == QLatin1String("NFE_CFOP"))
+                cfop = b;
+        digitar(e, cfop, "2102");
+        e.btnSalvar->click();
+        EXPECT_EQ(dialogs.lastText(), "Nota Fiscal salva com sucesso!");
+        // The references, each opened and saved.
+        e.pgcNotaFiscal->setCurrentWidget(e.tbsReferencia);
+        const auto exibir = TfrmManutencaoNotaFiscal::ExibirEditor();
+        TfrmManutencaoNotaFiscal::ExibirEditor() = [&](QDialog& d) {
+            auto& r = dynamic_cast<TfrmManutencaoBase&>(d);
+            r.show();
+            r.btnOk->click();
+            r.hide();
+            salvos += r.result() == QDialog::Accepted;
+            return r.result() == QDialog::Accepted;
+        };
+        for (const QVariant& ref : referencias) {
+            ASSERT_TRUE(DMManutencaoFiscal().cdsNotaFiscalReferencia->locate("NFR_ID", ref));
+            e.EditarReferencia();
+        }
+        TfrmManutencaoNotaFiscal::ExibirEditor() = exibir;
+        // The item's import declaration (its place of clearance typed) and its addition; the item
+        // itself left with "Cancelar".
+        EXPECT_FALSE(editarItem(e, 1, [&](TfrmManutencaoNotaFiscalItem& i) {
+            i.pgcManutencao->setCurrentWidget(i.tbsImportacao);
+            i.EditarDeclaracaoImportacao();
+            i.EditarAdicao();
+            i.btnCancelar->click();
+        }));
+    });
+    EXPECT_EQ(salvos, 4);
+    EXPECT_EQ(mudadas(notaAntes, linha("NOTA_FISCAL", "NFE_ID", id)), QStringList{"NFE_CFOP"});
+    EXPECT_EQ(mudadas(diAntes, linha("NOTA_FISCAL_DI", "NFD_ID", di)), QStringList{"NFD_XLOCDESEMB"});
+    for (const auto& [antes, depois] :
+         {std::pair{itemAntes, linha("NOTA_FISCAL_ITEM", "NFI_ID", item)},
+          std::pair{adicaoAntes, linha("NOTA_FISCAL_ADICAO", "NFA_ID", adicao)},
+          std::pair{refAntes1, linha("NOTA_FISCAL_REFERENCIADA", "NFR_ID", referencias.value(0).toInt())},
+          std::pair{refAntes2, linha("NOTA_FISCAL_REFERENCIADA", "NFR_ID", referencias.value(1).toInt())}})
+        EXPECT_TRUE(mudadas(antes, depois).isEmpty()) << mudadas(antes, depois).join(", ").toStdString();
+    TfrmManutencaoNotaFiscalItem::ExibirEditor() = exibirItem;
 }
 
 // A micro-entrepreneur's note (CRT 4, in the layout since 2025) carries the Simples Nacional's

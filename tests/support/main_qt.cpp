@@ -12,6 +12,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("ZELMORA_CERTIFICADOS_TESTE"))
         qputenv("ZELMORA_CERTIFICADOS_TESTE", ZEL_CERTIFICADOS_TESTE);
     ::testing::InitGoogleTest(&argc, argv);
+    zeltest::RegistroNovoACadaTeste();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     zel::ui::Aplicacao app(argc, argv);

@@ -1,8 +1,11 @@
 #include "support/test_support.h"
 
+#include "platform/settings/registro.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace zeltest {
@@ -54,6 +57,24 @@ void PastasDoUsuarioPrivadas()
 }
 
 QString pastaDoUsuarioDeTeste() { return pastaDoUsuario() ? pastaDoUsuario()->path() : QString(); }
+
+namespace {
+class RegistroNovo : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        // Only the run's own file: a test that pointed the settings elsewhere keeps its own.
+        const QString privada = pastaDoUsuarioDeTeste();
+        const QString registro = zel::settings::Registro::caminhoPadrao();
+        if (!privada.isEmpty() && registro.startsWith(privada + QLatin1Char('/')))
+            QFile::remove(registro);
+    }
+};
+} // namespace
+
+void RegistroNovoACadaTeste()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new RegistroNovo);
+}
 
 int runProgram(const QString& program, const QStringList& args, QByteArray* out,
                const QByteArray& input, QByteArray* err)

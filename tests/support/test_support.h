@@ -26,6 +26,10 @@ private:
 void PastasDoUsuarioPrivadas();
 // That folder (empty before the call).
 QString pastaDoUsuarioDeTeste();
+// Each test starts as a user who never ran the program: the registry stand-in of that folder is
+// emptied before every test (what one screen kept, a filter say, never reaches the next test of
+// the same program). Each test program's main calls it after gtest's initialisation.
+void RegistroNovoACadaTeste();
 
 // Runs a program with an argument vector; returns its exit code, stdout in *out when given.
 int runProgram(const QString& program, const QStringList& args, QByteArray* out = nullptr,
