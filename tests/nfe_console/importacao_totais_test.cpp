@@ -579,8 +579,9 @@ TEST_F(ImportacaoTotaisTest, NotaAlteradaDepoisDaImportacaoPassaAosItens)
 }
 
 // A micro-entrepreneur's note (CRT 4, in the layout since 2025) carries the Simples Nacional's
-// situation codes: its items are booked under the Simples Nacional with the CSOSN written, and the
-// EFD's C190 shows that code (not the origin of an empty CST).
+// situation codes: its items are stored under the Simples Nacional with the CSOSN written, and the
+// EFD's C190 books it as any Simples Nacional supplier's purchase, from the buyer's view: CSOSN
+// 102 is a taxed entry without credit, 90 (not the origin of an empty CST, nor a CSOSN).
 TEST_F(ImportacaoTotaisTest, NotaDeMicroempreendedorLancadaNoSimplesNacional)
 {
     Caso c{"MEI",
@@ -610,7 +611,7 @@ TEST_F(ImportacaoTotaisTest, NotaDeMicroempreendedorLancadaNoSimplesNacional)
     exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F' WHERE NFE_ID = :I", {{"I", id}});
     auto c190 = DMPesquisaFiscal().GetSpedNFeC190(id);
     ASSERT_EQ(c190->recordCount(), 1);
-    EXPECT_EQ(c190->value("CST").toString(), "102");
+    EXPECT_EQ(c190->value("CST").toString(), "090");
 }
 
 } // namespace importacao_totais

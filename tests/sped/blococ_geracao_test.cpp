@@ -249,7 +249,9 @@ TEST_F(BlocoCGeracao, DocumentosDoMesComItensETotais)
     EXPECT_DOUBLE_EQ(i1.QUANT_BC_COFINS, 2.0);
     EXPECT_DOUBLE_EQ(i1.ALIQ_COFINS_R, 0.5);
     const TRegistroC170& i2 = *compra.RegistroC170.GetItem(1);
-    EXPECT_EQ(i2.CST_ICMS, "102"); // Simples Nacional: its CSOSN
+    // A Simples Nacional supplier's CSOSN read from the buyer's view: goods with the ICMS
+    // withheld by substitution.
+    EXPECT_EQ(i2.CST_ICMS, "060");
     EXPECT_EQ(i2.UNID, "CX");
     EXPECT_EQ(i2.VL_BC_ICMS_ST, M::DeDouble(30));
     EXPECT_EQ(i2.VL_ICMS_ST, M::DeDouble(5.4));
