@@ -1,8 +1,8 @@
 #pragma once
-// The console ready to import a supplier's notes from files: its documents' folder in place, the
-// supplier 44.555.666/0001-81 registered, the file dialog answering with the file the test names,
-// and the import's screens answered by the test (each item tied to product 1; no participant
-// created).
+// The console ready to import a supplier's notes from files ("Importação"): its documents' folder
+// in place, the supplier 44.555.666/0001-81 registered, the file dialog answering with the file
+// the test names, and the import's screens answered by the test (each item tied to product 1; no
+// participant created).
 #include "envio_fixture.h"
 
 class ImportacaoFornecedorTest : public EnvioConsoleTest {
@@ -26,6 +26,7 @@ protected:
             t.Relacionar = relacionarAoProduto1;
             return t;
         };
+        form->SetTipoIntegracaoNF(tiImportacao);
     }
     void TearDown() override
     {

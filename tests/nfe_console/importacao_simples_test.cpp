@@ -40,14 +40,6 @@ const ItemSimples kItens[] = {
 
 class ImportacaoSimplesTest : public ImportacaoFornecedorTest {
 protected:
-    void SetUp() override
-    {
-        ImportacaoFornecedorTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        form->SetTipoIntegracaoNF(tiImportacao);
-    }
-
     // The supplier's note (number 971 of March 2024), its totals by the layout's rule, unsigned.
     QByteArray nota()
     {

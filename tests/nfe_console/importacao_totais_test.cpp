@@ -50,14 +50,6 @@ struct Caso {
 
 class ImportacaoTotaisTest : public ImportacaoFornecedorTest {
 protected:
-    void SetUp() override
-    {
-        ImportacaoFornecedorTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        form->SetTipoIntegracaoNF(tiImportacao);
-    }
-
     // The fixture note (one item of 100.00, ICMS 00 at 18 %) as the supplier writes it under layout
     // 4.00, with the row's items and totals, not signed.
     QByteArray nota(int numero, const Caso& c)
