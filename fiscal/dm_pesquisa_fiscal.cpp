@@ -1,5 +1,6 @@
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "fiscal/dm_manutencao_fiscal.h"
+#include "fiscal/icms_escriturado.h"
 #include "fiscal/valores_nota.h"
 
 #include "platform/db/connection.h"
@@ -305,17 +306,18 @@ QString valorEfd(const char* coluna)
 // The items with substitution ICMS (or its fund's addition).
 const char* const kComST = "(COALESCE(I.NFI_ICMS_VICMSST, 0) + COALESCE(I.NFI_ICMS_VFCPST, 0)) > 0";
 
-// The item ICMS (or another item column) of the period's authorised notes: direction, models,
-// the CFOP left out and whether the note is extemporaneous. Each item at the cents its NF-e
-// writes, as C190 adds it, so that E110 agrees with the file's own records.
-QString sqlIcms(const char* coluna, const char* tipos, const char* modelos, int cfopFora, bool extemporanea)
+// An item amount (valor, an expression on the items, alias I, and their note, alias N) summed over
+// the period's authorised notes: direction, models, the CFOP left out and whether the note is
+// extemporaneous. Each item at the cents its NF-e writes, as C190 adds it, so that E110 agrees
+// with the file's own records.
+QString sqlIcms(const QString& valor, const char* tipos, const char* modelos, int cfopFora, bool extemporanea)
 {
     return QStringLiteral("SELECT COALESCE(SUM(%1), 0) FROM NOTA_FISCAL N "
                           "INNER JOIN NOTA_FISCAL_ITEM I ON I.NFI_NFE_ID = N.NFE_ID "
                           "WHERE N.NFE_STATUS = 'F' AND N.NFE_TPNF IN %2 AND N.NFE_MOD IN %3 "
                           "AND COALESCE(I.NFI_CFOP, 0) <> %4 AND %5 "
                           "AND N.NFE_DATA_REGISTRO BETWEEN :DI AND :DF")
-        .arg(valorEfd(coluna), txt(tipos), txt(modelos), QString::number(cfopFora),
+        .arg(valor, txt(tipos), txt(modelos), QString::number(cfopFora),
              extemporanea ? QStringLiteral("N.NFE_EXTEPORANEA = 'S'")
                           : QStringLiteral("COALESCE(N.NFE_EXTEPORANEA, 'N') <> 'S'"));
 }
@@ -392,12 +394,14 @@ double TDMPesquisaFiscal::GetSpedE520VL_OD_IPI(const QDate& DataInicial, const Q
 
 double TDMPesquisaFiscal::GetSpedE110VL_TOT_DEBITOS(const QDate& DataInicial, const QDate& DataFinal)
 {
-    return valor(sqlIcms("NFI_ICMS_VICMS", "(1)", kGrupoTodos, 5605, false), periodo(DataInicial, DataFinal));
+    return valor(sqlIcms(valorEfd("NFI_ICMS_VICMS"), "(1)", kGrupoTodos, 5605, false), periodo(DataInicial, DataFinal));
 }
 
 double TDMPesquisaFiscal::GetSpedE110VL_TOT_CREDITOS(const QDate& DataInicial, const QDate& DataFinal)
 {
-    return valor(sqlIcms("NFI_ICMS_VICMS", "(0, 2)", kGrupoNUTS, 1605, false), periodo(DataInicial, DataFinal));
+    // The credit each entry's item gives the company, as C170 and C190 book it.
+    const QString credito = zel::fiscal::SqlIcmsDoItem(zel::fiscal::EmpresaNoSimplesNacional()).icms;
+    return valor(sqlIcms(credito, "(0, 2)", kGrupoNUTS, 1605, false), periodo(DataInicial, DataFinal));
 }
 
 double TDMPesquisaFiscal::GetSpedE110VL_TOT_AJ_DEBITOS(const QDate& DataInicial, const QDate&)
@@ -427,7 +431,8 @@ double TDMPesquisaFiscal::GetSpedE110VL_TOT_DED(const QDate& DataInicial, const 
 
 double TDMPesquisaFiscal::GetSped110DEB_ESP(const QDate& DataInicial, const QDate& DataFinal)
 {
-    const double notas = valor(sqlIcms("NFI_ICMS_VICMS", "(1)", kGrupoTodos, 5605, true), periodo(DataInicial, DataFinal));
+    const double notas =
+        valor(sqlIcms(valorEfd("NFI_ICMS_VICMS"), "(1)", kGrupoTodos, 5605, true), periodo(DataInicial, DataFinal));
     const double ajustes = valor(sqlE111('5'), {{QStringLiteral("ANO"), DataInicial.year()},
                                                 {QStringLiteral("MES"), DataFinal.month()}});
     return notas + ajustes;
@@ -644,57 +649,60 @@ QString sqlBaseNaoTributada(const QString& base)
         .arg(base);
 }
 
-// C190's totals by situation, CFOP and rate of the items (alias I) the joins and condition pick,
-// grouped and ordered first by `porNota` (empty, or "I.NFI_NFE_ID" to keep notes apart).
-QString sqlC190(const QString& juncao, const QString& condicao, const QString& porNota)
+// C190's totals by situation, CFOP and rate of the items (alias I, their note N) the condition
+// picks, grouped and ordered first by `porNota` (empty, or "I.NFI_NFE_ID" to keep notes apart):
+// the situation, base, rate and ICMS as the company books them (SqlIcmsDoItem), the ICMS with the
+// poverty fund's addition.
+QString sqlC190(bool simples, const QString& condicao, const QString& porNota)
 {
-    // The situation: origin and CST under the normal regimes (2 and 3), the CSOSN otherwise.
-    const QString cst = QStringLiteral("CASE WHEN I.NFI_CRT IN (2, 3) THEN CONCAT(COALESCE(I.NFI_ICMS_ORIG, ''), "
-                                       "COALESCE(I.NFI_ICMS_CST, '')) ELSE I.NFI_ICMS_CSOSN END");
+    const zel::fiscal::SqlIcmsEscriturado icms = zel::fiscal::SqlIcmsDoItem(simples);
     const QString nota = porNota.isEmpty() ? QString() : porNota + QStringLiteral(", ");
     // Each item amount as the note's NF-e writes it, so that the summaries add up to the note:
     // the item's part of the note's value, less the import tax the operation's value leaves out.
     auto v = [](const char* coluna) { return zel::fiscal::SqlValorItem(QLatin1String(coluna)); };
     const QString operacao = QStringLiteral("(%1 - %2)").arg(zel::fiscal::SqlValorNota(), v("NFI_II_VII"));
-    QStringList somas = {QStringLiteral("SUM(%1) AS VL_OPR").arg(operacao)};
-    for (const char* c : {"NFI_ICMS_VBC", "NFI_ICMS_VICMS", "NFI_ICMS_VBCST", "NFI_ICMS_VICMSST", "NFI_ICMS_VFCP",
-                          "NFI_ICMS_VFCPST"})
+    QStringList somas = {QStringLiteral("SUM(%1) AS VL_OPR").arg(operacao),
+                         QStringLiteral("SUM(%1) AS VL_BC_ICMS").arg(icms.base),
+                         QStringLiteral("SUM(%1) AS VL_ICMS").arg(icms.icms)};
+    for (const char* c : {"NFI_ICMS_VBCST", "NFI_ICMS_VICMSST", "NFI_ICMS_VFCPST"})
         somas << QStringLiteral("SUM(%1) AS %2").arg(v(c), QLatin1String(c));
     somas << QStringLiteral("SUM(%1) AS REDUCAO").arg(sqlBaseNaoTributada(v("NFI_ICMS_VBC")));
     somas << QStringLiteral("SUM(%1) AS NFI_IPI_VIPI").arg(v("NFI_IPI_VIPI"));
-    return QStringLiteral("SELECT %4%1 AS CST, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) AS ALIQUOTA, %5 "
-                          "FROM NOTA_FISCAL_ITEM I %2"
-                          "WHERE %3 AND COALESCE(I.NFI_TIPO_TRIBUTACAO, 0) <> 1 "
-                          "GROUP BY %4%1, I.NFI_CFOP, COALESCE(I.NFI_ICMS_PICMS, 0) ORDER BY %4CST, I.NFI_CFOP, ALIQUOTA")
-        .arg(cst, juncao, condicao, nota, somas.join(QStringLiteral(", ")));
+    return QStringLiteral("SELECT %3%1 AS CST, I.NFI_CFOP, %4 AS ALIQUOTA, %5 "
+                          "FROM NOTA_FISCAL_ITEM I INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "
+                          "WHERE %2 AND COALESCE(I.NFI_TIPO_TRIBUTACAO, 0) <> 1 "
+                          "GROUP BY %3%1, I.NFI_CFOP, %4 ORDER BY %3CST, I.NFI_CFOP, ALIQUOTA")
+        .arg(icms.situacao, condicao, nota, icms.aliquota, somas.join(QStringLiteral(", ")));
 }
 
 // The item columns C170 is made of, beside the note they belong to.
 const char* const kColunasC170 =
     "I.NFI_ID, I.NFI_NFE_ID, I.NFI_NITEM, I.NFI_PRD_ID, I.NFI_INFADPROD, I.NFI_QCOM, I.NFI_UCOM, I.NFI_VPROD, "
-    "I.NFI_VDESC, I.NFI_CRT, I.NFI_ICMS_CSOSN, I.NFI_ICMS_ORIG, I.NFI_ICMS_CST, I.NFI_CFOP, I.NFI_ICMS_VBC, "
-    "I.NFI_ICMS_PICMS, I.NFI_ICMS_VICMS, I.NFI_ICMS_VBCST, I.NFI_ICMS_PICMSST, I.NFI_ICMS_VICMSST, I.NFI_ICMS_VFCP, "
-    "I.NFI_ICMS_VFCPST, I.NFI_IPI_CST, "
+    "I.NFI_VDESC, I.NFI_CFOP, I.NFI_ICMS_VBCST, I.NFI_ICMS_PICMSST, I.NFI_ICMS_VICMSST, I.NFI_ICMS_VFCPST, "
+    "I.NFI_IPI_CST, "
     "I.NFI_IPI_CENQ, I.NFI_IPI_VBC, I.NFI_IPI_PIPI, I.NFI_IPI_VIPI, I.NFI_PIS_CST, I.NFI_PIS_TIPO_CALCULO, "
     "I.NFI_PIS_VBC, I.NFI_PIS_PPIS, I.NFI_PIS_QBCPROD, I.NFI_PIS_VALIQPROD, I.NFI_PIS_VPIS, I.NFI_COFINS_CST, "
     "I.NFI_COFINS_TIPO_CALCULO, I.NFI_COFINS_VBC, I.NFI_COFINS_PCOFINS, I.NFI_COFINS_QBCPROD, "
     "I.NFI_COFINS_VALIQPROD, I.NFI_COFINS_VCOFINS";
 
 // C170's columns of the items of the authorised purchases that are not complementary, among the
-// notes (alias N) the condition picks, ordered by note and then as GetSpedNFeC170 orders one note.
-QString sqlC170Notas(const QString& condicao)
+// notes (alias N) the condition picks, ordered by note and then as GetSpedNFeC170 orders one note;
+// the item's ICMS as the company books it (SqlIcmsDoItem) as CST_ICMS, VL_BC_ICMS, ALIQ_ICMS and
+// VL_ICMS.
+QString sqlC170Notas(bool simples, const QString& condicao)
 {
-    return QStringLiteral("SELECT %1 FROM NOTA_FISCAL_ITEM I INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "
+    const zel::fiscal::SqlIcmsEscriturado icms = zel::fiscal::SqlIcmsDoItem(simples);
+    return QStringLiteral("SELECT %1, %4 AS CST_ICMS, %5 AS VL_BC_ICMS, %6 AS ALIQ_ICMS, %7 AS VL_ICMS "
+                          "FROM NOTA_FISCAL_ITEM I INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "
                           "WHERE N.NFE_MOD IN %2 AND N.NFE_STATUS = 'F' AND N.NFE_TPNF = 2 "
                           "AND COALESCE(N.NFE_FINNFE, 0) <> 2 AND %3 ORDER BY I.NFI_NFE_ID, I.NFI_NITEM, I.NFI_ID")
-        .arg(QLatin1String(kColunasC170), txt(kGrupoN), condicao);
+        .arg(QLatin1String(kColunasC170), txt(kGrupoN), condicao, icms.situacao, icms.base, icms.aliquota, icms.icms);
 }
 
 // C190's totals of each authorised note among those (alias N) the condition picks.
-QString sqlC190Notas(const QString& condicao)
+QString sqlC190Notas(bool simples, const QString& condicao)
 {
-    return sqlC190(QStringLiteral("INNER JOIN NOTA_FISCAL N ON N.NFE_ID = I.NFI_NFE_ID "),
-                   QStringLiteral("N.NFE_MOD IN %1 AND N.NFE_STATUS = 'F' AND %2").arg(txt(kGrupoN), condicao),
+    return sqlC190(simples, QStringLiteral("N.NFE_MOD IN %1 AND N.NFE_STATUS = 'F' AND %2").arg(txt(kGrupoN), condicao),
                    QStringLiteral("I.NFI_NFE_ID"));
 }
 
@@ -710,32 +718,32 @@ QString notasDaLista(const QList<int>& notas, QVariantMap& p)
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190(int CodigoNFe)
 {
-    return AbrirConsulta(sqlC190(QString(), QStringLiteral("I.NFI_NFE_ID = :ID"), QString()),
+    return AbrirConsulta(sqlC190(zel::fiscal::EmpresaNoSimplesNacional(), QStringLiteral("I.NFI_NFE_ID = :ID"), QString()),
                          {{QStringLiteral("ID"), CodigoNFe}});
 }
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170Mes(const QDate& DataInicial, const QDate& DataFinal)
 {
-    return AbrirConsulta(sqlC170Notas(QLatin1String(kPeriodoRegistro)),
+    return AbrirConsulta(sqlC170Notas(zel::fiscal::EmpresaNoSimplesNacional(), QLatin1String(kPeriodoRegistro)),
                          periodo(DataInicial, DataFinal));
 }
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Mes(const QDate& DataInicial, const QDate& DataFinal)
 {
-    return AbrirConsulta(sqlC190Notas(QLatin1String(kPeriodoRegistro)),
+    return AbrirConsulta(sqlC190Notas(zel::fiscal::EmpresaNoSimplesNacional(), QLatin1String(kPeriodoRegistro)),
                          periodo(DataInicial, DataFinal));
 }
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC170Notas(const QList<int>& Notas, zel::db::Connection& c)
 {
     QVariantMap p;
-    return AbrirConsulta(sqlC170Notas(notasDaLista(Notas, p)), p, &c);
+    return AbrirConsulta(sqlC170Notas(zel::fiscal::EmpresaNoSimplesNacional(c), notasDaLista(Notas, p)), p, &c);
 }
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC190Notas(const QList<int>& Notas, zel::db::Connection& c)
 {
     QVariantMap p;
-    return AbrirConsulta(sqlC190Notas(notasDaLista(Notas, p)), p, &c);
+    return AbrirConsulta(sqlC190Notas(zel::fiscal::EmpresaNoSimplesNacional(c), notasDaLista(Notas, p)), p, &c);
 }
 
 std::unique_ptr<DataSet> TDMPesquisaFiscal::GetSpedNFeC100Notas(const QList<int>& Notas, zel::db::Connection& c)

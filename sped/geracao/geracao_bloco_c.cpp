@@ -45,8 +45,9 @@ QDate data(const DataSet& d, const char* coluna) { return d.field(QLatin1String(
 TMoedaEFD icms(const DataSet& d) { return moeda(d, "NFI_ICMS_VICMS") + moeda(d, "NFI_ICMS_VFCP"); }
 TMoedaEFD icmsST(const DataSet& d) { return moeda(d, "NFI_ICMS_VICMSST") + moeda(d, "NFI_ICMS_VFCPST"); }
 
-// The item's ICMS situation as block C writes it: the CSOSN under the Simples Nacional (regime 1),
-// otherwise origin and code with the system's own codes turned into the published ones.
+// An exit item's ICMS situation as the bills' items (C510) write it: the CSOSN under the Simples
+// Nacional (regime 1), otherwise origin and code with the system's own codes turned into the
+// published ones.
 QString situacaoItem(const DataSet& d)
 {
     if (inteiro(d, "NFI_CRT") == 1)
@@ -107,10 +108,12 @@ private:
     std::unordered_map<int, std::pair<int, int>> faixas_;
 };
 
-// The items of a third party's note, an entry, from the company's view: its IPI situation the
-// buyer's (CstIpiEntrada), and only for a company that is an IPI taxpayer; the base, rate and tax of
-// each tax whose credit the company takes as the note writes them, of the others none; the PIS and
-// COFINS situations of a company without their credit its acquisitions without credit.
+// The items of a third party's note, an entry, from the company's view: its ICMS situation and
+// credit as the company books them (the query's CST_ICMS, VL_BC_ICMS, ALIQ_ICMS and VL_ICMS, see
+// fiscal/icms_escriturado.h); its IPI situation the buyer's (CstIpiEntrada), and only for a company
+// that is an IPI taxpayer; the base, rate and tax of the IPI, PIS and COFINS as the note writes
+// them where the company takes their credit, none otherwise; the PIS and COFINS situations of a
+// company without their credit its acquisitions without credit.
 void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& itens, const TParametrosGeracao& P)
 {
     itens.ParaCada(idNota, [&](const DataSet& q) {
@@ -123,14 +126,12 @@ void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& 
         r.VL_ITEM = moeda(q, "NFI_VPROD");
         r.VL_DESC = moeda(q, "NFI_VDESC");
         r.IND_MOV = inteiro(nota, "NFE_FINNFE") == 1 ? mfSim : mfNao;
-        r.CST_ICMS = situacaoItem(q);
+        r.CST_ICMS = texto(q, "CST_ICMS");
         r.CFOP = texto(q, "NFI_CFOP");
         r.COD_NAT.clear();
-        if (P.CreditoICMS) {
-            r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
-            r.ALIQ_ICMS = moeda(q, "NFI_ICMS_PICMS");
-            r.VL_ICMS = icms(q);
-        }
+        r.VL_BC_ICMS = moeda(q, "VL_BC_ICMS");
+        r.ALIQ_ICMS = moeda(q, "ALIQ_ICMS");
+        r.VL_ICMS = moeda(q, "VL_ICMS");
         if (icmsST(q) > TMoedaEFD()) {
             r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
             r.ALIQ_ST = moeda(q, "NFI_ICMS_PICMSST");
@@ -173,39 +174,38 @@ void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& 
     });
 }
 
-// The note's summaries; `residuo` (what the note's written total differs from the sum of its items)
-// goes to the one of the largest value of operation, so that their sum is C100's VL_DOC. An entry
-// of a company without the ICMS credit has neither ICMS base, rate nor tax (its summaries of one
-// situation and CFOP make one), one without the IPI credit no IPI.
-void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais, TMoedaEFD residuo, bool semICMS, bool semIPI)
+// The note's summaries, one per situation, CFOP and rate, with the ICMS as the company books it
+// (fiscal/icms_escriturado.h); `residuo` (what the note's written total differs from the sum of
+// its items) goes to the one of the largest value of operation, so that their sum is C100's
+// VL_DOC. An entry of a company without the IPI credit has no IPI. Answers the sums of their ICMS
+// base and tax.
+std::pair<TMoedaEFD, TMoedaEFD> preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais, TMoedaEFD residuo,
+                                              bool semIPI)
 {
     TRegistroC190* maior = nullptr;
-    TRegistroC190* ultimo = nullptr;
+    TMoedaEFD base, imposto;
     totais.ParaCada(idNota, [&](const DataSet& q) {
-        const QString cst = TUtil::GetCSTICMSFormatado(texto(q, "CST"));
-        const QString cfop = texto(q, "NFI_CFOP");
-        const bool junta = semICMS && ultimo && ultimo->CST_ICMS == cst && ultimo->CFOP == cfop;
-        TRegistroC190& r = junta ? *ultimo : C.RegistroC190New();
-        r.CST_ICMS = cst;
-        r.CFOP = cfop;
-        r.VL_OPR = r.VL_OPR + moeda(q, "VL_OPR");
-        if (!semICMS) {
-            r.ALIQ_ICMS = moeda(q, "ALIQUOTA");
-            r.VL_BC_ICMS = moeda(q, "NFI_ICMS_VBC");
-            r.VL_ICMS = icms(q);
-        }
-        r.VL_BC_ICMS_ST = r.VL_BC_ICMS_ST + moeda(q, "NFI_ICMS_VBCST");
-        r.VL_ICMS_ST = r.VL_ICMS_ST + icmsST(q);
-        r.VL_RED_BC = r.VL_RED_BC + moeda(q, "REDUCAO");
+        TRegistroC190& r = C.RegistroC190New();
+        r.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(q, "CST"));
+        r.CFOP = texto(q, "NFI_CFOP");
+        r.VL_OPR = moeda(q, "VL_OPR");
+        r.ALIQ_ICMS = moeda(q, "ALIQUOTA");
+        r.VL_BC_ICMS = moeda(q, "VL_BC_ICMS");
+        r.VL_ICMS = moeda(q, "VL_ICMS");
+        r.VL_BC_ICMS_ST = moeda(q, "NFI_ICMS_VBCST");
+        r.VL_ICMS_ST = icmsST(q);
+        r.VL_RED_BC = moeda(q, "REDUCAO");
         if (!semIPI)
-            r.VL_IPI = r.VL_IPI + moeda(q, "NFI_IPI_VIPI");
+            r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
         r.COD_OBS.clear();
-        ultimo = &r;
+        base = base + r.VL_BC_ICMS;
+        imposto = imposto + r.VL_ICMS;
         if (!maior || r.VL_OPR > maior->VL_OPR)
             maior = &r;
     });
     if (maior)
         maior->VL_OPR = maior->VL_OPR + residuo;
+    return {base, imposto};
 }
 
 // The guide asks C100's ICMS, ICMS ST and IPI fields to be the sums of its C190's. A note booked at
@@ -287,9 +287,8 @@ void preencherC100(TBloco_C& C, const DataSet& q, const TParametrosGeracao& P, L
         r.VL_COFINS = moeda(q, "NFI_COFINS_VCOFINS");
         r.VL_PIS_ST = moeda(q, "NFI_PISST_VPIS");
         r.VL_COFINS_ST = moeda(q, "NFI_COFINSST_VCOFINS");
-        // An entry from the company's view: no base nor tax of what it takes no credit of.
-        if (entrada && !P.CreditoICMS)
-            r.VL_BC_ICMS = r.VL_ICMS = TMoedaEFD();
+        // An entry from the company's view: no base nor tax of what it takes no credit of (the
+        // ICMS's, its summaries' below).
         if (entrada && !P.CreditoIPI)
             r.VL_IPI = TMoedaEFD();
         if (entrada && !P.CreditoPISCOFINS)
@@ -304,7 +303,13 @@ void preencherC100(TBloco_C& C, const DataSet& q, const TParametrosGeracao& P, L
         TMoedaEFD residuo;
         if (!complementar && !q.field(QStringLiteral("NFE_TOT_VNF")).isNull())
             residuo = r.VL_DOC - moeda(q, "VL_DOC_ITENS");
-        preencherC190(C, id, totais, residuo, entrada && !P.CreditoICMS, entrada && !P.CreditoIPI);
+        const auto [base, imposto] = preencherC190(C, id, totais, residuo, entrada && !P.CreditoIPI);
+        // An entry's ICMS base and tax are the company's, as its summaries book them; the other
+        // fields are the written totals, the tolerated cent placed on a summary.
+        if (entrada && !complementar) {
+            r.VL_BC_ICMS = base;
+            r.VL_ICMS = imposto;
+        }
         if (!complementar)
             ResumosSomamODocumento(r);
     }

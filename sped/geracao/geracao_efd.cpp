@@ -1,7 +1,7 @@
 #include "sped/geracao/geracao_efd.h"
 
 #include "app/util_datas.h"
-#include "platform/db/connection.h"
+#include "fiscal/icms_escriturado.h"
 #include "sped/efd/efd_sped_fiscal.h"
 #include "sped/efd/efd_bloco_1.h"
 #include "sped/efd/efd_bloco_g.h"
@@ -52,9 +52,7 @@ TParametrosGeracao TGeracaoEFD::Parametros() const
     p.DataFinal = dataFinal_.date();
     p.Perfil = FPerfil;
     p.ContribuinteIPI = TUtil::GetIndicadorAtividade(Opcoes.Atividade) == atIndustrial;
-    // A company without a regime written keeps its entries as their notes write them.
-    const QVariant crt = zel::db::Query::scalar(QStringLiteral("SELECT EMP_CRT FROM V_EMPRESA LIMIT 1"));
-    const bool simples = crt.isValid() && !crt.isNull() && crt.toInt() == 1;
+    const bool simples = zel::fiscal::EmpresaNoSimplesNacional();
     p.CreditoICMS = !simples;
     p.CreditoIPI = p.ContribuinteIPI && !simples;
     p.CreditoPISCOFINS = !simples;

@@ -26,7 +26,8 @@ struct TParametrosGeracao {
     // Entries are written from the company's view: the base, rate and tax of a tax whose credit it
     // does not take are left out of them. Under the Simples Nacional (CRT 1) it takes no credit of
     // the ICMS, the IPI, the PIS or the COFINS; otherwise it takes the ICMS's, and the IPI's as an
-    // IPI taxpayer.
+    // IPI taxpayer. An entry's ICMS situation and credit are the rule of fiscal/icms_escriturado.h,
+    // by the same regime.
     bool CreditoICMS = true;
     bool CreditoIPI = true;
     bool CreditoPISCOFINS = true;

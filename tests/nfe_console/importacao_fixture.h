@@ -1,8 +1,8 @@
 #pragma once
-// The console ready to import a supplier's notes from files: its documents' folder in place, the
-// supplier 44.555.666/0001-81 registered, the file dialog answering with the file the test names,
-// and the import's screens answered by the test (each item tied to product 1; no participant
-// created); and the month's EFD of a note imported, to be checked as its guide asks.
+// The console ready to import a supplier's notes from files ("Importação"): its documents' folder
+// in place, the supplier 44.555.666/0001-81 registered, the file dialog answering with the file
+// the test names, and the import's screens answered by the test (each item tied to product 1; no
+// participant created); and the month's EFD of a note imported, to be checked as its guide asks.
 #include "envio_fixture.h"
 #include "sped/efd/efd_bloco_c.h"
 #include "sped/efd/efd_sped_fiscal.h"
@@ -29,6 +29,7 @@ protected:
             t.Relacionar = relacionarAoProduto1;
             return t;
         };
+        form->SetTipoIntegracaoNF(tiImportacao);
     }
     void TearDown() override
     {

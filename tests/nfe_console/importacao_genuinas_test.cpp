@@ -15,14 +15,6 @@ namespace importacao_genuinas {
 
 class ImportacaoGenuinaTest : public ImportacaoFornecedorTest {
 protected:
-    void SetUp() override
-    {
-        ImportacaoFornecedorTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        form->SetTipoIntegracaoNF(tiImportacao);
-    }
-
     // The fixture note as the supplier writes it, numbered so, not signed.
     QByteArray notaDoLeiauteAtual(int numero)
     {

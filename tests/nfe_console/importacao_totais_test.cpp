@@ -58,14 +58,6 @@ struct Caso {
 
 class ImportacaoTotaisTest : public ImportacaoFornecedorTest {
 protected:
-    void SetUp() override
-    {
-        ImportacaoFornecedorTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        form->SetTipoIntegracaoNF(tiImportacao);
-    }
-
     // The fixture note (one item of 100.00, ICMS 00 at 18 %) as the supplier writes it under layout
     // 4.00, with the row's items and totals, not signed.
     QByteArray nota(int numero, const Caso& c)
@@ -1087,8 +1079,9 @@ TEST_F(ImportacaoTotaisTest, AsOutrasEstradasDaNotaImportadaGuardamOQueEstaEscri
 }
 
 // A micro-entrepreneur's note (CRT 4, in the layout since 2025) carries the Simples Nacional's
-// situation codes: its items are booked under the Simples Nacional with the CSOSN written, and the
-// EFD's C190 shows that code (not the origin of an empty CST).
+// situation codes: its items are stored under the Simples Nacional with the CSOSN written, and the
+// EFD's C190 books it as any Simples Nacional supplier's purchase, from the buyer's view: CSOSN
+// 102 is a taxed entry without credit, 90 (not the origin of an empty CST, nor a CSOSN).
 TEST_F(ImportacaoTotaisTest, NotaDeMicroempreendedorLancadaNoSimplesNacional)
 {
     Caso c{"MEI",
@@ -1114,7 +1107,7 @@ TEST_F(ImportacaoTotaisTest, NotaDeMicroempreendedorLancadaNoSimplesNacional)
     exec("UPDATE NOTA_FISCAL SET NFE_STATUS = 'F' WHERE NFE_ID = :I", {{"I", id}});
     auto c190 = DMPesquisaFiscal().GetSpedNFeC190(id);
     ASSERT_EQ(c190->recordCount(), 1);
-    EXPECT_EQ(c190->value("CST").toString(), "102");
+    EXPECT_EQ(c190->value("CST").toString(), "090");
 }
 
 } // namespace importacao_totais

@@ -3,9 +3,10 @@
 // field and record rules, as one would by hand: the file's frame (|REG|...| lines, blocks opened
 // and closed with their line counts, 9900's count of each register, 9999's total), each record's
 // number of fields and formats (dates ddmmaaaa, amounts with a comma and two places, CNPJ, CPF and
-// keys with their check digits), the references (0150's participants, 0190's units, 0200's items)
-// and the sums between records (C100 against its C190s, C190 against its C170s, E110 against the
-// C190s, E520 against the E510s). Each fault is named with its line.
+// keys with their check digits, an entry's ICMS situation of the situation table), the references
+// (0150's participants, 0190's units, 0200's items) and the sums between records (C100 against its
+// C190s, C190 against its C170s, E110 against the C190s, E520 against the E510s). Each fault is
+// named with its line.
 #include <QDate>
 #include <QHash>
 #include <QMap>
@@ -193,6 +194,10 @@ private:
     void registros()
     {
         static const QRegularExpression quantidade("^[0-9]+,[0-9]{5}$"), aliquota("^([0-9]+,[0-9]{2})?$");
+        // An entry's ICMS situation: an origin (Tabela A) and a code of the situation table (Tabela
+        // B, with the monophase fuels' of 2023), never a CSOSN, which only a Simples Nacional
+        // declarant's exits carry.
+        static const QRegularExpression situacaoEntrada("^[0-8](00|02|10|15|20|30|40|41|50|51|53|60|61|70|90)$");
         for (int i = 0; i < linhas_.size(); ++i) {
             const QStringList f = c(i);
             const QString reg = f.value(1);
@@ -271,6 +276,8 @@ private:
                 if (d.value(2) == QLatin1String("0")) {
                     if (!QStringLiteral("123").contains(f.value(11).left(1)))
                         falta(i, QStringLiteral("CFOP de saída numa entrada"));
+                    if (!situacaoEntrada.match(f.value(10)).hasMatch())
+                        falta(i, QStringLiteral("CST_ICMS %1 fora da tabela numa entrada").arg(f.value(10)));
                     const int cst = f.value(20).toInt();
                     if (!f.value(20).isEmpty() && (f.value(20).size() != 2 || cst > 49))
                         falta(i, QStringLiteral("CST_IPI %1 de saída numa entrada").arg(f.value(20)));
@@ -285,6 +292,8 @@ private:
                 const bool entrada = c(docs_.last().linha).value(2) == QLatin1String("0");
                 if (QStringLiteral("123").contains(f.value(3).left(1)) != entrada)
                     falta(i, QStringLiteral("CFOP contrário ao IND_OPER"));
+                if (entrada && !situacaoEntrada.match(f.value(2)).hasMatch())
+                    falta(i, QStringLiteral("CST_ICMS %1 fora da tabela numa entrada").arg(f.value(2)));
             } else if (reg == QLatin1String("E110")) {
                 e110_ = i;
                 valor(i, f, {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15});

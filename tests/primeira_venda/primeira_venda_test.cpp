@@ -638,8 +638,10 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     // to it (the cent its rounded items leave goes to the larger one), its items under the buyer's
     // CFOPs, written from the demo company's view: a Simples Nacional industry, an IPI taxpayer
     // that takes no credit of the ICMS, the IPI, the PIS or the COFINS, so its items have no base,
-    // rate nor tax of them, the supplier's IPI 50 and 53 are its other entries (49) and entry not
-    // taxed (03), the PIS and COFINS 01 and 07 its acquisitions without credit (70) and exempt (71).
+    // rate nor tax of them, the supplier's taxed ICMS 00 is its taxed entry without credit (90) and
+    // the goods under substitution 60, the supplier's IPI 50 and 53 are its other entries (49) and
+    // entry not taxed (03), the PIS and COFINS 01 and 07 its acquisitions without credit (70) and
+    // exempt (71).
     const QStringList compraC100 = efdLinhas.filter("|" + compra.chave + "|");
     ASSERT_EQ(compraC100.size(), 1) << passo.toStdString();
     EXPECT_EQ(compraC100[0], "|C100|0|1|5|55|00|1|000004471|" + compra.chave + "|" + hoje.toString("ddMMyyyy") + "|" +
@@ -648,13 +650,13 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     const qsizetype c = efdLinhas.indexOf(compraC100[0]);
     const QStringList depois = efdLinhas.mid(c + 1, 6);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(depois.value(i), QStringLiteral("|C170|%1|2||3,00000|UN|33,33|0,00|0|000|1102||0,00|0,00|0,00|0,00|0,00|"
+        EXPECT_EQ(depois.value(i), QStringLiteral("|C170|%1|2||3,00000|UN|33,33|0,00|0|090|1102||0,00|0,00|0,00|0,00|0,00|"
                                                   "0,00|0|49|999|0,00|0,00|0,00|70||||||70|||||||")
                                        .arg(i + 1));
     EXPECT_EQ(depois.value(3), "|C170|4|2||2,00000|UN|50,00|0,00|0|060|1403||0,00|0,00|0,00|0,00|0,00|0,00|0|03|999|"
                                "0,00|0,00|0,00|71||||||71|||||||");
-    EXPECT_EQ(depois.value(4), "|C190|000|1102|0,00|105,01|0,00|0,00|0,00|0,00|0,00|0,00||");
-    EXPECT_EQ(depois.value(5), "|C190|060|1403|0,00|50,00|0,00|0,00|0,00|0,00|0,00|0,00||");
+    EXPECT_EQ(depois.value(4), "|C190|060|1403|0,00|50,00|0,00|0,00|0,00|0,00|0,00|0,00||");
+    EXPECT_EQ(depois.value(5), "|C190|090|1102|0,00|105,01|0,00|0,00|0,00|0,00|0,00|0,00||");
     EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|E110\\|")),
               QStringList{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
     EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|E5[12]0\\|")),

@@ -249,7 +249,9 @@ TEST_F(BlocoCGeracao, DocumentosDoMesComItensETotais)
     EXPECT_DOUBLE_EQ(i1.QUANT_BC_COFINS, 2.0);
     EXPECT_DOUBLE_EQ(i1.ALIQ_COFINS_R, 0.5);
     const TRegistroC170& i2 = *compra.RegistroC170.GetItem(1);
-    EXPECT_EQ(i2.CST_ICMS, "102"); // Simples Nacional: its CSOSN
+    // A Simples Nacional supplier's CSOSN read from the buyer's view: goods with the ICMS
+    // withheld by substitution.
+    EXPECT_EQ(i2.CST_ICMS, "060");
     EXPECT_EQ(i2.UNID, "CX");
     EXPECT_EQ(i2.VL_BC_ICMS_ST, M::DeDouble(30));
     EXPECT_EQ(i2.VL_ICMS_ST, M::DeDouble(5.4));
@@ -301,6 +303,101 @@ TEST_F(BlocoCGeracao, C190LevaABaseQueAReducaoDeixouSemTributo)
         EXPECT_EQ(resumos.GetItem(i)->ALIQ_ICMS, M::DeDouble(casos[i].aliquota));
         EXPECT_EQ(resumos.GetItem(i)->VL_BC_ICMS, M::DeDouble(casos[i].base.toDouble()));
         EXPECT_EQ(resumos.GetItem(i)->VL_RED_BC, M::DeDouble(casos[i].naoTributada));
+    }
+}
+
+// Every situation a supplier writes, read from the company's view by its regime (normal, CRT 3, or
+// Simples Nacional, CRT 1): C170's situation, base, rate and ICMS; C100's ICMS, its C190s' and the
+// month's E110 credits are the sum of its items'. A normal supplier's note into a normal-regime
+// company keeps its situation and ICMS (the program's own codes 11, 42 and 91 the published ones);
+// the Simples Nacional company writes its taxed entries 90 and its goods under substitution 60,
+// without credit; a Simples Nacional supplier's CSOSN is never written, its credit (pCredSN on the
+// item's value, vCredICMSSN) taken by the normal-regime company alone.
+TEST_F(BlocoCGeracao, SituacaoECreditoDaEntradaPeloRegimeDaEmpresa)
+{
+    const QVariant nulo;
+    const QVariantMap st = {{"NFI_ICMS_VBCST", 130.0}, {"NFI_ICMS_PICMSST", 18.0}, {"NFI_ICMS_VICMSST", 5.40}};
+    const QVariantMap semIcms = {{"NFI_ICMS_VBC", nulo}, {"NFI_ICMS_PICMS", nulo}, {"NFI_ICMS_VICMS", nulo}};
+    const auto simples = [&](const char* csosn, QVariantMap mais = {}) {
+        QVariantMap m = semIcms;
+        m.insert(QVariantMap{{"NFI_CRT", 1}, {"NFI_ICMS_CST", nulo}, {"NFI_ICMS_CSOSN", csosn}});
+        m.insert(mais);
+        return m;
+    };
+    const auto normal = [&](const char* cst, QVariantMap mais = {}) {
+        QVariantMap m = {{"NFI_ICMS_CST", cst}};
+        m.insert(mais);
+        return m;
+    };
+    QVariantMap comST = st;
+    comST.insert(semIcms);
+    const struct {
+        QVariantMap item;
+        const char* normal;   // CST|VL_BC_ICMS|ALIQ_ICMS|VL_ICMS of a normal-regime company
+        const char* simples;  // of a Simples Nacional company
+    } casos[] = {
+        {normal("00"), "000|100.00|18.00|18.00", "090|0.00|0.00|0.00"},
+        {normal("10", st), "010|100.00|18.00|18.00", "060|0.00|0.00|0.00"},
+        {normal("11", st), "010|100.00|18.00|18.00", "060|0.00|0.00|0.00"},
+        {normal("20", {{"NFI_ICMS_VBC", 60.0}, {"NFI_ICMS_VICMS", 10.80}}), "020|60.00|18.00|10.80",
+         "090|0.00|0.00|0.00"},
+        {normal("30", comST), "030|0.00|0.00|0.00", "060|0.00|0.00|0.00"},
+        {normal("40", semIcms), "040|0.00|0.00|0.00", "040|0.00|0.00|0.00"},
+        {normal("42", semIcms), "041|0.00|0.00|0.00", "041|0.00|0.00|0.00"},
+        {normal("51", semIcms), "051|0.00|0.00|0.00", "051|0.00|0.00|0.00"},
+        {normal("60", semIcms), "060|0.00|0.00|0.00", "060|0.00|0.00|0.00"},
+        {normal("61", semIcms), "061|0.00|0.00|0.00", "061|0.00|0.00|0.00"},
+        {normal("70", st), "070|100.00|18.00|18.00", "060|0.00|0.00|0.00"},
+        {normal("91"), "090|100.00|18.00|18.00", "090|0.00|0.00|0.00"},
+        // Imported goods bought here (origin 1): 1.25 % on the item's 100.00 + 10.00 freight - 5.00.
+        {simples("101", {{"NFI_ICMS_ORIG", 1}, {"NFI_VFRETE", 10.0}, {"NFI_VDESC", 5.0}, {"NFI_ICMS_PCREDSN", 1.25},
+                         {"NFI_ICMS_VCREDICMSSN", 1.31}}),
+         "190|105.00|1.25|1.31", "190|0.00|0.00|0.00"},
+        {simples("103"), "040|0.00|0.00|0.00", "040|0.00|0.00|0.00"},
+        {simples("203", st), "060|0.00|0.00|0.00", "060|0.00|0.00|0.00"},
+        {simples("300"), "041|0.00|0.00|0.00", "041|0.00|0.00|0.00"},
+        {simples("400"), "041|0.00|0.00|0.00", "041|0.00|0.00|0.00"},
+        // Its own ICMS and no credit granted; a credit granted on goods under substitution.
+        {simples("900", {{"NFI_ICMS_VBC", 100.0}, {"NFI_ICMS_PICMS", 18.0}, {"NFI_ICMS_VICMS", 18.0}}),
+         "090|0.00|0.00|0.00", "090|0.00|0.00|0.00"},
+        {simples("900", {{"NFI_ICMS_VBCST", 130.0}, {"NFI_ICMS_PICMSST", 18.0}, {"NFI_ICMS_VICMSST", 5.40},
+                         {"NFI_ICMS_PCREDSN", 2.0}, {"NFI_ICMS_VCREDICMSSN", 2.0}}),
+         "060|0.00|0.00|0.00", "060|0.00|0.00|0.00"},
+    };
+    nota(2, "F", 2, "5001");
+    int n = 0;
+    for (const auto& c : casos) {
+        QVariantMap m = c.item;
+        m.insert("NFI_CFOP", 1102);
+        ++n;
+        item(n, 2, n, m);
+    }
+    exec("INSERT INTO empresa (id, razao, nome, cnpj) VALUES (1, 'Zelmora Ind. Ltda', 'Zelmora', '11.111.111/0001-91')");
+    const auto texto = [](M v) { return QString::number(v.ParaDouble(), 'f', 2); };
+    for (const int crt : {3, 1}) {
+        SCOPED_TRACE(crt);
+        exec("UPDATE empresa SET EMP_CRT = :C", {{"C", crt}});
+        TVorqSPEDFiscal s;
+        GerarBlocoC(s, marco("A"));
+        const auto& notas = s.Bloco_C().RegistroC001().RegistroC100;
+        ASSERT_EQ(notas.Count(), 1);
+        const TRegistroC100& d = *notas.GetItem(0);
+        ASSERT_EQ(d.RegistroC170.Count(), int(std::size(casos)));
+        M icmsItens, icmsResumos;
+        for (int i = 0; i < d.RegistroC170.Count(); ++i) {
+            const TRegistroC170& r = *d.RegistroC170.GetItem(i);
+            EXPECT_EQ(QStringList({r.CST_ICMS, texto(r.VL_BC_ICMS), texto(r.ALIQ_ICMS), texto(r.VL_ICMS)}).join('|'),
+                      QLatin1String(crt == 3 ? casos[i].normal : casos[i].simples))
+                << "item " << i + 1;
+            icmsItens += r.VL_ICMS;
+        }
+        for (int i = 0; i < d.RegistroC190.Count(); ++i)
+            icmsResumos += d.RegistroC190.GetItem(i)->VL_ICMS;
+        EXPECT_EQ(texto(icmsItens), crt == 3 ? "102.11" : "0.00");
+        EXPECT_EQ(d.VL_ICMS, icmsItens);
+        EXPECT_EQ(icmsResumos, icmsItens);
+        EXPECT_EQ(M::DeDouble(DMPesquisaFiscal().GetSpedE110VL_TOT_CREDITOS(QDate(2026, 3, 1), QDate(2026, 3, 31))),
+                  icmsItens);
     }
 }
 

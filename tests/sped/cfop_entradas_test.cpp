@@ -390,8 +390,9 @@ TEST_F(CfopEntradasTest, SituacaoDoIPINaEntradaEADoCompradorESoDoContribuinte)
 
 // Entries are written from the company's view: the base, rate and tax of a tax whose credit it does
 // not take are left out. A company under the normal regime keeps its purchase's ICMS (one summary
-// per rate) as its credit; under the Simples Nacional (CRT 1) the purchase has no ICMS base, rate
-// or tax (one summary for its situation and CFOP, adding up to the note) and the month no credit.
+// per rate) as its credit; under the Simples Nacional (CRT 1) the taxed purchase is 90, the
+// guide's situation of a taxed entry without credit, with no ICMS base, rate or tax (one summary
+// for its situation and CFOP, adding up to the note), and the month no credit.
 TEST_F(CfopEntradasTest, EntradaSemCreditoNoSimplesNacional)
 {
     TNFe n = compra(801, "11222333000181", {"5102", "5102"});
@@ -413,7 +414,7 @@ TEST_F(CfopEntradasTest, EntradaSemCreditoNoSimplesNacional)
                   {"|C190|000|1102|12,00|10,00|10,00|1,20|0,00|0,00|0,00|0,00||",
                    "|C190|000|1102|18,00|10,00|10,00|1,80|0,00|0,00|0,00|0,00||"},
                   "3,00"},
-                 {1, {"|C190|000|1102|0,00|20,00|0,00|0,00|0,00|0,00|0,00|0,00||"}, "0,00"}};
+                 {1, {"|C190|090|1102|0,00|20,00|0,00|0,00|0,00|0,00|0,00|0,00||"}, "0,00"}};
     for (const auto& c : casos) {
         SCOPED_TRACE(c.crt);
         exec("UPDATE empresa SET EMP_CRT = :C", {{"C", c.crt}});
@@ -424,9 +425,11 @@ TEST_F(CfopEntradasTest, EntradaSemCreditoNoSimplesNacional)
         const QStringList c100 = l.filter(QRegularExpression("^\\|C100\\|"));
         ASSERT_EQ(c100.size(), 1);
         EXPECT_EQ(c100[0].split('|').value(22), c.crt == 1 ? "0,00" : "3,00") << c100[0].toStdString();
-        for (const QString& i : l.filter(QRegularExpression("^\\|C170\\|")))
+        for (const QString& i : l.filter(QRegularExpression("^\\|C170\\|"))) {
+            EXPECT_EQ(i.split('|').value(10), c.crt == 1 ? "090" : "000") << i.toStdString();
             EXPECT_EQ(i.split('|').value(15), c.crt == 1 ? "0,00" : i.split('|').value(14) == "18,00" ? "1,80" : "1,20")
                 << i.toStdString();
+        }
         EXPECT_EQ(l.filter(QRegularExpression("^\\|E110\\|")).value(0).split('|').value(6), c.creditos);
     }
 }
