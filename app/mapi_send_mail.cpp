@@ -27,10 +27,7 @@ bool enviarPorSmtp(const TMAPISendMail& m)
     const TPermissoes& g = *Sistema_Global().permissoes;
     if (g.F_HOST_EMAIL.trimmed().isEmpty() || g.F_USER_EMAIL.trimmed().isEmpty())
         throw std::runtime_error("Nenhum programa de e-mail foi encontrado e o servidor de e-mail não está configurado.");
-    bool ok = false;
-    const int porta = g.F_SMTP_EMAIL.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(("'" + g.F_SMTP_EMAIL + "' is not a valid integer value").toStdString());
+    const int porta = zel::net::SmtpMailer::portaDoTexto(g.F_SMTP_EMAIL);
     zel::net::SmtpMailer s;
     s.host = g.F_HOST_EMAIL.trimmed();
     s.porta = porta;

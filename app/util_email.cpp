@@ -127,8 +127,8 @@ void EnviarEmail(const QString& Codigo, const QString& Para, const QString& Titu
     // "Arquivo" is the attachment's description; the reader sees the file's own name.
     m.anexar(QFileInfo(arquivo).fileName(), f.readAll(), QStringLiteral("application/pdf"));
     if (!m.enviar())
-        throw std::runtime_error(("SMTP Error: " + m.ultimoErro()).toStdString());
-    zel::ui::Dialogs::instance().message(QString(), QStringLiteral("Email enviado com sucesso!"),
+        throw std::runtime_error(m.ultimoErro().toStdString());
+    zel::ui::Dialogs::instance().message(QString(), QStringLiteral("Email enviado com sucesso!\n\n") + m.resumoEnvio(),
                                          zel::ui::Icon::Warning, zel::ui::BtnOk);
 }
 

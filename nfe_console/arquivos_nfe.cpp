@@ -247,7 +247,7 @@ QString ArquivoXMLNota(int Identificador, const QString& Chave)
     return ConfiguracaoConsole::CaminhoArquivoNFe(DMFiscal().VorqNFe, cnpj, modelo, emissao, Chave);
 }
 
-void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero, const QString& PastaPDF)
+QString EnviarEmail(int Identificador, const QString& Chave, const QString& Numero, const QString& PastaPDF)
 {
     if (DMPesquisaFiscal().GetNotaFiscalStatus(Identificador) != QLatin1String("F"))
         recusar(QStringLiteral("A Nota Fiscal deverá possuir \"Status\" \"Fechada\" para enviar por email."));
@@ -326,6 +326,7 @@ void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero,
     }
     // The password does not stay in the shared component after the message.
     s.senha.clear();
+    return mail.Enviado();
 }
 
 } // namespace ArquivosNFe

@@ -58,7 +58,8 @@ QString ArquivoXMLNota(int Identificador, const QString& Chave);
 // the participant, copied to its fiscal and financial addresses, through the mail settings of the
 // note parameters. The XML is the authorised one kept with the note (XMLAutorizados), else the
 // note's file in the NF-e folder (ArquivoXMLNota).
-void EnviarEmail(int Identificador, const QString& Chave, const QString& Numero, const QString& PastaPDF);
+// Returns what was sent (to whom, with what attached), for the user.
+QString EnviarEmail(int Identificador, const QString& Chave, const QString& Numero, const QString& PastaPDF);
 
 // --- the file viewer ---------------------------------------------------------------------------
 struct TNoArvore {

@@ -633,7 +633,7 @@ bool TNF_Envio::SalvarXMLNota(const QString& arquivo)
     return SalvarXML(h.value(kNumero).toInt(), h.value(QStringLiteral("serie")).toInt(), arquivo);
 }
 
-void TNF_Envio::EnviarEmail(const QString& para)
+QString TNF_Envio::EnviarEmail(const QString& para)
 {
     DataSet& h = *FDm.CDS_Movimentacao_MP;
     ConfiguraComponenteNF();
@@ -675,6 +675,7 @@ void TNF_Envio::EnviarEmail(const QString& para)
     }
     // The password does not stay in the component after the message.
     s.senha.clear();
+    return mail->Enviado();
 }
 
 void TNF_Envio::CancelaNF(const std::function<FCancelamento()>& justificativa)

@@ -87,7 +87,8 @@ public:
     // "Enviar e-mail" to `para`: the stored XML and its DANFE in PDF, the parameters' message text
     // and subject, a copy to the company's address; over TLS with the parameters' server and login.
     // The component's failure raises.
-    void EnviarEmail(const QString& para);
+    // Returns what was sent (to whom, with what attached), for the user.
+    QString EnviarEmail(const QString& para);
     // The refusal shared by the DANFE, PDF, e-mail and XML actions: a confirmed entry note has no
     // DANFE (message shown, true returned).
     bool SemDanfe() const;

@@ -573,6 +573,7 @@ struct SmtpSink::Impl {
     int fd = -1;
     int pipeFim[2] = {-1, -1};
     quint16 porta = 0;
+    Recusas recusas;
     std::thread th;
     mutable std::mutex mtx;
     QList<Mensagem> msgs;
@@ -606,8 +607,11 @@ void responder(SSL* ssl, const QByteArray& r)
 
 } // namespace
 
-SmtpSink::SmtpSink(const CertificadosTeste& certs) : d(new Impl)
+SmtpSink::SmtpSink(const CertificadosTeste& certs) : SmtpSink(certs, Recusas{}) {}
+
+SmtpSink::SmtpSink(const CertificadosTeste& certs, const Recusas& recusas) : d(new Impl)
 {
+    d->recusas = recusas;
     d->ctx = novoContextoServidor(certs);
     abrirEscuta("mail sink", 8, d->fd, d->porta, d->pipeFim);
     d->th = std::thread([this] { d->loop(); });
@@ -635,6 +639,13 @@ void SmtpSink::Impl::atender(int cfd)
     responder(ssl, "220 sink ESMTP");
     QByteArray buf, linha;
     Mensagem m;
+    if (recusas.mudo) {
+        // Reads what comes and answers nothing, until the client gives up and closes.
+        while (lerLinha(ssl, buf, linha)) {
+        }
+        SSL_free(ssl);
+        return;
+    }
     while (lerLinha(ssl, buf, linha)) {
         const QByteArray cmd = linha.left(4).toUpper();
         if (cmd == "EHLO" || cmd == "HELO") {
@@ -651,12 +662,21 @@ void SmtpSink::Impl::atender(int cfd)
             const QList<QByteArray> campos = QByteArray::fromBase64(cred).split('\0');
             m.usuario = campos.value(1);
             m.senha = campos.value(2);
+            if (recusas.login) {
+                responder(ssl, "535 5.7.8 Authentication credentials invalid");
+                continue;
+            }
             responder(ssl, "235 2.7.0 ok");
         } else if (cmd == "MAIL") {
             m.remetente = linha.mid(linha.indexOf(':') + 1).trimmed();
             responder(ssl, "250 ok");
         } else if (cmd == "RCPT") {
-            m.destinatarios.append(linha.mid(linha.indexOf(':') + 1).trimmed());
+            const QByteArray d = linha.mid(linha.indexOf(':') + 1).trimmed();
+            if (!recusas.destinatario.isEmpty() && d == "<" + recusas.destinatario + ">") {
+                responder(ssl, "550 5.1.1 " + d + ": Recipient address rejected: User unknown in virtual mailbox table");
+                continue;
+            }
+            m.destinatarios.append(d);
             responder(ssl, "250 ok");
         } else if (cmd == "DATA") {
             responder(ssl, "354 fim com <CRLF>.<CRLF>");

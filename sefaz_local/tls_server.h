@@ -86,7 +86,15 @@ public:
         QByteArray senha;
         QByteArray dados;     // message as received, without the final dot line
     };
+    // How the sink answers, for the tests of a server that refuses: the login, one recipient, or
+    // that says nothing after its greeting (the client's wait runs out).
+    struct Recusas {
+        bool login = false;
+        QByteArray destinatario;  // address (without <>) refused at RCPT
+        bool mudo = false;
+    };
     explicit SmtpSink(const CertificadosTeste& certs);
+    SmtpSink(const CertificadosTeste& certs, const Recusas& recusas);
     ~SmtpSink();
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;

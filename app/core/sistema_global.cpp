@@ -258,7 +258,7 @@ void TSistema_Global::ShowErro(const std::exception& e)
                                        QStringLiteral("Mensagem: ") + QString::fromUtf8(e.what()));
 }
 
-void TSistema_Global::envia_email(const QString& mail_endereco, const QString& mail_nome,
+QString TSistema_Global::envia_email(const QString& mail_endereco, const QString& mail_nome,
                                   const QString& mail_destinatario, const QString& mail_assunto,
                                   const QString& mail_mensagem, const QString& mail_arquivo_anexo,
                                   const QString& mail_host, const QString& mail_user,
@@ -266,10 +266,7 @@ void TSistema_Global::envia_email(const QString& mail_endereco, const QString& m
                                   const QString& mail_porta_smtp, bool mail_confirmacao_leitura,
                                   const QString& email_copias)
 {
-    bool ok = false;
-    const int porta = mail_porta_smtp.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(("'" + mail_porta_smtp + "' is not a valid integer value").toStdString());
+    const int porta = zel::net::SmtpMailer::portaDoTexto(mail_porta_smtp);
     auto lista = [](const QString& t) {
         QStringList l;
         for (const QString& e : t.split(QLatin1Char(',')))
@@ -301,4 +298,5 @@ void TSistema_Global::envia_email(const QString& mail_endereco, const QString& m
         throw std::runtime_error(("Não foi possível ler o anexo " + mail_arquivo_anexo).toStdString());
     if (!m.enviar())
         throw std::runtime_error(m.ultimoErro().toStdString());
+    return m.resumoEnvio();
 }

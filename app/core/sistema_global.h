@@ -90,13 +90,14 @@ public:
     // The exception's class as written in the code, without namespaces ("DbError").
     static QString NomeClasse(const std::exception& e);
 
-    // Sends one message through the SMTP service; errors reach the caller.
-    void envia_email(const QString& mail_endereco, const QString& mail_nome,
-                     const QString& mail_destinatario, const QString& mail_assunto,
-                     const QString& mail_mensagem, const QString& mail_arquivo_anexo,
-                     const QString& mail_host, const QString& mail_user, const QString& mail_pass,
-                     const QString& mail_conexao_segura, const QString& mail_porta_smtp,
-                     bool mail_confirmacao_leitura, const QString& email_copias);
+    // Sends one message through the SMTP service; errors reach the caller. Returns what was sent
+    // (to whom, with what attached), for the user.
+    QString envia_email(const QString& mail_endereco, const QString& mail_nome,
+                        const QString& mail_destinatario, const QString& mail_assunto,
+                        const QString& mail_mensagem, const QString& mail_arquivo_anexo,
+                        const QString& mail_host, const QString& mail_user, const QString& mail_pass,
+                        const QString& mail_conexao_segura, const QString& mail_porta_smtp,
+                        bool mail_confirmacao_leitura, const QString& email_copias);
 
     void onClose();
 

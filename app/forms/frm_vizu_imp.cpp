@@ -539,8 +539,9 @@ void Tfrm_vizu_imp::emailClick()
     copias.replace(QLatin1Char(';'), QLatin1Char(','));
     const QString razao = zel::db::Query::scalar(QStringLiteral("select razao from empresa")).toString();
     const TPermissoes& g = *Sistema_Global().permissoes;
+    QString enviado;
     try {
-        Sistema_Global().envia_email(g.F_USER_EMAIL, razao, email_destinatario, assunto_email, mensagem, arquivo,
+        enviado = Sistema_Global().envia_email(g.F_USER_EMAIL, razao, email_destinatario, assunto_email, mensagem, arquivo,
                                      g.F_HOST_EMAIL, g.F_USER_EMAIL, g.F_SENHA_EMAIL, g.F_AUTENTICA_EMAIL,
                                      g.F_SMTP_EMAIL, solicita_confirmacao->isChecked(), copias);
     } catch (...) {
@@ -548,7 +549,7 @@ void Tfrm_vizu_imp::emailClick()
         throw;
     }
     QFile::remove(arquivo);
-    zel::ui::Dialogs::instance().plain(QStringLiteral("Email enviado com sucesso."));
+    zel::ui::Dialogs::instance().plain(QStringLiteral("Email enviado com sucesso.\n\n") + enviado);
 }
 
 void Tfrm_vizu_imp::Sair1Click()

@@ -33,6 +33,8 @@ public:
     virtual void AddAttachment(QIODevice& Dados, const QString& Nome) = 0;
     virtual void AddAttachmentFile(const QString& Caminho) = 0;
     virtual void Send() = 0;
+    // What the last Send delivered, for the user: to whom and with what attached.
+    virtual QString Enviado() const { return {}; }
 };
 
 using TVorqDFeOnTransmitError =

@@ -52,8 +52,10 @@ void TVorqMailSmtp::AddAttachmentFile(const QString& Caminho)
 
 void TVorqMailSmtp::Send()
 {
+    FEnviado.clear();
     if (!Smtp.enviar())
         throw EVorqDFeException(Smtp.ultimoErro());
+    FEnviado = Smtp.resumoEnvio();
 }
 
 } // namespace vorq

@@ -23,6 +23,10 @@ public:
     void AddAttachmentFile(const QString& Caminho) override;
     // Raises EVorqDFeException with the sender's message when the mail does not go.
     void Send() override;
+    QString Enviado() const override { return FEnviado; }
+
+private:
+    QString FEnviado;
 };
 
 } // namespace vorq

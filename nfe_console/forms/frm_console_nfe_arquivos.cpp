@@ -203,7 +203,8 @@ void TfrmIntegracaoNFe::btnGerarBoletoClick()
 void TfrmIntegracaoNFe::btnEnviarEmailClick()
 {
     const int id = EnvioNFe::IdentificadorNota(edtIdentificador->text());
-    ArquivosNFe::EnviarEmail(id, edtChave->text(), edtNumero->text(), edtPathPDF->text());
+    zel::ui::Dialogs::instance().information(
+        ArquivosNFe::EnviarEmail(id, edtChave->text(), edtNumero->text(), edtPathPDF->text()));
 }
 
 void TfrmIntegracaoNFe::btnImportarXMLClick()

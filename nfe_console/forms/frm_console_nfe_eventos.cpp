@@ -311,4 +311,5 @@ void TfrmIntegracaoNFe::btnEnviarEventoClick()
     const QStringList anexos{evento};
     nfe.EnviarEmailEvento(para.trimmed(), QStringLiteral("Evento da NF-e"),
                           {QStringLiteral("Segue em anexo o evento da NF-e.")}, nullptr, &anexos, nullptr);
+    zel::ui::Dialogs::instance().information(nfe.MAIL->Enviado());
 }

@@ -193,7 +193,7 @@ void TFrm_NF_Enviar::Btn_EnviarEmailClick()
             zel::ui::Dialogs::instance().information(QStringLiteral("Cliente não possui email!"));
             return;
         }
-        FEnvio->EnviarEmail(email);
+        zel::ui::Dialogs::instance().information(FEnvio->EnviarEmail(email));
     });
 }
 

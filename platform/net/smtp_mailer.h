@@ -44,14 +44,22 @@ public:
     void anexar(const QString& nome, const QByteArray& dados,
                 const QString& tipo = QStringLiteral("application/octet-stream"));
 
-    // Sends the message; false with ultimoErro filled on failure.
+    // Sends the message; false with ultimoErro filled on failure: a Portuguese sentence naming
+    // what failed (the server and port, the login, the recipient with the server's own reason,
+    // the server's certificate, the wait) and that nothing was sent.
     bool enviar();
     QString ultimoErro() const { return erro_; }
+    // What was sent, for the user: to whom (copies included) and with what attached.
+    QString resumoEnvio() const;
+    // The port as the settings hold it (text); std::runtime_error naming it when it is none.
+    static int portaDoTexto(const QString& texto);
 
     // The message as it goes on the wire (headers, MIME parts), for the sender and the tests.
     QByteArray montarMensagem() const;
 
 private:
+    QString descreverFalha(int codigo, const QByteArray& comando, const QByteArray& destinatario,
+                           const QString& resposta, long verificacao) const;
     QString erro_;
 };
 

@@ -20,9 +20,11 @@ TEST(EnviaEmail, SendsThroughTheMailServer)
     CriarDM_Bd(std::make_shared<TConfiguracao>(TConfiguracao::Ler(ini.path())));
     dir.write("relatorio.pdf", "%PDF-1.4");
     TSistema_Global g;
-    g.envia_email("loja@exemplo.com.br", "Loja", "a@exemplo.com.br, b@exemplo.com.br", "Relatório", "Segue.",
-                  dir.file("relatorio.pdf"), "127.0.0.1", "loja@exemplo.com.br", "s3nha", "Sim",
-                  QString::number(sink.porta()), true, "c@exemplo.com.br");
+    EXPECT_EQ(g.envia_email("loja@exemplo.com.br", "Loja", "a@exemplo.com.br, b@exemplo.com.br", "Relatório", "Segue.",
+                            dir.file("relatorio.pdf"), "127.0.0.1", "loja@exemplo.com.br", "s3nha", "Sim",
+                            QString::number(sink.porta()), true, "c@exemplo.com.br"),
+              QString::fromUtf8("E-mail enviado para a@exemplo.com.br, b@exemplo.com.br; cópia para c@exemplo.com.br. "
+                                "Anexos: relatorio.pdf."));
     const auto msgs = sink.mensagens();
     ASSERT_EQ(msgs.size(), 1);
     EXPECT_EQ(msgs[0].destinatarios.size(), 3);
@@ -31,8 +33,14 @@ TEST(EnviaEmail, SendsThroughTheMailServer)
     EXPECT_TRUE(msgs[0].dados.contains("filename=\"relatorio.pdf\""));
 
     // A port that is not a number fails before connecting; a refused send reaches the caller.
-    EXPECT_THROW(g.envia_email("a@b", "", "c@d", "", "", "", "127.0.0.1", "", "", "Não", "abc", false, ""),
-                 std::exception);
+    try {
+        g.envia_email("a@b", "", "c@d", "", "", "", "127.0.0.1", "", "", "Não", "abc", false, "");
+        ADD_FAILURE() << "a port that is not a number was taken";
+    } catch (const std::exception& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()), QString::fromUtf8("E-mail não enviado: a porta do servidor de e-mail "
+                                                                 "(SMTP), \"abc\", não é um número de porta; confira "
+                                                                 "as configurações de e-mail."));
+    }
     EXPECT_THROW(g.envia_email("a@b", "", "c@d", "", "", "", "127.0.0.1", "", "", "Não", "1", false, ""),
                  std::exception);
     EXPECT_EQ(sink.mensagens().size(), 1);

@@ -180,7 +180,9 @@ TEST_F(EnviarEmailTest, SendsTheReportAsPdfAndSaysSo)
     EXPECT_TRUE(msgs[0].dados.contains("JVBERi0")) << "the attachment does not start with %PDF-";
     EXPECT_TRUE(QFile::exists(pasta + "PDV123.pdf"));
     ASSERT_EQ(dialogs.shown().size(), 1u);
-    EXPECT_EQ(dialogs.shown()[0].text, QStringLiteral("Email enviado com sucesso!"));
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith(QStringLiteral("Email enviado com sucesso!\n\nE-mail enviado para ")))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.shown()[0].text.endsWith(QStringLiteral("Anexos: PDV123.pdf."))) << dialogs.shown()[0].text.toStdString();
     EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
     EXPECT_EQ(dialogs.shown()[0].buttons, zel::ui::BtnOk);
 }

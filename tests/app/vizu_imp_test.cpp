@@ -281,7 +281,8 @@ TEST_F(PreviewTest, ReportEmailWithTheEngine)
     ASSERT_EQ(sink.mensagens().size(), 1);
     EXPECT_TRUE(sink.mensagens()[0].dados.contains("filename=\"PDV55.pdf\""));
     EXPECT_EQ(contarPaginas(dir.path() + "/pdf/PDV55.pdf"), 2);
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Email enviado com sucesso!"));
+    EXPECT_EQ(dialogs.lastText(), QString::fromUtf8("Email enviado com sucesso!\n\nE-mail enviado para c@exemplo.com.br. "
+                                                    "Anexos: PDV55.pdf."));
     DestruirDM_Bd();
 }
 
@@ -367,7 +368,9 @@ TEST_F(PreviewDbTest, EmailSendsThePdfAndRemovesIt)
     EXPECT_TRUE(msgs[0].dados.contains("Disposition-Notification-To"));
     EXPECT_TRUE(msgs[0].dados.contains("JVBERi0"));   // the attachment is a PDF
     EXPECT_FALSE(QFile::exists(dir->file("PDV0042.pdf")));
-    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Email enviado com sucesso."));
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Email enviado com sucesso.\n\nE-mail enviado para ")))
+        << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().endsWith(QStringLiteral("Anexos: PDV0042.pdf."))) << dialogs.lastText().toStdString();
 }
 
 // Picture of the preview with a 2-page report in split view (only when ZELMORA_SCREENSHOT is set).

@@ -276,7 +276,10 @@ TEST_F(ArquivosConsoleTest, PrintPdfAndMailUseTheAuthorisedXmlKept)
     exec("UPDATE clientes_fornecedores_colaboradores SET email1 = 'cliente@exemplo.com.br' WHERE id = 10");
     ASSERT_FALSE(QFile::exists(ArquivosNFe::ArquivoXMLNota(1, chave)));
     form->btnEnviarEmail->click();
-    EXPECT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The mail sent is told: to whom, with what attached.
+    EXPECT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QString::fromUtf8("E-mail enviado para cliente@exemplo.com.br. Anexos: ")))
+        << dialogs.lastText().toStdString();
     const auto msgs = sink.mensagens();
     ASSERT_EQ(msgs.size(), 1);
     EXPECT_TRUE(msgs[0].dados.contains("name=\"" + chave.toLatin1() + "-nfe.xml\""));
@@ -484,7 +487,10 @@ TEST_F(ArquivosConsoleTest, EmailSendsXmlAndDanfeToTheCustomerOverTls)
     ASSERT_TRUE(lista.locate("NFE_ID", 2));
 
     form->btnEnviarEmail->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The mail sent is told: to whom, with what attached.
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QString::fromUtf8("E-mail enviado para cliente@exemplo.com.br. Anexos: ")))
+        << dialogs.lastText().toStdString();
     auto msgs = sink.mensagens();
     ASSERT_EQ(msgs.size(), 1);
     EXPECT_EQ(msgs[0].destinatarios, (QList<QByteArray>{"<cliente@exemplo.com.br>"}));

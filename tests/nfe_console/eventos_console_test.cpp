@@ -577,7 +577,10 @@ TEST_F(EventosConsoleTest, EventMailCarriesTheEventFileAndItsPrint)
     QFile::remove(form->CaminhoArquivoNFe());
     respostas = {QStringLiteral("cliente@exemplo.com.br")};
     form->btnEnviarEvento->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The mail sent is told: to whom, with what attached.
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QString::fromUtf8("E-mail enviado para cliente@exemplo.com.br. Anexos: ")))
+        << dialogs.lastText().toStdString();
     EXPECT_EQ(escolhas, QStringList{"Selecione a NFE|"});
     auto m = sink.mensagens();
     ASSERT_EQ(m.size(), 1);

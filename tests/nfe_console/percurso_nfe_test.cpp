@@ -154,7 +154,10 @@ TEST_F(PercursoNFeTest, ANoteGoesFromTheConsoleToTheCustomersMailbox)
 
     // 5. The mail with the XML, the DANFE and the slip reaches the sink over TLS.
     form->btnEnviarEmail->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The mail sent is told: to whom, with what attached.
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QString::fromUtf8("E-mail enviado para cliente@exemplo.com.br. Anexos: ")))
+        << dialogs.lastText().toStdString();
     const auto msgs = sink.mensagens();
     ASSERT_EQ(msgs.size(), 1);
     EXPECT_EQ(msgs[0].destinatarios, (QList<QByteArray>{"<cliente@exemplo.com.br>"}));

@@ -223,7 +223,10 @@ TEST_F(RecusasConsoleTest, AnEventMailedWithoutItsNoteTakesNoNoteLeftInTheList)
     arquivoEscolhido.clear();   // no note file: it is optional here
     respostas = {QStringLiteral("cliente@exemplo.com.br")};
     form->btnEnviarEvento->click();
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.texts().join(" | ").toStdString();
+    // The mail sent is told: to whom, with what attached.
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QString::fromUtf8("E-mail enviado para cliente@exemplo.com.br. Anexos: ")))
+        << dialogs.lastText().toStdString();
     ASSERT_EQ(sink.mensagens().size(), 1);
     EXPECT_TRUE(sink.mensagens()[0].dados.contains("-procEventoNFe.pdf"));
     EXPECT_EQ(lista.Count(), 0);

@@ -422,7 +422,10 @@ TEST_F(NF20EnvioNFeTest, EmailLevaXmlEDanfePorTls)
     zel::ui::ExibirModal() = true;
 
     EXPECT_EQ(propostos.value(0), "E-mail/E-mail/cliente@example.com");
-    ASSERT_TRUE(dialogs.shown().empty()) << dialogs.lastText().toStdString();
+    // The mail sent is told: to whom, with what attached.
+    ASSERT_EQ(dialogs.shown().size(), 1u) << dialogs.lastText().toStdString();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QString::fromUtf8("E-mail enviado para compras@cliente.com.br; cópia para loja@zelmora.com.br. Anexos: ")))
+        << dialogs.lastText().toStdString();
     const auto msgs = sink.mensagens();
     ASSERT_EQ(msgs.size(), 1);
     EXPECT_EQ(msgs[0].destinatarios, (QList<QByteArray>{"<compras@cliente.com.br>", "<loja@zelmora.com.br>"}));

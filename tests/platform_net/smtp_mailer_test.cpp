@@ -4,6 +4,10 @@
 #include "support/tls_server.h"
 
 #include <QRegularExpression>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using zel::net::SmtpMailer;
@@ -71,6 +75,9 @@ TEST(SmtpMailer, EnviaComTLSAnexoECopias)
                     .match(QString::fromLatin1(r.dados))
                     .hasMatch())
         << r.dados.left(600).toStdString();
+    EXPECT_EQ(m.resumoEnvio(), QString::fromUtf8("E-mail enviado para cliente@exemplo.com.br; cópia para "
+                                                 "contador@exemplo.com.br; cópia oculta para arquivo@exemplo.com.br. "
+                                                 "Anexos: nota.xml, danfe.pdf."));
     EXPECT_EQ(parteBase64(r.dados, "name=\"nota.xml\""), "<NFe>conteudo</NFe>");
     EXPECT_EQ(parteBase64(r.dados, "name=\"danfe.pdf\""), QByteArray("%PDF-1.4 binario \x00\xFF", 20));
     EXPECT_EQ(QString::fromUtf8(parteBase64(r.dados, "Content-Type: text/html")),
@@ -91,7 +98,8 @@ TEST(SmtpMailer, ServidorNaoConfiavelOuDadosFaltando)
     m.para = {"c@d"};
     m.corpo = "x";
     EXPECT_FALSE(m.enviar());
-    EXPECT_TRUE(m.ultimoErro().startsWith(QString::fromUtf8("Falha ao enviar o e-mail: ")));
+    EXPECT_TRUE(m.ultimoErro().startsWith(QString::fromUtf8("E-mail não enviado: o certificado do servidor de e-mail ")))
+        << m.ultimoErro().toStdString();
     EXPECT_TRUE(sink.mensagens().isEmpty());
 
     SmtpMailer vazio;
@@ -139,4 +147,76 @@ TEST(SmtpMailer, NomeiaOQueFaltaParaEnviar)
         EXPECT_EQ(m.ultimoErro(), QString::fromUtf8(c.erro));
     }
     EXPECT_TRUE(sink.mensagens().isEmpty());
+}
+
+// Each way a server can fail the mail is told in Portuguese, naming what failed: the server and
+// port, the login, the recipient with the server's own reason, the certificate, the wait. None of
+// the mail library's English texts reaches the user, and nothing is sent.
+TEST(SmtpMailer, FalhasDitasEmPortugues)
+{
+    zeltest::TempDir dir;
+    const auto& certs = zeltest::certificadosTeste();
+    const QString ca = zeltest::gravarCA(dir.path());
+    // A port with nothing listening: taken from the system and given back.
+    quint16 portaFechada = 0;
+    {
+        const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t n = sizeof a;
+        ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), n), 0);
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+        portaFechada = ntohs(a.sin_port);
+        ::close(s);
+    }
+    struct Caso {
+        const char* nome;
+        zeltest::SmtpSink::Recusas recusas;
+        bool confiaNoServidor;
+        bool portaFechada;
+        QStringList esperado; // pieces of the message; %1 is the port
+    } casos[] = {
+        {"login recusado", {true, {}, false}, true, false,
+         {"E-mail não enviado: o servidor de e-mail 127.0.0.1, porta %1, recusou o usuário \"loja@exemplo.com.br\" "
+          "com a senha informada. O servidor respondeu: \"535 5.7.8 Authentication credentials invalid\". Confira o "
+          "usuário e a senha nas configurações de e-mail."}},
+        {"destinatário recusado", {false, "ninguem@exemplo.com.br", false}, true, false,
+         {"E-mail não enviado: o servidor de e-mail 127.0.0.1, porta %1, recusou o destinatário ninguem@exemplo.com.br. "
+          "O servidor respondeu: \"550 5.1.1 <ninguem@exemplo.com.br>: Recipient address rejected: User unknown in "
+          "virtual mailbox table\"."}},
+        {"certificado desconhecido", {}, false, false,
+         {"E-mail não enviado: o certificado do servidor de e-mail 127.0.0.1, porta %1, não foi aceito: ele foi "
+          "emitido por uma autoridade certificadora que este computador não conhece.",
+          "autoridade certificadora", "indique nas configurações de e-mail o arquivo das autoridades certificadoras"}},
+        {"servidor mudo", {false, {}, true}, true, false,
+         {"E-mail não enviado: o servidor de e-mail 127.0.0.1, porta %1, não respondeu em 2 segundos."}},
+        {"porta fechada", {}, true, true,
+         {"E-mail não enviado: não foi possível conectar ao servidor de e-mail 127.0.0.1, porta %1: a conexão foi "
+          "recusada ou o servidor está fora do ar."}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        zeltest::SmtpSink sink(certs, c.recusas);
+        SmtpMailer m;
+        m.host = "127.0.0.1";
+        m.porta = c.portaFechada ? portaFechada : sink.porta();
+        m.tlsImplicito = true;
+        if (c.confiaNoServidor)
+            m.caBundle = ca;
+        m.timeoutMs = 1500;
+        m.usuario = "loja@exemplo.com.br";
+        m.senha = "s3gredo";
+        m.remetente = "loja@exemplo.com.br";
+        m.para = {"cliente@exemplo.com.br", "ninguem@exemplo.com.br"};
+        m.corpo = "x";
+        EXPECT_FALSE(m.enviar());
+        const QString erro = m.ultimoErro();
+        for (const QString& parte : c.esperado)
+            EXPECT_TRUE(erro.contains(parte.contains("%1") ? parte.arg(m.porta) : parte)) << erro.toStdString();
+        for (const char* ingles : {"denied", "failed", "Failed", "Couldn't", "timed out", "SSL certificate problem"})
+            EXPECT_FALSE(erro.contains(QLatin1String(ingles))) << erro.toStdString();
+        EXPECT_FALSE(erro.contains("s3gredo"));
+        EXPECT_TRUE(sink.mensagens().isEmpty());
+    }
 }

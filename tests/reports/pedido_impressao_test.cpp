@@ -142,7 +142,9 @@ TEST_F(PedidoImpressaoTest, MailingOrder42SendsItsPdfToTheCustomer)
     EXPECT_FALSE(msgs[0].dados.contains("gerencia@bompreco.com.br"));
     ASSERT_TRUE(QFile::exists(pasta + "42.pdf"));
     EXPECT_TRUE(zr::textoPdf(pasta + "42.pdf").contains("Venda: 42"));
-    EXPECT_EQ(dialogs.texts(), QStringList{"Email enviado com sucesso!"});
+    EXPECT_EQ(dialogs.texts(), QStringList{QString::fromUtf8("Email enviado com sucesso!\n\nE-mail enviado para "
+                                                             "compras@bompreco.com.br; cópia oculta para "
+                                                             "gerencia@bompreco.com.br. Anexos: 42.pdf.")});
     EXPECT_FALSE(doc.has_value());   // mailing shows no preview
 }
 
