@@ -681,10 +681,6 @@ void Query::exec()
     atual_ = -1;
     afetadas_ = 0;
     idInserido_ = QVariant();
-    c_->ensureSession();
-    // After the server rolled the transaction back a statement would run on its own, outside it.
-    if (c_->txAborted_)
-        throw DbError(QString::fromLatin1(textoConflito), 1213);
     // Each placeholder takes the value bound under its name (a name written twice, at both places);
     // one never bound is NULL.
     QStringList nomes;
@@ -693,40 +689,12 @@ void Query::exec()
     valores.reserve(nomes.size());
     for (const QString& n : std::as_const(nomes))
         valores << params_.value(n);
-    for (int tentativa = 0;; ++tentativa) {
-        if (!c_->isOpen())
-            throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
-        DbError e(QString(), 0);
-        bool preparado = false;
-        try {
-            SentencaPreparada& s = c_->preparedStatement(sql_);
-            preparado = true;
-            if (s.executar(valores, e, SentencaPreparada::Leitura::TodasComoODriver)) {
-                linhas_ = s.linhas();
-                registro_ = s.registro();
-                afetadas_ = s.linhasAfetadas();
-                idInserido_ = s.idInserido();
-                c_->depoisDaSentenca(sql_);
-                return;
-            }
-        } catch (const DbError& falha) {
-            e = falha;
-        }
-        if (c_->repetirDepoisDeColunasMudarem(e, sql_, tentativa))
-            continue;
-        if (ehConflitoRepetivel(e.code()))
-            c_->markAborted();
-        if (c_->repetirDepoisDeReler(e, tentativa))
-            continue;
-        if (!ehConexaoPerdida(e.code()))
-            throw e;
-        c_->markLost();
-        // Sent again on a new session only outside a transaction and when the server cannot
-        // have run it; otherwise the caller hears of the failure (nothing is replayed).
-        if (tentativa > 0 || c_->inTransaction() || (preparado && !naoExecutado(e.code())))
-            throw e;
-        c_->reconnect();
-    }
+    RespostaDaSentenca r;
+    executarNaSessao(*c_, sql_, valores, true, r);
+    linhas_ = std::move(r.linhas);
+    registro_ = std::move(r.registro);
+    afetadas_ = r.linhasAfetadas;
+    idInserido_ = std::move(r.idInserido);
 }
 
 bool Query::next()
@@ -786,38 +754,62 @@ QVariant Query::scalar(const QString& sql, const QVariantMap& params, Connection
 
 int Query::executePrepared(const QString& sql, const QVariantList& params, Connection& c, QVariant* insertId)
 {
-    SentencaPreparada& s = runPrepared(sql, params, c);
+    RespostaDaSentenca r;
+    executarNaSessao(c, sql, params, false, r);
     if (insertId)
-        *insertId = s.idInserido();
-    return int(s.linhasAfetadas());
+        *insertId = r.idInserido;
+    return int(r.linhasAfetadas);
 }
 
 QVariant Query::scalarPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
-    return runPrepared(sql, params, c).primeiroValor();
+    RespostaDaSentenca r;
+    executarNaSessao(c, sql, params, false, r);
+    return r.primeiroValor();
 }
 
 QVariantMap Query::rowPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
-    const SentencaPreparada& s = runPrepared(sql, params, c);
+    RespostaDaSentenca r;
+    executarNaSessao(c, sql, params, false, r);
     QVariantMap linha;
-    for (qsizetype i = 0; i < s.primeiraLinha().size(); ++i)
-        linha.insert(s.colunas().value(i), s.primeiraLinha()[i]);
+    for (qsizetype i = 0; i < r.primeiraLinha.size(); ++i)
+        linha.insert(r.colunas.value(i), r.primeiraLinha[i]);
     return linha;
 }
 
-SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& params, Connection& c)
+void Query::executarNaSessao(Connection& c, const QString& sql, const QVariantList& valores, bool todas,
+                             RespostaDaSentenca& r)
 {
     c.ensureSession();
+    // After the server rolled the transaction back a statement would run on its own, outside it.
     if (c.txAborted_)
         throw DbError(QString::fromLatin1(textoConflito), 1213);
+    // Whether it ran or failed, a statement that may have changed a table's shape drops what the
+    // session keeps of the tables as they were.
+    struct Depois {
+        Connection& c;
+        const QString& sql;
+        ~Depois() { c.depoisDaSentenca(sql); }
+    } depois{c, sql};
+    const auto leitura = todas ? SentencaPreparada::Leitura::TodasComoODriver : SentencaPreparada::Leitura::PrimeiraLinha;
     for (int tentativa = 0;; ++tentativa) {
         if (!c.isOpen())
             throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
-        SentencaPreparada& q = c.preparedStatement(sql);
         DbError e(QString(), 0);
-        if (q.executar(params, e))
-            return q;
+        bool enviado = false;
+        try {
+            const std::shared_ptr<SentencaPreparada> s = c.preparedStatement(sql);
+            enviado = true;
+            if (s ? s->executar(valores, e, leitura)
+                  : SentencaPreparada::ExecutarSemManter(c.database(), sql, valores, e, leitura, r)) {
+                if (s)
+                    r = s->resposta();
+                return;
+            }
+        } catch (const DbError& falha) {
+            e = falha;
+        }
         if (c.repetirDepoisDeColunasMudarem(e, sql, tentativa))
             continue;
         if (ehConflitoRepetivel(e.code()))
@@ -827,7 +819,12 @@ SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& pa
         if (!ehConexaoPerdida(e.code()))
             throw e;
         c.markLost();
-        if (tentativa > 0 || c.inTransaction() || !naoExecutado(e.code()))
+        // Sent again on a new session only outside a transaction, and only when the server cannot
+        // have run it (the session was gone before it was sent, or it failed being prepared) or
+        // it only reads and no unit is running (a unit hears of the loss and stands or falls
+        // whole). A write whose answer was lost is never sent twice.
+        const bool repetivel = !enviado || naoExecutado(e.code()) || (soLeitura(sql) && !c.inUnit());
+        if (tentativa > 0 || c.inTransaction() || !repetivel)
             throw e;
         c.reconnect();
     }
@@ -835,28 +832,42 @@ SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& pa
 
 // --- units of work ------------------------------------------------------------------------
 
-SentencaPreparada& Connection::preparedStatement(const QString& sql)
+std::shared_ptr<SentencaPreparada> Connection::preparedStatement(const QString& sql)
 {
     auto it = prepared_.find(sql);
     if (it != prepared_.end()) {
         it->uso = ++usoPreparadas_;
-        return *it->sentenca;
+        return it->sentenca;
     }
-    if (prepared_.size() >= kPreparedKept) {
-        auto velha = prepared_.begin();
-        for (auto p = prepared_.begin(); p != prepared_.end(); ++p)
-            if (p->uso < velha->uso)
-                velha = p;
-        prepared_.erase(velha);
+    if (prepared_.size() >= kPreparedKept)
+        devolverMenosUsada();
+    for (;;) {
+        try {
+            Preparada p{std::make_shared<SentencaPreparada>(database(), sql), ++usoPreparadas_};
+            return prepared_.insert(sql, std::move(p))->sentenca;
+        } catch (const DbError& e) {
+            if (ehConexaoPerdida(e.code()))
+                markLost();
+            // The server's pool of prepared statements is full (other sessions hold it): this
+            // session gives back its own least used one for the new one, while it has any.
+            if (e.code() != 1461 /* max_prepared_stmt_count */)
+                throw;
+            if (prepared_.isEmpty())
+                return nullptr;
+            devolverMenosUsada();
+        }
     }
-    try {
-        Preparada p{std::make_shared<SentencaPreparada>(database(), sql), ++usoPreparadas_};
-        return *prepared_.insert(sql, std::move(p))->sentenca;
-    } catch (const DbError& e) {
-        if (ehConexaoPerdida(e.code()))
-            markLost();
-        throw;
-    }
+}
+
+void Connection::devolverMenosUsada()
+{
+    if (prepared_.isEmpty())
+        return;
+    auto velha = prepared_.begin();
+    for (auto p = prepared_.begin(); p != prepared_.end(); ++p)
+        if (p->uso < velha->uso)
+            velha = p;
+    prepared_.erase(velha);
 }
 
 bool Connection::repetirDepoisDeColunasMudarem(const DbError& e, const QString& sql, int tentativa)
@@ -864,7 +875,8 @@ bool Connection::repetirDepoisDeColunasMudarem(const DbError& e, const QString& 
     if (e.code() != SentencaPreparada::kColunasMudaram)
         return false;
     prepared_.remove(sql);
-    // Only a reading runs again: a routine's writes would be done twice.
+    // Only a reading runs again: a write that answers rows has run already. (A CALL never gets
+    // here: its columns are taken from each execution, however many.)
     if (tentativa == 0 && soLeitura(sql))
         return true;
     throw e;
