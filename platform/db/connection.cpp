@@ -5,10 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
-#include <QHostInfo>
+#include <QFileInfo>
 #include <QMutex>
-#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
@@ -17,6 +15,8 @@
 #include <QSqlField>
 #include <QStringDecoder>
 #include <QUuid>
+#include <dlfcn.h>
+#include <optional>
 
 namespace zel::db {
 
@@ -119,12 +119,7 @@ bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
 bool ehHostLocal(const QString& host)
 {
     const QString h = host.trimmed().toLower();
-    if (h.isEmpty() || h == QLatin1String("localhost") || h == QLatin1String("127.0.0.1") || h == QLatin1String("::1"))
-        return true;
-    const QHostAddress endereco(h);
-    if (!endereco.isNull())
-        return endereco.isLoopback() || QNetworkInterface::allAddresses().contains(endereco);
-    return h == QHostInfo::localHostName().toLower();
+    return h.isEmpty() || h == QLatin1String("localhost") || h == QLatin1String("127.0.0.1") || h == QLatin1String("::1");
 }
 
 QString aspasIdentificador(const QString& nome)
@@ -152,6 +147,94 @@ Connection::~Connection()
 
 void Connection::setParams(const ConnectionParams& p) { params_ = p; }
 
+namespace {
+
+// What the session being opened on this thread asks of TLS, for the program's own connect step
+// below; null while no Connection::open is under way.
+struct PedidoTls {
+    bool obrigatorio = false;
+    QByteArray arquivoCa;
+    bool aplicado = false;
+};
+thread_local PedidoTls* pedidoTls = nullptr;
+
+} // namespace
+
+} // namespace zel::db
+
+// The SQL driver opens the session itself, and of the client library's TLS options it passes on
+// only the files: no way to ask the library to refuse a server that offers no TLS (it then goes on
+// in clear text, login and all) or to check the server's name. So the program exports its own
+// connect, which the driver calls in place of the library's (the link option in
+// platform/CMakeLists.txt): for a session Connection::open asked for, it sets those options, then
+// goes on to the library's. Every other session passes through untouched.
+extern "C" MYSQL* STDCALL mysql_real_connect(MYSQL* m, const char* host, const char* user, const char* passwd,
+                                             const char* db, unsigned int port, const char* unix_socket,
+                                             unsigned long clientflag)
+{
+    using Conectar = MYSQL* (*)(MYSQL*, const char*, const char*, const char*, const char*, unsigned int,
+                                const char*, unsigned long);
+    static const auto daBiblioteca = reinterpret_cast<Conectar>(dlsym(RTLD_NEXT, "mysql_real_connect"));
+    if (!daBiblioteca)
+        return nullptr;
+    if (zel::db::PedidoTls* p = zel::db::pedidoTls) {
+        // TLS whenever the server offers it; required, the certificate checked against the CA
+        // file and the server's name, and a server without TLS refused before anything is sent.
+        my_bool sim = 1;
+        bool ok = mysql_optionsv(m, MYSQL_OPT_SSL_ENFORCE, &sim) == 0;
+        if (p->obrigatorio)
+            ok = ok && mysql_optionsv(m, MYSQL_OPT_SSL_CA, p->arquivoCa.constData()) == 0 &&
+                 mysql_optionsv(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &sim) == 0;
+        if (!ok)
+            return nullptr;
+        p->aplicado = true;
+    }
+    return daBiblioteca(m, host, user, passwd, db, port, unix_socket, clientflag);
+}
+
+namespace zel::db {
+
+namespace {
+
+// The server as the clerk names it in the settings.
+QString nomeDoServidor(const ConnectionParams& p)
+{
+    return p.port > 0 ? p.host.trimmed() + QLatin1Char(':') + QString::number(p.port) : p.host.trimmed();
+}
+
+ConexaoRecusada servidorSemTls(const ConnectionParams& p)
+{
+    return ConexaoRecusada(QStringLiteral("O servidor de banco de dados %1 não oferece conexão criptografada (TLS), que "
+                                          "esta estação exige (config.ini, [PARAMETRO] tls_ca); a conexão foi recusada.")
+                               .arg(nomeDoServidor(p)));
+}
+
+// A failed opening in the words of the link's privacy, when that is what failed.
+std::optional<ConexaoRecusada> recusaTls(const DbError& e, const ConnectionParams& p)
+{
+    if (e.code() != 2026 /* TLS/SSL error */)
+        return std::nullopt;
+    const QString texto = QString::fromUtf8(e.what());
+    const QString servidor = nomeDoServidor(p);
+    if (texto.contains(QLatin1String("server does not support")))
+        return servidorSemTls(p);
+    if (texto.contains(QLatin1String("Validation of SSL server certificate failed")))
+        return ConexaoRecusada(QStringLiteral("O certificado do servidor de banco de dados %1 não foi emitido para esse "
+                                              "nome ou endereço; a conexão foi recusada.")
+                                   .arg(servidor));
+    const QString detalhe = texto.section(QLatin1String(": "), 1).trimmed();
+    if (!p.arquivoCaTls.isEmpty())
+        return ConexaoRecusada(QStringLiteral("O certificado do servidor de banco de dados %1 não foi confirmado pela "
+                                              "autoridade certificadora de %2, ou a negociação da conexão "
+                                              "criptografada (TLS) falhou; a conexão foi recusada. Detalhe: %3")
+                                   .arg(servidor, p.arquivoCaTls, detalhe.isEmpty() ? texto : detalhe));
+    return ConexaoRecusada(QStringLiteral("A negociação da conexão criptografada (TLS) com o servidor de banco de "
+                                          "dados %1 falhou, e a conexão não foi feita sem criptografia. Detalhe: %2")
+                               .arg(servidor, detalhe.isEmpty() ? texto : detalhe));
+}
+
+} // namespace
+
 void Connection::open()
 {
     if (isOpen())
@@ -164,19 +247,45 @@ void Connection::open()
     db.setPassword(params_.password);
     // Affected-row counts must count matched rows, so an update with unchanged values is not
     // mistaken for a row changed by someone else.
-    const QString basicas = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=60");
-    // Across the network the session is encrypted when the server offers TLS; a server without
-    // it is still reached as before.
-    const QString bundle = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
-    const bool tls = !ehHostLocal(params_.host) && QFile::exists(bundle);
-    db.setConnectOptions(tls ? basicas + QStringLiteral(";SSL_CA=") + bundle : basicas);
-    bool aberta = db.open();
-    if (!aberta && tls) {
-        db.setConnectOptions(basicas);
-        aberta = db.open();
+    db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=60"));
+    // Across the network the session is encrypted whenever the server offers TLS, and a failed
+    // handshake is a failure, never a reason to go on in clear text. With the authority's file
+    // set, TLS is required: a server that offers none is refused before the login goes out, and
+    // its certificate must be confirmed by that authority and issued to the name connected to.
+    PedidoTls pedido;
+    const bool rede = !ehHostLocal(params_.host);
+    if (rede && !params_.arquivoCaTls.isEmpty()) {
+        const QFileInfo ca(params_.arquivoCaTls);
+        if (!ca.isFile() || !ca.isReadable())
+            throw ConexaoRecusada(QStringLiteral("O arquivo da autoridade certificadora do servidor de banco de dados "
+                                                 "(config.ini, [PARAMETRO] tls_ca), %1, não pôde ser lido; a conexão "
+                                                 "com %2 não foi feita.")
+                                      .arg(params_.arquivoCaTls, nomeDoServidor(params_)));
+        pedido.obrigatorio = true;
+        pedido.arquivoCa = QFile::encodeName(ca.absoluteFilePath());
     }
-    if (!aberta)
-        throw errorOf(db.lastError());
+    pedidoTls = rede ? &pedido : nullptr;
+    const bool aberta = db.open();
+    pedidoTls = nullptr;
+    if (rede && !pedido.aplicado) {
+        // The program's own connect step did not run (a build without it): nothing was sent.
+        if (aberta)
+            db.close();
+        throw ConexaoRecusada(QStringLiteral("A conexão com o servidor de banco de dados %1 não pôde ser protegida por "
+                                             "TLS nesta instalação do programa; a conexão não foi feita.")
+                                  .arg(nomeDoServidor(params_)));
+    }
+    if (!aberta) {
+        const DbError e = errorOf(db.lastError());
+        if (rede)
+            if (const auto recusa = recusaTls(e, params_))
+                throw *recusa;
+        throw e;
+    }
+    if (pedido.obrigatorio && !mysql_get_ssl_cipher(sessaoDe(db))) {
+        db.close();
+        throw servidorSemTls(params_);
+    }
     depth_ = 0;
     lost_ = false;
     txLost_ = false;

@@ -53,8 +53,18 @@ struct RespostaDaSentenca;
 // cluster conflict while a unit or transaction is open): pass it on untouched, with no message.
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e);
 
-// True for this machine (empty host, localhost, a loopback or own address, own host name).
+// The local server, reached as the program's own start scripts reach it: no host (the driver's
+// socket), localhost, 127.0.0.1 or ::1. Every other name or address, this machine's own network
+// name included, is reached as across the network (see Connection::open).
 bool ehHostLocal(const QString& host);
+
+// A link to the server refused because it could not be made private as the settings ask (no TLS
+// offered where it is required, a certificate not confirmed, a TLS handshake that failed); what()
+// is the Portuguese text for the user, naming the server. Nothing was sent in the clear.
+class ConexaoRecusada : public DbError {
+public:
+    explicit ConexaoRecusada(const QString& text) : DbError(text, 2026) {}
+};
 
 // A name (database, table, column) as one quoted identifier: one pair of backticks around it, a
 // backtick inside doubled, a dot kept as part of the name.
@@ -71,6 +81,10 @@ struct ConnectionParams {
     QString database;
     QString user;
     QString password;
+    // The PEM file of the authority that signed the server's certificate: across the network the
+    // link must then be TLS, the certificate confirmed by it and issued to host. Empty: TLS when
+    // the server offers it.
+    QString arquivoCaTls;
 };
 
 class Connection {
@@ -84,7 +98,11 @@ public:
     void setParams(const ConnectionParams& p);
     const ConnectionParams& params() const { return params_; }
 
-    void open();   // throws DbError
+    // Throws DbError; ConexaoRecusada when the link cannot be made private as the settings ask.
+    // Across the network (not ehHostLocal) the session is TLS whenever the server offers it, never
+    // falling back to clear text after a failed handshake; with arquivoCaTls it is TLS or nothing,
+    // refused before the login goes out.
+    void open();
     void close();
     // Open as far as the driver knows; a session the server dropped still counts until a
     // statement finds out (see isAlive).
