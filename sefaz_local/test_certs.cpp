@@ -123,14 +123,15 @@ CertificadoTeste exportar(X509* c, EVP_PKEY* k, const QByteArray& senha, X509* c
 
 CertificadoTeste folha(X509* ca, EVP_PKEY* caKey, const char* cn, const char* cnpjOtherName, long serial,
                        long de, long ate, const QByteArray& senha, bool servidor = false,
-                       const char* usoDaChave = "critical,digitalSignature,keyEncipherment,nonRepudiation")
+                       const char* usoDaChave = "critical,digitalSignature,keyEncipherment,nonRepudiation",
+                       const char* nomesDoServidor = "IP:127.0.0.1,DNS:localhost")
 {
     EVP_PKEY* k = novaChave();
     X509* c = novoCert(k, cn, ca, caKey, serial, de, ate);
     addExt(c, ca, NID_basic_constraints, "critical,CA:FALSE");
     addExt(c, ca, NID_key_usage, usoDaChave);
     if (servidor) {
-        addExt(c, ca, NID_subject_alt_name, "IP:127.0.0.1,DNS:localhost");
+        addExt(c, ca, NID_subject_alt_name, nomesDoServidor);
         addExt(c, ca, NID_ext_key_usage, "serverAuth");
     } else {
         addExt(c, ca, NID_ext_key_usage, "clientAuth,emailProtection");
@@ -159,6 +160,8 @@ CertificadosTeste gerar()
     s.caPem = pemCert(ca);
 
     s.servidor = folha(ca, caKey, "127.0.0.1", nullptr, 2, -1, 365, s.senha, true);
+    s.servidorRede = folha(ca, caKey, "127.0.0.2", nullptr, 12, -1, 365, s.senha, true,
+                           "critical,digitalSignature,keyEncipherment", "IP:127.0.0.2");
     s.empresa = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 3, desde, 365, s.senha);
     s.semCnpjNoNome = folha(ca, caKey, "EMPRESA Y", "11222333000181", 4, desde, 365, s.senha);
     s.vencido = folha(ca, caKey, "EMPRESA X:11222333000181", "11222333000181", 5, -30, -1, s.senha);
@@ -186,14 +189,14 @@ CertificadosTeste gerar()
 // The set kept in a file, so that a test run makes its key pairs once and every test process of
 // the run reads them (about eleven RSA key pairs take seconds; a test takes milliseconds). The
 // mark changes whenever the set gains or loses a certificate.
-constexpr char kMarca[] = "zelmora-certificados-teste 2";
+constexpr char kMarca[] = "zelmora-certificados-teste 3";
 // A kept set older than this is made again: the certificates' validity is counted from the day
 // they were made.
 constexpr qint64 kValidadeDoArquivoSegundos = 7 * 24 * 3600;
 
 std::vector<CertificadoTeste*> Certificados(CertificadosTeste& s)
 {
-    return {&s.servidor, &s.empresa, &s.semCnpjNoNome, &s.vencido, &s.estranho, &s.fornecedor,
+    return {&s.servidor, &s.servidorRede, &s.empresa, &s.semCnpjNoNome, &s.vencido, &s.estranho, &s.fornecedor,
             &s.fornecedorVencido, &s.fornecedorEstranho, &s.fornecedorSemAssinatura, &s.fornecedorAlfanumerico};
 }
 

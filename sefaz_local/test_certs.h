@@ -19,6 +19,7 @@ struct CertificadoTeste {
 struct CertificadosTeste {
     QByteArray caPem;            // trusted CA
     CertificadoTeste servidor;   // CN=127.0.0.1, SAN IP 127.0.0.1
+    CertificadoTeste servidorRede; // CN=127.0.0.2, SAN IP 127.0.0.2: a server named as across the network
     CertificadoTeste empresa;    // CN=EMPRESA X:11222333000181, otherName CNPJ
     CertificadoTeste semCnpjNoNome; // CN=EMPRESA Y (no CNPJ in the subject), otherName 11222333000181
     CertificadoTeste vencido;    // like empresa, already expired

@@ -39,6 +39,7 @@ void TConfiguracao::aplicarTexto()
     porta = t.readString(kParametro, QStringLiteral("porta"));
     usuario = t.readString(kParametro, QStringLiteral("usuario"), padrao.usuario);
     senha = t.readString(kParametro, QStringLiteral("senha"), padrao.senha);
+    tlsCa = t.readString(kParametro, QStringLiteral("tls_ca")).trimmed();
     chaveCifra = t.readString(kParametro, QStringLiteral("chave_cifra"));
     chaveCifraPropria = !chaveCifra.isEmpty();
     if (chaveCifra.isEmpty())

@@ -37,6 +37,10 @@ public:
     QString porta;   // porta, as written: empty leaves the driver's default
     QString usuario = QStringLiteral("K7wpRt2xQe");   // database user and password
     QString senha = QStringLiteral("Mx8dWo4tLb");
+    // tls_ca: the PEM file of the authority that signed the database server's certificate; when
+    // set, a server across the network is reached only through TLS, its certificate confirmed by
+    // it (empty: TLS whenever the server offers it).
+    QString tlsCa;
     // The key text the program had built in: values written before a key of their own was set are
     // under it, so it is still tried when reading them (never for writing).
     static inline const QString kChaveCifraAntiga = QStringLiteral("#kq7715!&^%!@908");

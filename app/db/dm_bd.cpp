@@ -96,7 +96,17 @@ zel::db::ConnectionParams TDM_Bd::ParametrosConexao(const TConfiguracao& config,
     p.database = base;
     p.user = config.usuario;
     p.password = config.senha;
+    p.arquivoCaTls = config.tlsCa;
     return p;
+}
+
+QString TDM_Bd::MensagemFalhaConexao(const std::exception& e)
+{
+    QString m = QStringLiteral("Conexão com banco de dados falhou!");
+    // A link refused for its privacy says which server and why: the clerk's administrator acts on it.
+    if (dynamic_cast<const zel::db::ConexaoRecusada*>(&e))
+        m += QLatin1Char('\n') + QString::fromUtf8(e.what());
+    return m;
 }
 
 bool TDM_Bd::Conecta(bool valor, bool msg)
@@ -113,9 +123,9 @@ bool TDM_Bd::Conecta(bool valor, bool msg)
         if (valor)
             SQLConnection.open();
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
         if (msg)
-            zel::ui::Dialogs::instance().error(QStringLiteral("Conexão com banco de dados falhou!"));
+            zel::ui::Dialogs::instance().error(MensagemFalhaConexao(e));
         return false;
     }
 }

@@ -21,6 +21,9 @@ public:
     void UsarConfiguracao(std::shared_ptr<TConfiguracao> config);
     // What the connection to database `base` is opened with (empty host or port: the driver's).
     static zel::db::ConnectionParams ParametrosConexao(const TConfiguracao& config, const QString& base);
+    // "Conexão com banco de dados falhou!", followed by the reason when the link was refused for
+    // its privacy (the server named).
+    static QString MensagemFalhaConexao(const std::exception& e);
 
     QString base_dados;
 

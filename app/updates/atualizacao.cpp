@@ -49,8 +49,13 @@ int TAtualizacao::UltimaVersao()
 void TAtualizacao::ExecutarInstrucao(const QString& instrucao)
 {
     // Not prepared: a script may hold any statement the server accepts, colons included.
-    QSqlQuery q(zel::db::Connection::shared().database());
-    if (!q.exec(instrucao)) {
+    zel::db::Connection& c = zel::db::Connection::shared();
+    QSqlQuery q(c.database());
+    const bool executou = q.exec(instrucao);
+    // A script that changes a table (whether or not the server took all of it) leaves none of the
+    // session's statements prepared against the table as it was.
+    c.depoisDaSentenca(instrucao);
+    if (!executou) {
         const QSqlError e = q.lastError();
         throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode().toInt());
     }

@@ -5,10 +5,8 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QHostAddress>
-#include <QHostInfo>
+#include <QFileInfo>
 #include <QMutex>
-#include <QNetworkInterface>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
@@ -17,6 +15,8 @@
 #include <QSqlField>
 #include <QStringDecoder>
 #include <QUuid>
+#include <dlfcn.h>
+#include <optional>
 
 namespace zel::db {
 
@@ -119,12 +119,7 @@ bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
 bool ehHostLocal(const QString& host)
 {
     const QString h = host.trimmed().toLower();
-    if (h.isEmpty() || h == QLatin1String("localhost") || h == QLatin1String("127.0.0.1") || h == QLatin1String("::1"))
-        return true;
-    const QHostAddress endereco(h);
-    if (!endereco.isNull())
-        return endereco.isLoopback() || QNetworkInterface::allAddresses().contains(endereco);
-    return h == QHostInfo::localHostName().toLower();
+    return h.isEmpty() || h == QLatin1String("localhost") || h == QLatin1String("127.0.0.1") || h == QLatin1String("::1");
 }
 
 QString aspasIdentificador(const QString& nome)
@@ -152,6 +147,94 @@ Connection::~Connection()
 
 void Connection::setParams(const ConnectionParams& p) { params_ = p; }
 
+namespace {
+
+// What the session being opened on this thread asks of TLS, for the program's own connect step
+// below; null while no Connection::open is under way.
+struct PedidoTls {
+    bool obrigatorio = false;
+    QByteArray arquivoCa;
+    bool aplicado = false;
+};
+thread_local PedidoTls* pedidoTls = nullptr;
+
+} // namespace
+
+} // namespace zel::db
+
+// The SQL driver opens the session itself, and of the client library's TLS options it passes on
+// only the files: no way to ask the library to refuse a server that offers no TLS (it then goes on
+// in clear text, login and all) or to check the server's name. So the program exports its own
+// connect, which the driver calls in place of the library's (the link option in
+// platform/CMakeLists.txt): for a session Connection::open asked for, it sets those options, then
+// goes on to the library's. Every other session passes through untouched.
+extern "C" MYSQL* STDCALL mysql_real_connect(MYSQL* m, const char* host, const char* user, const char* passwd,
+                                             const char* db, unsigned int port, const char* unix_socket,
+                                             unsigned long clientflag)
+{
+    using Conectar = MYSQL* (*)(MYSQL*, const char*, const char*, const char*, const char*, unsigned int,
+                                const char*, unsigned long);
+    static const auto daBiblioteca = reinterpret_cast<Conectar>(dlsym(RTLD_NEXT, "mysql_real_connect"));
+    if (!daBiblioteca)
+        return nullptr;
+    if (zel::db::PedidoTls* p = zel::db::pedidoTls) {
+        // TLS whenever the server offers it; required, the certificate checked against the CA
+        // file and the server's name, and a server without TLS refused before anything is sent.
+        my_bool sim = 1;
+        bool ok = mysql_optionsv(m, MYSQL_OPT_SSL_ENFORCE, &sim) == 0;
+        if (p->obrigatorio)
+            ok = ok && mysql_optionsv(m, MYSQL_OPT_SSL_CA, p->arquivoCa.constData()) == 0 &&
+                 mysql_optionsv(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &sim) == 0;
+        if (!ok)
+            return nullptr;
+        p->aplicado = true;
+    }
+    return daBiblioteca(m, host, user, passwd, db, port, unix_socket, clientflag);
+}
+
+namespace zel::db {
+
+namespace {
+
+// The server as the clerk names it in the settings.
+QString nomeDoServidor(const ConnectionParams& p)
+{
+    return p.port > 0 ? p.host.trimmed() + QLatin1Char(':') + QString::number(p.port) : p.host.trimmed();
+}
+
+ConexaoRecusada servidorSemTls(const ConnectionParams& p)
+{
+    return ConexaoRecusada(QStringLiteral("O servidor de banco de dados %1 não oferece conexão criptografada (TLS), que "
+                                          "esta estação exige (config.ini, [PARAMETRO] tls_ca); a conexão foi recusada.")
+                               .arg(nomeDoServidor(p)));
+}
+
+// A failed opening in the words of the link's privacy, when that is what failed.
+std::optional<ConexaoRecusada> recusaTls(const DbError& e, const ConnectionParams& p)
+{
+    if (e.code() != 2026 /* TLS/SSL error */)
+        return std::nullopt;
+    const QString texto = QString::fromUtf8(e.what());
+    const QString servidor = nomeDoServidor(p);
+    if (texto.contains(QLatin1String("server does not support")))
+        return servidorSemTls(p);
+    if (texto.contains(QLatin1String("Validation of SSL server certificate failed")))
+        return ConexaoRecusada(QStringLiteral("O certificado do servidor de banco de dados %1 não foi emitido para esse "
+                                              "nome ou endereço; a conexão foi recusada.")
+                                   .arg(servidor));
+    const QString detalhe = texto.section(QLatin1String(": "), 1).trimmed();
+    if (!p.arquivoCaTls.isEmpty())
+        return ConexaoRecusada(QStringLiteral("O certificado do servidor de banco de dados %1 não foi confirmado pela "
+                                              "autoridade certificadora de %2, ou a negociação da conexão "
+                                              "criptografada (TLS) falhou; a conexão foi recusada. Detalhe: %3")
+                                   .arg(servidor, p.arquivoCaTls, detalhe.isEmpty() ? texto : detalhe));
+    return ConexaoRecusada(QStringLiteral("A negociação da conexão criptografada (TLS) com o servidor de banco de "
+                                          "dados %1 falhou, e a conexão não foi feita sem criptografia. Detalhe: %2")
+                               .arg(servidor, detalhe.isEmpty() ? texto : detalhe));
+}
+
+} // namespace
+
 void Connection::open()
 {
     if (isOpen())
@@ -164,19 +247,45 @@ void Connection::open()
     db.setPassword(params_.password);
     // Affected-row counts must count matched rows, so an update with unchanged values is not
     // mistaken for a row changed by someone else.
-    const QString basicas = QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=60");
-    // Across the network the session is encrypted when the server offers TLS; a server without
-    // it is still reached as before.
-    const QString bundle = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
-    const bool tls = !ehHostLocal(params_.host) && QFile::exists(bundle);
-    db.setConnectOptions(tls ? basicas + QStringLiteral(";SSL_CA=") + bundle : basicas);
-    bool aberta = db.open();
-    if (!aberta && tls) {
-        db.setConnectOptions(basicas);
-        aberta = db.open();
+    db.setConnectOptions(QStringLiteral("CLIENT_FOUND_ROWS=1;MYSQL_OPT_CONNECT_TIMEOUT=60"));
+    // Across the network the session is encrypted whenever the server offers TLS, and a failed
+    // handshake is a failure, never a reason to go on in clear text. With the authority's file
+    // set, TLS is required: a server that offers none is refused before the login goes out, and
+    // its certificate must be confirmed by that authority and issued to the name connected to.
+    PedidoTls pedido;
+    const bool rede = !ehHostLocal(params_.host);
+    if (rede && !params_.arquivoCaTls.isEmpty()) {
+        const QFileInfo ca(params_.arquivoCaTls);
+        if (!ca.isFile() || !ca.isReadable())
+            throw ConexaoRecusada(QStringLiteral("O arquivo da autoridade certificadora do servidor de banco de dados "
+                                                 "(config.ini, [PARAMETRO] tls_ca), %1, não pôde ser lido; a conexão "
+                                                 "com %2 não foi feita.")
+                                      .arg(params_.arquivoCaTls, nomeDoServidor(params_)));
+        pedido.obrigatorio = true;
+        pedido.arquivoCa = QFile::encodeName(ca.absoluteFilePath());
     }
-    if (!aberta)
-        throw errorOf(db.lastError());
+    pedidoTls = rede ? &pedido : nullptr;
+    const bool aberta = db.open();
+    pedidoTls = nullptr;
+    if (rede && !pedido.aplicado) {
+        // The program's own connect step did not run (a build without it): nothing was sent.
+        if (aberta)
+            db.close();
+        throw ConexaoRecusada(QStringLiteral("A conexão com o servidor de banco de dados %1 não pôde ser protegida por "
+                                             "TLS nesta instalação do programa; a conexão não foi feita.")
+                                  .arg(nomeDoServidor(params_)));
+    }
+    if (!aberta) {
+        const DbError e = errorOf(db.lastError());
+        if (rede)
+            if (const auto recusa = recusaTls(e, params_))
+                throw *recusa;
+        throw e;
+    }
+    if (pedido.obrigatorio && !mysql_get_ssl_cipher(sessaoDe(db))) {
+        db.close();
+        throw servidorSemTls(params_);
+    }
     depth_ = 0;
     lost_ = false;
     txLost_ = false;
@@ -681,10 +790,6 @@ void Query::exec()
     atual_ = -1;
     afetadas_ = 0;
     idInserido_ = QVariant();
-    c_->ensureSession();
-    // After the server rolled the transaction back a statement would run on its own, outside it.
-    if (c_->txAborted_)
-        throw DbError(QString::fromLatin1(textoConflito), 1213);
     // Each placeholder takes the value bound under its name (a name written twice, at both places);
     // one never bound is NULL.
     QStringList nomes;
@@ -693,40 +798,12 @@ void Query::exec()
     valores.reserve(nomes.size());
     for (const QString& n : std::as_const(nomes))
         valores << params_.value(n);
-    for (int tentativa = 0;; ++tentativa) {
-        if (!c_->isOpen())
-            throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
-        DbError e(QString(), 0);
-        bool preparado = false;
-        try {
-            SentencaPreparada& s = c_->preparedStatement(sql_);
-            preparado = true;
-            if (s.executar(valores, e, SentencaPreparada::Leitura::TodasComoODriver)) {
-                linhas_ = s.linhas();
-                registro_ = s.registro();
-                afetadas_ = s.linhasAfetadas();
-                idInserido_ = s.idInserido();
-                c_->depoisDaSentenca(sql_);
-                return;
-            }
-        } catch (const DbError& falha) {
-            e = falha;
-        }
-        if (c_->repetirDepoisDeColunasMudarem(e, sql_, tentativa))
-            continue;
-        if (ehConflitoRepetivel(e.code()))
-            c_->markAborted();
-        if (c_->repetirDepoisDeReler(e, tentativa))
-            continue;
-        if (!ehConexaoPerdida(e.code()))
-            throw e;
-        c_->markLost();
-        // Sent again on a new session only outside a transaction and when the server cannot
-        // have run it; otherwise the caller hears of the failure (nothing is replayed).
-        if (tentativa > 0 || c_->inTransaction() || (preparado && !naoExecutado(e.code())))
-            throw e;
-        c_->reconnect();
-    }
+    RespostaDaSentenca r;
+    executarNaSessao(*c_, sql_, valores, true, r);
+    linhas_ = std::move(r.linhas);
+    registro_ = std::move(r.registro);
+    afetadas_ = r.linhasAfetadas;
+    idInserido_ = std::move(r.idInserido);
 }
 
 bool Query::next()
@@ -786,38 +863,62 @@ QVariant Query::scalar(const QString& sql, const QVariantMap& params, Connection
 
 int Query::executePrepared(const QString& sql, const QVariantList& params, Connection& c, QVariant* insertId)
 {
-    SentencaPreparada& s = runPrepared(sql, params, c);
+    RespostaDaSentenca r;
+    executarNaSessao(c, sql, params, false, r);
     if (insertId)
-        *insertId = s.idInserido();
-    return int(s.linhasAfetadas());
+        *insertId = r.idInserido;
+    return int(r.linhasAfetadas);
 }
 
 QVariant Query::scalarPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
-    return runPrepared(sql, params, c).primeiroValor();
+    RespostaDaSentenca r;
+    executarNaSessao(c, sql, params, false, r);
+    return r.primeiroValor();
 }
 
 QVariantMap Query::rowPrepared(const QString& sql, const QVariantList& params, Connection& c)
 {
-    const SentencaPreparada& s = runPrepared(sql, params, c);
+    RespostaDaSentenca r;
+    executarNaSessao(c, sql, params, false, r);
     QVariantMap linha;
-    for (qsizetype i = 0; i < s.primeiraLinha().size(); ++i)
-        linha.insert(s.colunas().value(i), s.primeiraLinha()[i]);
+    for (qsizetype i = 0; i < r.primeiraLinha.size(); ++i)
+        linha.insert(r.colunas.value(i), r.primeiraLinha[i]);
     return linha;
 }
 
-SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& params, Connection& c)
+void Query::executarNaSessao(Connection& c, const QString& sql, const QVariantList& valores, bool todas,
+                             RespostaDaSentenca& r)
 {
     c.ensureSession();
+    // After the server rolled the transaction back a statement would run on its own, outside it.
     if (c.txAborted_)
         throw DbError(QString::fromLatin1(textoConflito), 1213);
+    // Whether it ran or failed, a statement that may have changed a table's shape drops what the
+    // session keeps of the tables as they were.
+    struct Depois {
+        Connection& c;
+        const QString& sql;
+        ~Depois() { c.depoisDaSentenca(sql); }
+    } depois{c, sql};
+    const auto leitura = todas ? SentencaPreparada::Leitura::TodasComoODriver : SentencaPreparada::Leitura::PrimeiraLinha;
     for (int tentativa = 0;; ++tentativa) {
         if (!c.isOpen())
             throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
-        SentencaPreparada& q = c.preparedStatement(sql);
         DbError e(QString(), 0);
-        if (q.executar(params, e))
-            return q;
+        bool enviado = false;
+        try {
+            const std::shared_ptr<SentencaPreparada> s = c.preparedStatement(sql);
+            enviado = true;
+            if (s ? s->executar(valores, e, leitura)
+                  : SentencaPreparada::ExecutarSemManter(c.database(), sql, valores, e, leitura, r)) {
+                if (s)
+                    r = s->resposta();
+                return;
+            }
+        } catch (const DbError& falha) {
+            e = falha;
+        }
         if (c.repetirDepoisDeColunasMudarem(e, sql, tentativa))
             continue;
         if (ehConflitoRepetivel(e.code()))
@@ -827,7 +928,12 @@ SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& pa
         if (!ehConexaoPerdida(e.code()))
             throw e;
         c.markLost();
-        if (tentativa > 0 || c.inTransaction() || !naoExecutado(e.code()))
+        // Sent again on a new session only outside a transaction, and only when the server cannot
+        // have run it (the session was gone before it was sent, or it failed being prepared) or
+        // it only reads and no unit is running (a unit hears of the loss and stands or falls
+        // whole). A write whose answer was lost is never sent twice.
+        const bool repetivel = !enviado || naoExecutado(e.code()) || (soLeitura(sql) && !c.inUnit());
+        if (tentativa > 0 || c.inTransaction() || !repetivel)
             throw e;
         c.reconnect();
     }
@@ -835,28 +941,42 @@ SentencaPreparada& Query::runPrepared(const QString& sql, const QVariantList& pa
 
 // --- units of work ------------------------------------------------------------------------
 
-SentencaPreparada& Connection::preparedStatement(const QString& sql)
+std::shared_ptr<SentencaPreparada> Connection::preparedStatement(const QString& sql)
 {
     auto it = prepared_.find(sql);
     if (it != prepared_.end()) {
         it->uso = ++usoPreparadas_;
-        return *it->sentenca;
+        return it->sentenca;
     }
-    if (prepared_.size() >= kPreparedKept) {
-        auto velha = prepared_.begin();
-        for (auto p = prepared_.begin(); p != prepared_.end(); ++p)
-            if (p->uso < velha->uso)
-                velha = p;
-        prepared_.erase(velha);
+    if (prepared_.size() >= kPreparedKept)
+        devolverMenosUsada();
+    for (;;) {
+        try {
+            Preparada p{std::make_shared<SentencaPreparada>(database(), sql), ++usoPreparadas_};
+            return prepared_.insert(sql, std::move(p))->sentenca;
+        } catch (const DbError& e) {
+            if (ehConexaoPerdida(e.code()))
+                markLost();
+            // The server's pool of prepared statements is full (other sessions hold it): this
+            // session gives back its own least used one for the new one, while it has any.
+            if (e.code() != 1461 /* max_prepared_stmt_count */)
+                throw;
+            if (prepared_.isEmpty())
+                return nullptr;
+            devolverMenosUsada();
+        }
     }
-    try {
-        Preparada p{std::make_shared<SentencaPreparada>(database(), sql), ++usoPreparadas_};
-        return *prepared_.insert(sql, std::move(p))->sentenca;
-    } catch (const DbError& e) {
-        if (ehConexaoPerdida(e.code()))
-            markLost();
-        throw;
-    }
+}
+
+void Connection::devolverMenosUsada()
+{
+    if (prepared_.isEmpty())
+        return;
+    auto velha = prepared_.begin();
+    for (auto p = prepared_.begin(); p != prepared_.end(); ++p)
+        if (p->uso < velha->uso)
+            velha = p;
+    prepared_.erase(velha);
 }
 
 bool Connection::repetirDepoisDeColunasMudarem(const DbError& e, const QString& sql, int tentativa)
@@ -864,7 +984,8 @@ bool Connection::repetirDepoisDeColunasMudarem(const DbError& e, const QString& 
     if (e.code() != SentencaPreparada::kColunasMudaram)
         return false;
     prepared_.remove(sql);
-    // Only a reading runs again: a routine's writes would be done twice.
+    // Only a reading runs again: a write that answers rows has run already. (A CALL never gets
+    // here: its columns are taken from each execution, however many.)
     if (tentativa == 0 && soLeitura(sql))
         return true;
     throw e;

@@ -48,12 +48,23 @@ bool ehGatilhoIlegivel(const DbError& e, QString* gatilho = nullptr);
 
 class Connection;
 class SentencaPreparada;
+struct RespostaDaSentenca;
 // A failure that the unit of work around the caller answers by running again (a deadlock or
 // cluster conflict while a unit or transaction is open): pass it on untouched, with no message.
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e);
 
-// True for this machine (empty host, localhost, a loopback or own address, own host name).
+// The local server, reached as the program's own start scripts reach it: no host (the driver's
+// socket), localhost, 127.0.0.1 or ::1. Every other name or address, this machine's own network
+// name included, is reached as across the network (see Connection::open).
 bool ehHostLocal(const QString& host);
+
+// A link to the server refused because it could not be made private as the settings ask (no TLS
+// offered where it is required, a certificate not confirmed, a TLS handshake that failed); what()
+// is the Portuguese text for the user, naming the server. Nothing was sent in the clear.
+class ConexaoRecusada : public DbError {
+public:
+    explicit ConexaoRecusada(const QString& text) : DbError(text, 2026) {}
+};
 
 // A name (database, table, column) as one quoted identifier: one pair of backticks around it, a
 // backtick inside doubled, a dot kept as part of the name.
@@ -70,6 +81,10 @@ struct ConnectionParams {
     QString database;
     QString user;
     QString password;
+    // The PEM file of the authority that signed the server's certificate: across the network the
+    // link must then be TLS, the certificate confirmed by it and issued to host. Empty: TLS when
+    // the server offers it.
+    QString arquivoCaTls;
 };
 
 class Connection {
@@ -83,7 +98,11 @@ public:
     void setParams(const ConnectionParams& p);
     const ConnectionParams& params() const { return params_; }
 
-    void open();   // throws DbError
+    // Throws DbError; ConexaoRecusada when the link cannot be made private as the settings ask.
+    // Across the network (not ehHostLocal) the session is TLS whenever the server offers it, never
+    // falling back to clear text after a failed handshake; with arquivoCaTls it is TLS or nothing,
+    // refused before the login goes out.
+    void open();
     void close();
     // Open as far as the driver knows; a session the server dropped still counts until a
     // statement finds out (see isAlive).
@@ -136,10 +155,19 @@ public:
     // The counter must be moved past the table's highest id at its next use (asked once).
     bool takeCounterResync(const QString& counter);
     // The same statement text prepared once per session, so a frequent statement is one round trip.
-    // The session keeps the last kPreparedKept texts used; a statement that changes the schema
-    // (ALTER, CREATE, DROP, ...) drops them all, as their columns may have changed.
-    SentencaPreparada& preparedStatement(const QString& sql);
-    static constexpr int kPreparedKept = 200;
+    // The session keeps the kPreparedKept texts used last; a statement that changes the schema
+    // (ALTER, CREATE OR REPLACE, DROP, ...) drops them all, as their columns may have changed.
+    // Null when the server keeps no more prepared statements (its max_prepared_stmt_count, shared
+    // by every session) and this session has none left to give back for it: the statement then
+    // runs without being kept.
+    std::shared_ptr<SentencaPreparada> preparedStatement(const QString& sql);
+    // Each kept statement holds the server's memory (tens of kilobytes) and a place of the
+    // server's pool, 16,382 by default: a hundred desktops, each with its session and the EFD's
+    // two reading sessions, keep at most 9,600 of them.
+    static constexpr int kPreparedKept = 32;
+    // After a statement of sql ran on this session, through this layer or beside it (a script's
+    // text): the kept statements are dropped when it may have changed a table's shape.
+    void depoisDaSentenca(const QString& sql);
 
 private:
     friend class Query;
@@ -198,8 +226,8 @@ private:
     };
     QHash<QString, Preparada> prepared_;
     quint64 usoPreparadas_ = 0;
-    // After a statement of sql ran: the kept statements dropped when it changed the schema.
-    void depoisDaSentenca(const QString& sql);
+    // Gives the least recently used kept statement back to the server.
+    void devolverMenosUsada();
     bool renovarPendente_ = false;
     QString gatilhoARenovar_;   // empty: the server could not read the trigger's name
 };
@@ -294,9 +322,13 @@ public:
     static QVariantMap rowPrepared(const QString& sql, const QVariantList& params, Connection& c);
 
 private:
-    // Runs the kept statement with its parameters (retried as executePrepared says); the statement
-    // holds what it answered.
-    static SentencaPreparada& runPrepared(const QString& sql, const QVariantList& params, Connection& c);
+    // Runs sql with its values on a statement the connection keeps (or, when the server keeps no
+    // more, once without keeping it) and puts what it answered in r, every row typed as the SQL
+    // driver types its column or, otherwise, the first row only. A statement the server cannot
+    // have run, or a reading outside a unit of work, is sent again once on a new session after the
+    // old one was lost; a reading whose columns became more or fewer is prepared again.
+    static void executarNaSessao(Connection& c, const QString& sql, const QVariantList& valores, bool todas,
+                                 RespostaDaSentenca& r);
 
     Connection* c_;
     QString sql_;

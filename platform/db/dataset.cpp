@@ -275,7 +275,6 @@ void DataSet::setUpdateTable(const QString& table, const QStringList& keyFields)
     table_ = table;
     keyFields_ = keyFields;
     columnCache_.clear();
-    statements_.clear();
 }
 
 void DataSet::setApplyOnPost(bool apply, bool refreshAfterPost)
@@ -1210,61 +1209,10 @@ void DataSet::applyDelete(const QVector<QVariant>& original)
         throw DbError(QStringLiteral("Record not found or changed by another user"));
 }
 
-namespace {
-
-// The server cannot have run a statement that failed with these (the session was already gone).
-bool naoExecutado(int code) { return code == 2006 || code == 1927 || code == 4031; }
-
-// A kept statement that no longer belongs to a live statement of this session: prepared on a
-// session since replaced (closed by the client, unknown to the server) or made stale by a change
-// of the table. It never ran; preparing it again is all it takes.
-bool declaracaoVencida(int code)
-{
-    return code == 2056 /* statement closed */ || code == 2057 /* new metadata */ ||
-           code == 2030 /* not prepared */ || code == 1243 /* unknown statement handler */ ||
-           code == 1615 /* needs re-prepare */;
-}
-
-} // namespace
-
 void DataSet::runStatement(const QString& sql, const QVariantList& values, int* affected, QVariant* newId)
 {
-    // A session known lost is replaced by the query layer first, under its rules.
-    if (!conn_->lost() && conn_->isOpen()) {
-        auto it = statements_.find(sql);
-        if (it == statements_.end()) {
-            if (statements_.size() >= kMaxStatements)
-                statements_.clear();
-            try {
-                it = statements_.emplace(sql, std::make_unique<SentencaPreparada>(conn_->database(), sql)).first;
-            } catch (const DbError&) {
-                // The query layer prepares it again and answers for the failure.
-            }
-        }
-        if (it != statements_.end()) {
-            SentencaPreparada& q = *it->second;
-            DbError e(QString(), 0);
-            if (q.executar(values, e)) {
-                if (affected)
-                    *affected = int(q.linhasAfetadas());
-                if (newId)
-                    *newId = q.colunas().isEmpty() ? q.idInserido() : q.primeiroValor();
-                return;
-            }
-            statements_.erase(it);
-            if (ehConexaoPerdida(e.code())) {
-                // The session still answering means the statement was left from one replaced
-                // since; otherwise it is the session that went, and the query layer's rules
-                // decide whether the statement may be sent again.
-                if (!conn_->isAlive() && (conn_->inTransaction() || !naoExecutado(e.code())))
-                    throw e;
-            } else if (!declaracaoVencida(e.code()) && !ehGatilhoIlegivel(e)) {
-                // A table whose triggers the server read cut short goes on to the query layer,
-                // which has it read again.
-                throw e;
-            }
-        }
-    }
+    // On a statement the connection keeps prepared, under the query layer's rules for a session
+    // lost or a table changed.
     Query q(sql, *conn_);
     for (int i = 0; i < values.size(); ++i)
         q.bind(QStringLiteral("p%1").arg(i), values[i]);

@@ -5,7 +5,6 @@
 // post or delete (or on demand), master-detail, filters, local sort and aggregates.
 // Every value reaches SQL as a bound parameter; table and key names come from code.
 #include "platform/db/connection.h"
-#include "platform/db/sentenca_preparada.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -15,7 +14,6 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -302,8 +300,6 @@ private:
     bool filtered_ = false;
     QStringList sortFields_;
     QStringList columnCache_;
-    static constexpr size_t kMaxStatements = 32;
-    std::map<QString, std::unique_ptr<SentencaPreparada>> statements_;
 
     DataSet* master_ = nullptr;
     QList<QPair<QString, QString>> masterLinks_;

@@ -129,16 +129,174 @@ MYSQL_TIME tempoDe(const QDate& d, const QTime& t, enum_mysql_timestamp_type tip
     return m;
 }
 
+DbError errosDeParametros(unsigned long esperados, qsizetype dados)
+{
+    return DbError(QStringLiteral("Parâmetros da instrução: %1 esperados, %2 dados").arg(esperados).arg(dados), 2031);
+}
+
+bool ehInteiro(int id)
+{
+    return id == QMetaType::Char || id == QMetaType::UChar || id == QMetaType::Short || id == QMetaType::UShort ||
+           id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong || id == QMetaType::ULongLong;
+}
+
+// An integer at the width the SQL driver gives its column (v holds an unsigned one's bits).
+QVariant inteiroComoODriver(int id, long long v)
+{
+    switch (id) {
+    case QMetaType::Char: return int(static_cast<signed char>(v));
+    case QMetaType::UChar: return uint(static_cast<unsigned char>(v));
+    case QMetaType::Short: return QVariant::fromValue(short(v));
+    case QMetaType::UShort: return QVariant::fromValue(ushort(v));
+    case QMetaType::Int: return int(v);
+    case QMetaType::UInt: return uint(v);
+    case QMetaType::ULongLong: return qulonglong(v);
+    default: return qlonglong(v);
+    }
+}
+
+// A date, time or date-time of the kind id.
+QVariant tempoComo(int id, const MYSQL_TIME& t)
+{
+    const QDate d(int(t.year), int(t.month), int(t.day));
+    const QTime h(int(t.hour), int(t.minute), int(t.second), int(t.second_part / 1000));
+    if (id == QMetaType::QDate)
+        return d;
+    if (id == QMetaType::QTime)
+        return h;
+    return QDateTime(d, h);
+}
+
+// A value the client library gave as text, as the SQL driver types it.
+QVariant textoComoODriver(int id, const QByteArray& v)
+{
+    switch (id) {
+    case QMetaType::Double: {
+        bool ok = false;
+        const double d = QString::fromUtf8(v).toDouble(&ok);
+        return ok ? QVariant(d) : QVariant();
+    }
+    case QMetaType::QByteArray: return v;
+    default: return QString::fromUtf8(v);
+    }
+}
+
+bool textoNoFio(enum_field_types t)
+{
+    switch (t) {
+    case MYSQL_TYPE_STRING:
+    case MYSQL_TYPE_VAR_STRING:
+    case MYSQL_TYPE_VARCHAR:
+    case MYSQL_TYPE_BLOB:
+    case MYSQL_TYPE_TINY_BLOB:
+    case MYSQL_TYPE_MEDIUM_BLOB:
+    case MYSQL_TYPE_LONG_BLOB:
+    case MYSQL_TYPE_JSON:
+    case MYSQL_TYPE_ENUM:
+    case MYSQL_TYPE_SET:
+    case MYSQL_TYPE_GEOMETRY:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL: return true;
+    default: return false;
+    }
+}
+
+bool ehTempo(enum_field_types t)
+{
+    return t == MYSQL_TYPE_DATE || t == MYSQL_TYPE_NEWDATE || t == MYSQL_TYPE_DATETIME || t == MYSQL_TYPE_TIMESTAMP ||
+           t == MYSQL_TYPE_TIME;
+}
+
+// The type a first row's column is read as: integers at 64 bits, dates and times as such, a
+// decimal as a double, text and bytes by the column's character set.
+QMetaType tipoDaLeitura(const MYSQL_FIELD& f)
+{
+    switch (f.type) {
+    case MYSQL_TYPE_TINY:
+    case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG:
+    case MYSQL_TYPE_INT24:
+    case MYSQL_TYPE_LONGLONG:
+    case MYSQL_TYPE_YEAR: return QMetaType((f.flags & UNSIGNED_FLAG) ? QMetaType::ULongLong : QMetaType::LongLong);
+    case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE:
+    case MYSQL_TYPE_DECIMAL:
+    case MYSQL_TYPE_NEWDECIMAL: return QMetaType(QMetaType::Double);
+    case MYSQL_TYPE_DATE:
+    case MYSQL_TYPE_NEWDATE: return QMetaType(QMetaType::QDate);
+    case MYSQL_TYPE_TIME: return QMetaType(QMetaType::QTime);
+    case MYSQL_TYPE_DATETIME:
+    case MYSQL_TYPE_TIMESTAMP: return QMetaType(QMetaType::QDateTime);
+    default: return QMetaType(f.charsetnr == 63 ? QMetaType::QByteArray : QMetaType::QString);
+    }
+}
+
+// The numbers of a date, date-time or time the server wrote as text ("2026-12-31 23:59:58.125",
+// "-838:59:59"), as the binary protocol gives them.
+MYSQL_TIME tempoDoTexto(const QByteArray& v, enum_field_types tipo)
+{
+    MYSQL_TIME t{};
+    QList<uint> grupos;
+    QByteArray fracao;
+    uint atual = 0;
+    bool naFracao = false;
+    for (qsizetype i = v.startsWith('-') ? 1 : 0; i < v.size(); ++i) {
+        const char c = v[i];
+        if (c >= '0' && c <= '9') {
+            if (naFracao)
+                fracao += c;
+            else
+                atual = atual * 10 + uint(c - '0');
+        } else if (!naFracao) {
+            grupos << atual;
+            atual = 0;
+            naFracao = c == '.';
+        }
+    }
+    if (!naFracao)
+        grupos << atual;
+    const auto g = [&](int k) { return k < grupos.size() ? grupos[k] : 0u; };
+    if (tipo == MYSQL_TYPE_TIME) {
+        t.neg = v.startsWith('-');
+        t.hour = g(0);
+        t.minute = g(1);
+        t.second = g(2);
+    } else {
+        t.year = g(0);
+        t.month = g(1);
+        t.day = g(2);
+        t.hour = g(3);
+        t.minute = g(4);
+        t.second = g(5);
+    }
+    if (!fracao.isEmpty())
+        t.second_part = (fracao + "000000").left(6).toULong();
+    return t;
+}
+
+// A column of a row the server sent as text (p null: SQL NULL), typed as the same column of a
+// kept statement's row: as the SQL driver types it, or as a first row is read.
+QVariant valorDoTexto(const MYSQL_FIELD& f, const char* p, unsigned long n, bool comoODriver)
+{
+    const QMetaType tipo = comoODriver ? tipoDoDriver(f) : tipoDaLeitura(f);
+    if (!p)
+        return QVariant(tipo);
+    const QByteArray v(p, qsizetype(n));
+    const int id = tipo.id();
+    if (ehInteiro(id)) {
+        const long long i = (f.flags & UNSIGNED_FLAG) ? static_cast<long long>(v.toULongLong()) : v.toLongLong();
+        return comoODriver ? inteiroComoODriver(id, i) : ((f.flags & UNSIGNED_FLAG) ? QVariant(qulonglong(i)) : QVariant(qlonglong(i)));
+    }
+    if (ehTempo(f.type) && (id == QMetaType::QDate || id == QMetaType::QTime || id == QMetaType::QDateTime))
+        return tempoComo(id, tempoDoTexto(v, f.type));
+    return textoComoODriver(id, v);
+}
+
 } // namespace
 
 struct SentencaPreparada::Estado {
     MYSQL_STMT* st = nullptr;
     unsigned long nParams = 0;
-    // The columns as the preparation described them: the SQL driver typed each column's values by
-    // these (a column made of a parameter, say, as text), and so does this.
-    std::vector<MYSQL_FIELD> preparados;
-    // Prepared without result columns (a write, or a write that answers rows only at execution).
-    bool semColunas = false;
     // Buffers of the bound values, kept until the execution has sent them.
     std::vector<MYSQL_BIND> binds;
     std::vector<long long> inteiros;
@@ -185,143 +343,49 @@ struct SentencaPreparada::Estado {
         return ok;
     }
 
-    // A column of the current row, typed as the SQL layer gives it.
-    QVariant coluna(const MYSQL_FIELD& f, unsigned i, bool nulo, unsigned long tamanho)
+    // Column i of the current row, described by f (the execution's own column), typed as
+    // tipoDaLeitura or, comoODriver, as the SQL driver gives a column of its kind: integers at
+    // their width, dates and date-times from the binary value, everything else from the client
+    // library's text of it.
+    QVariant coluna(const MYSQL_FIELD& f, unsigned i, bool nulo, unsigned long tamanho, bool comoODriver)
     {
-        switch (f.type) {
-        case MYSQL_TYPE_TINY:
-        case MYSQL_TYPE_SHORT:
-        case MYSQL_TYPE_LONG:
-        case MYSQL_TYPE_INT24:
-        case MYSQL_TYPE_LONGLONG:
-        case MYSQL_TYPE_YEAR: {
-            const bool semSinal = f.flags & UNSIGNED_FLAG;
-            const QMetaType tipo(semSinal ? QMetaType::ULongLong : QMetaType::LongLong);
-            if (nulo)
-                return QVariant(tipo);
-            long long v = 0;
-            if (!buscar(i, MYSQL_TYPE_LONGLONG, &v, sizeof v, semSinal))
-                return QVariant(tipo);
-            return semSinal ? QVariant(qulonglong(v)) : QVariant(qlonglong(v));
-        }
-        case MYSQL_TYPE_FLOAT:
-        case MYSQL_TYPE_DOUBLE: {
-            if (nulo)
-                return QVariant(QMetaType(QMetaType::Double));
-            double v = 0;
-            if (!buscar(i, MYSQL_TYPE_DOUBLE, &v, sizeof v))
-                return QVariant(QMetaType(QMetaType::Double));
-            return v;
-        }
-        case MYSQL_TYPE_DATE:
-        case MYSQL_TYPE_NEWDATE:
-        case MYSQL_TYPE_DATETIME:
-        case MYSQL_TYPE_TIMESTAMP:
-        case MYSQL_TYPE_TIME: {
-            const QMetaType tipo(f.type == MYSQL_TYPE_TIME ? QMetaType::QTime
-                                 : (f.type == MYSQL_TYPE_DATE || f.type == MYSQL_TYPE_NEWDATE) ? QMetaType::QDate
-                                                                                                : QMetaType::QDateTime);
-            if (nulo)
-                return QVariant(tipo);
-            MYSQL_TIME t{};
-            if (!buscar(i, f.type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : f.type, &t, sizeof t))
-                return QVariant(tipo);
-            const QDate d(int(t.year), int(t.month), int(t.day));
-            const QTime h(int(t.hour), int(t.minute), int(t.second), int(t.second_part / 1000));
-            if (tipo.id() == QMetaType::QDate)
-                return d;
-            if (tipo.id() == QMetaType::QTime)
-                return h;
-            return QDateTime(d, h);
-        }
-        default: {
-            const bool binario = f.charsetnr == 63;
-            const bool decimal = f.type == MYSQL_TYPE_DECIMAL || f.type == MYSQL_TYPE_NEWDECIMAL;
-            const QMetaType tipo(decimal ? QMetaType::Double : binario ? QMetaType::QByteArray : QMetaType::QString);
-            if (nulo)
-                return QVariant(tipo);
-            QByteArray v(qsizetype(tamanho), Qt::Uninitialized);
-            if (tamanho > 0 && !buscar(i, MYSQL_TYPE_STRING, v.data(), tamanho))
-                return QVariant(tipo);
-            if (decimal)
-                return v.toDouble();
-            if (binario)
-                return v;
-            return QString::fromUtf8(v);
-        }
-        }
-    }
-
-    // A column of the current row as the SQL driver gives it: integers at their own width, dates
-    // and date-times from the binary value, everything else from the client library's text of it.
-    QVariant colunaComoODriver(const MYSQL_FIELD& f, unsigned i, bool nulo, unsigned long tamanho)
-    {
-        const QMetaType tipo = tipoDoDriver(f);
+        const QMetaType tipo = comoODriver ? tipoDoDriver(f) : tipoDaLeitura(f);
         if (nulo)
             return QVariant(tipo);
         const int id = tipo.id();
-        const bool inteiro = id == QMetaType::Char || id == QMetaType::UChar || id == QMetaType::Short ||
-                             id == QMetaType::UShort || id == QMetaType::Int || id == QMetaType::UInt ||
-                             id == QMetaType::LongLong || id == QMetaType::ULongLong;
-        if (inteiro) {
+        if (ehInteiro(id)) {
+            const bool semSinal = f.flags & UNSIGNED_FLAG;
             long long v = 0;
-            if (!buscar(i, MYSQL_TYPE_LONGLONG, &v, sizeof v, f.flags & UNSIGNED_FLAG))
+            if (!buscar(i, MYSQL_TYPE_LONGLONG, &v, sizeof v, semSinal))
                 return QVariant(tipo);
-            switch (id) {
-            case QMetaType::Char: return int(static_cast<signed char>(v));
-            case QMetaType::UChar: return uint(static_cast<unsigned char>(v));
-            case QMetaType::Short: return QVariant::fromValue(short(v));
-            case QMetaType::UShort: return QVariant::fromValue(ushort(v));
-            case QMetaType::Int: return int(v);
-            case QMetaType::UInt: return uint(v);
-            case QMetaType::ULongLong: return qulonglong(v);
-            default: return qlonglong(v);
-            }
+            if (comoODriver)
+                return inteiroComoODriver(id, v);
+            return semSinal ? QVariant(qulonglong(v)) : QVariant(qlonglong(v));
         }
-        if (f.type == MYSQL_TYPE_DATE || f.type == MYSQL_TYPE_DATETIME || f.type == MYSQL_TYPE_TIMESTAMP) {
+        if (ehTempo(f.type) && (id == QMetaType::QDate || id == QMetaType::QTime || id == QMetaType::QDateTime)) {
             MYSQL_TIME t{};
-            if (!buscar(i, f.type, &t, sizeof t))
+            if (!buscar(i, f.type == MYSQL_TYPE_NEWDATE ? MYSQL_TYPE_DATE : f.type, &t, sizeof t))
                 return QVariant(tipo);
-            const QDate d(int(t.year), int(t.month), int(t.day));
-            if (id == QMetaType::QDate)
-                return d;
-            return QDateTime(d, QTime(int(t.hour), int(t.minute), int(t.second), int(t.second_part / 1000)));
+            return tempoComo(id, t);
         }
-        // The client library tells the text's size of a column read as text, but not of a
-        // floating-point one: that one gets the room of the column's width, as the driver gave it.
-        const unsigned long espaco = std::max<unsigned long>(tamanho, f.length + 1);
+        if (!comoODriver && id == QMetaType::Double && (f.type == MYSQL_TYPE_FLOAT || f.type == MYSQL_TYPE_DOUBLE)) {
+            double v = 0;
+            if (!buscar(i, MYSQL_TYPE_DOUBLE, &v, sizeof v))
+                return QVariant(tipo);
+            return v;
+        }
+        // The client library tells the size of a column that is text on the wire (text, bytes, a
+        // decimal), but not of one it converts to text (a floating-point number, a time): that one
+        // gets the room of the column's width, as the driver gave it.
+        const unsigned long espaco = textoNoFio(f.type) ? tamanho : std::max<unsigned long>(tamanho, f.length + 1);
         QByteArray v(qsizetype(espaco), Qt::Uninitialized);
         unsigned long lido = 0;
         if (espaco > 0 && !buscar(i, MYSQL_TYPE_STRING, v.data(), espaco, false, &lido))
             return QVariant(tipo);
         v.truncate(qsizetype(std::min(lido, espaco)));
-        switch (id) {
-        case QMetaType::Double: {
-            bool ok = false;
-            const double d = QString::fromUtf8(v).toDouble(&ok);
-            return ok ? QVariant(d) : QVariant();
-        }
-        case QMetaType::QByteArray: return v;
-        default: return QString::fromUtf8(v);
-        }
+        return textoComoODriver(id, v);
     }
 };
-
-namespace {
-
-// The columns of meta kept for typing their values: only each column's kind, flags and width are
-// read later; its texts go with the metadata.
-void guardarColunas(std::vector<MYSQL_FIELD>& colunas, MYSQL_RES* meta)
-{
-    const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
-    colunas.assign(campos, campos + mysql_num_fields(meta));
-    for (MYSQL_FIELD& f : colunas) {
-        f.name = f.org_name = f.table = f.org_table = f.db = f.catalog = f.def = nullptr;
-        f.extension = nullptr;
-    }
-}
-
-} // namespace
 
 SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql) : e_(std::make_unique<Estado>())
 {
@@ -339,11 +403,6 @@ SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql)
         throw erro;
     }
     e_->nParams = mysql_stmt_param_count(e_->st);
-    e_->semColunas = mysql_stmt_field_count(e_->st) == 0;
-    if (MYSQL_RES* meta = mysql_stmt_result_metadata(e_->st)) {
-        guardarColunas(e_->preparados, meta);
-        mysql_free_result(meta);
-    }
 }
 
 SentencaPreparada::~SentencaPreparada()
@@ -354,19 +413,14 @@ SentencaPreparada::~SentencaPreparada()
 
 QByteArray SentencaPreparada::Posicional(const QString& sql, QStringList* nomes) { return posicional(sql, nomes); }
 
+
 bool SentencaPreparada::executar(const QVariantList& params, DbError& erro, Leitura leitura)
 {
     Estado& s = *e_;
     const bool todas = leitura == Leitura::TodasComoODriver;
-    linhas_ = 0;
-    id_ = QVariant();
-    linha_.clear();
-    colunas_.clear();
-    todas_.clear();
-    registro_ = QSqlRecord();
+    r_ = RespostaDaSentenca();
     if (qsizetype(s.nParams) != params.size()) {
-        erro = DbError(QStringLiteral("Parâmetros da instrução: %1 esperados, %2 dados").arg(s.nParams).arg(params.size()),
-                       2031);
+        erro = errosDeParametros(s.nParams, params.size());
         return false;
     }
     const size_t n = s.nParams;
@@ -484,32 +538,23 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro, Leit
     }
     if (mysql_stmt_execute(s.st)) {
         erro = s.falha();
-        // The rows bound at the last execution no longer fit: the table changed on another session.
+        // The answer has more or fewer columns than the statement had: the table changed on another
+        // session. The client library refuses such an answer, so only a reading may run again.
         if (erro.code() == 2057 /* new metadata */)
             erro = DbError(QStringLiteral("As colunas da instrução mudaram desde a sua preparação"), kColunasMudaram);
         return false;
     }
-    linhas_ = qint64(mysql_stmt_affected_rows(s.st));
+    r_.linhasAfetadas = qint64(mysql_stmt_affected_rows(s.st));
     if (const my_ulonglong id = mysql_stmt_insert_id(s.st))
-        id_ = QVariant(qulonglong(id));
+        r_.idInserido = QVariant(qulonglong(id));
+    // The columns are those this execution described (a CALL's or a RETURNING's are told only
+    // here; a table changed since the preparation is described as it is now).
     if (MYSQL_RES* meta = mysql_stmt_result_metadata(s.st)) {
         const unsigned colunas = mysql_num_fields(meta);
-        // A write that answers rows (INSERT ... RETURNING) is prepared without columns: the server
-        // tells them at the first execution, whose kinds are kept as a reading's are at preparation.
-        if (s.preparados.empty() && s.semColunas && colunas == mysql_stmt_field_count(s.st))
-            guardarColunas(s.preparados, meta);
-        if (colunas != mysql_stmt_field_count(s.st) || (todas && s.preparados.size() != colunas)) {
-            // The table changed under the statement since it was prepared (on another session):
-            // the caller prepares it again.
-            mysql_free_result(meta);
-            mysql_stmt_reset(s.st);
-            erro = DbError(QStringLiteral("As colunas da instrução mudaram desde a sua preparação"), kColunasMudaram);
-            return false;
-        }
         const MYSQL_FIELD* campos = mysql_fetch_fields(meta);
-        colunas_.reserve(colunas);
+        r_.colunas.reserve(colunas);
         for (unsigned i = 0; i < colunas; ++i)
-            colunas_ << QString::fromUtf8(campos[i].name, qsizetype(campos[i].name_length));
+            r_.colunas << QString::fromUtf8(campos[i].name, qsizetype(campos[i].name_length));
         // Every column bound without room: the fetch only tells each one's size and nullness,
         // and each is then read at its own size.
         std::vector<MYSQL_BIND> saida(colunas, MYSQL_BIND{});
@@ -525,35 +570,33 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro, Leit
         bool ok = !mysql_stmt_bind_result(s.st, saida.data()) && !mysql_stmt_store_result(s.st);
         if (ok && todas) {
             for (unsigned i = 0; i < colunas; ++i)
-                registro_.append(campoDoDriver(campos[i]));
-            todas_.reserve(qsizetype(mysql_stmt_num_rows(s.st)));
+                r_.registro.append(campoDoDriver(campos[i]));
+            r_.linhas.reserve(qsizetype(mysql_stmt_num_rows(s.st)));
             for (;;) {
-                const int r = mysql_stmt_fetch(s.st);
-                if (r != 0 && r != MYSQL_DATA_TRUNCATED) {
-                    ok = r == MYSQL_NO_DATA;
+                const int f = mysql_stmt_fetch(s.st);
+                if (f != 0 && f != MYSQL_DATA_TRUNCATED) {
+                    ok = f == MYSQL_NO_DATA;
                     break;
                 }
                 QVariantList l;
                 l.reserve(colunas);
                 for (unsigned i = 0; i < colunas; ++i)
-                    l << s.colunaComoODriver(s.preparados[i], i, nulos[i], tamanhos[i]);
-                todas_ << std::move(l);
+                    l << s.coluna(campos[i], i, nulos[i], tamanhos[i], true);
+                r_.linhas << std::move(l);
             }
         } else if (ok) {
-            const int r = mysql_stmt_fetch(s.st);
-            if (r == 0 || r == MYSQL_DATA_TRUNCATED) {
-                linha_.reserve(colunas);
+            const int f = mysql_stmt_fetch(s.st);
+            if (f == 0 || f == MYSQL_DATA_TRUNCATED) {
+                r_.primeiraLinha.reserve(colunas);
                 for (unsigned i = 0; i < colunas; ++i)
-                    linha_ << s.coluna(campos[i], i, nulos[i], tamanhos[i]);
+                    r_.primeiraLinha << s.coluna(campos[i], i, nulos[i], tamanhos[i], false);
             } else {
-                ok = r == MYSQL_NO_DATA;
+                ok = f == MYSQL_NO_DATA;
             }
         }
         mysql_free_result(meta);
         if (!ok) {
-            linha_.clear();
-            todas_.clear();
-            registro_ = QSqlRecord();
+            r_ = RespostaDaSentenca();
             erro = s.falha();
             return false;
         }
@@ -562,14 +605,157 @@ bool SentencaPreparada::executar(const QVariantList& params, DbError& erro, Leit
     // A CALL answers its rows and then the routine's own status, sent together: both are read
     // here, so the statement runs again with no reset and no round trip of its own.
     while (mysql_stmt_more_results(s.st)) {
-        const int r = mysql_stmt_next_result(s.st);
-        if (r < 0)
+        const int f = mysql_stmt_next_result(s.st);
+        if (f < 0)
             break;
-        if (r > 0 || (mysql_stmt_field_count(s.st) > 0 && mysql_stmt_store_result(s.st))) {
+        if (f > 0 || (mysql_stmt_field_count(s.st) > 0 && mysql_stmt_store_result(s.st))) {
             erro = s.falha();
             return false;
         }
         mysql_stmt_free_result(s.st);
+    }
+    return true;
+}
+
+namespace {
+
+// A value written into a statement's text as the literal of what binding it sends: a number as a
+// number (a double with an exponent, so that the server reads a double), a date or time as a
+// temporal literal, bytes in hexadecimal, text quoted and escaped by the client library for the
+// session's character set (and its sql_mode's way of escaping).
+QByteArray literal(MYSQL* m, const QVariant& v)
+{
+    if (ehNulo(v))
+        return QByteArrayLiteral("NULL");
+    const auto data = [](const QDate& d) {
+        return QByteArray::number(d.year()).rightJustified(4, '0') + '-' +
+               QByteArray::number(d.month()).rightJustified(2, '0') + '-' +
+               QByteArray::number(d.day()).rightJustified(2, '0');
+    };
+    const auto hora = [](const QTime& t) { return t.toString(QStringLiteral("HH:mm:ss.zzz")).toLatin1(); };
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong: return QByteArray::number(v.toLongLong());
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong: return QByteArray::number(v.toULongLong());
+    case QMetaType::Float:
+    case QMetaType::Double: return QByteArray::number(v.toDouble(), 'e', 17);
+    case QMetaType::QDate: return "DATE'" + data(v.toDate()) + '\'';
+    case QMetaType::QTime: return "TIME'" + hora(v.toTime()) + '\'';
+    case QMetaType::QDateTime: {
+        const QDateTime d = v.toDateTime();
+        return "TIMESTAMP'" + data(d.date()) + ' ' + hora(d.time()) + '\'';
+    }
+    case QMetaType::QByteArray: return "X'" + v.toByteArray().toHex() + '\'';
+    default: {
+        const QByteArray texto = v.toString().toUtf8();
+        QByteArray escapado(texto.size() * 2 + 1, Qt::Uninitialized);
+        const unsigned long n = mysql_real_escape_string(m, escapado.data(), texto.constData(),
+                                                         static_cast<unsigned long>(texto.size()));
+        escapado.truncate(qsizetype(n));
+        return '\'' + escapado + '\'';
+    }
+    }
+}
+
+DbError erroDaSessao(MYSQL* m) { return DbError(QString::fromUtf8(mysql_error(m)), int(mysql_errno(m))); }
+
+} // namespace
+
+bool SentencaPreparada::ExecutarSemManter(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                                          DbError& erro, Leitura leitura, RespostaDaSentenca& r)
+{
+    r = RespostaDaSentenca();
+    MYSQL* m = sessaoDe(db);
+    if (!m) {
+        erro = DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
+        return false;
+    }
+    // Each placeholder the server would have taken (a "?" outside quoted text, as Posicional leaves
+    // them) gets its value's literal; the text around them is the statement's own.
+    const QByteArray modelo = posicional(sql, nullptr);
+    QByteArray texto;
+    texto.reserve(modelo.size() + 16 * params.size());
+    qsizetype k = 0;
+    char aspa = 0;
+    for (const char ch : modelo) {
+        if (aspa) {
+            if (ch == aspa)
+                aspa = 0;
+            texto += ch;
+        } else if (ch == '\'' || ch == '"' || ch == '`') {
+            aspa = ch;
+            texto += ch;
+        } else if (ch == '?' && k < params.size()) {
+            texto += literal(m, params[k++]);
+        } else if (ch == '?') {
+            ++k;
+        } else {
+            texto += ch;
+        }
+    }
+    if (k != params.size()) {
+        erro = errosDeParametros(static_cast<unsigned long>(k), params.size());
+        return false;
+    }
+    if (mysql_real_query(m, texto.constData(), static_cast<unsigned long>(texto.size()))) {
+        erro = erroDaSessao(m);
+        return false;
+    }
+    const bool todas = leitura == Leitura::TodasComoODriver;
+    r.linhasAfetadas = qint64(mysql_affected_rows(m));
+    if (const my_ulonglong id = mysql_insert_id(m))
+        r.idInserido = QVariant(qulonglong(id));
+    MYSQL_RES* res = mysql_store_result(m);
+    if (!res && mysql_field_count(m) > 0) {
+        erro = erroDaSessao(m);
+        r = RespostaDaSentenca();
+        return false;
+    }
+    if (res) {
+        const unsigned colunas = mysql_num_fields(res);
+        const MYSQL_FIELD* campos = mysql_fetch_fields(res);
+        for (unsigned i = 0; i < colunas; ++i) {
+            r.colunas << QString::fromUtf8(campos[i].name, qsizetype(campos[i].name_length));
+            if (todas)
+                r.registro.append(campoDoDriver(campos[i]));
+        }
+        if (todas)
+            r.linhas.reserve(qsizetype(mysql_num_rows(res)));
+        while (MYSQL_ROW linha = mysql_fetch_row(res)) {
+            const unsigned long* tamanhos = mysql_fetch_lengths(res);
+            QVariantList l;
+            l.reserve(colunas);
+            for (unsigned i = 0; i < colunas; ++i)
+                l << valorDoTexto(campos[i], linha[i], tamanhos[i], todas);
+            if (!todas) {
+                r.primeiraLinha = std::move(l);
+                break;
+            }
+            r.linhas << std::move(l);
+        }
+        mysql_free_result(res);
+    }
+    // A CALL's status comes after its rows: read too, so the session takes the next statement.
+    while (mysql_more_results(m)) {
+        const int f = mysql_next_result(m);
+        if (f < 0)
+            break;
+        if (f > 0) {
+            erro = erroDaSessao(m);
+            r = RespostaDaSentenca();
+            return false;
+        }
+        if (MYSQL_RES* resto = mysql_store_result(m))
+            mysql_free_result(resto);
     }
     return true;
 }

@@ -16,10 +16,29 @@
 
 namespace zel::db {
 
+// What one execution answered. Its rows are typed by the columns that execution described, never
+// by those of an earlier one: a column whose type another session changed is read as it is now.
+struct RespostaDaSentenca {
+    qint64 linhasAfetadas = 0;
+    // What LAST_INSERT_ID(expr) or an AUTO_INCREMENT set; invalid when nothing did.
+    QVariant idInserido;
+    // The names of the columns the statement gives (empty for one that gives no rows).
+    QStringList colunas;
+    // After Leitura::PrimeiraLinha: the first row, column by column; empty when there was no row.
+    QVariantList primeiraLinha;
+    // After Leitura::TodasComoODriver: every row, and the columns described as the driver describes
+    // them (no values); an empty record for a statement that gives no rows.
+    QList<QVariantList> linhas;
+    QSqlRecord registro;
+
+    // The first column of the first row; invalid when there was no row.
+    QVariant primeiroValor() const { return primeiraLinha.isEmpty() ? QVariant() : primeiraLinha.first(); }
+};
+
 class SentencaPreparada {
 public:
-    // The code of an execution refused because the statement's columns are no longer those it was
-    // prepared with: prepared again, it runs.
+    // The code of an execution refused because the statement's columns are no longer as many as it
+    // was prepared with (the client library refuses such an answer): prepared again, it runs.
     static constexpr int kColunasMudaram = -9001;
     // Prepares sql (with ? or :name placeholders) on the session of db; throws DbError. A statement outlives
     // its session harmlessly: once the session is closed its executions fail with the client's
@@ -29,27 +48,22 @@ public:
     SentencaPreparada(const SentencaPreparada&) = delete;
     SentencaPreparada& operator=(const SentencaPreparada&) = delete;
 
-    // What an execution keeps of the rows: the first, typed as primeiroValor; or every row, with
-    // the values and the description of the columns the SQL driver gave for the same statement.
+    // What an execution keeps of the rows: the first, integers as 64 bits; or every row, each value
+    // of the type the SQL driver gives a column of its kind, with the columns described as the
+    // driver describes them.
     enum class Leitura { PrimeiraLinha, TodasComoODriver };
     // Runs the statement with params bound in order; on failure false, with the error in erro.
     // The rows come in the execution's own round trip; what is not kept is dropped, so the session
     // is free for the next statement.
     bool executar(const QVariantList& params, DbError& erro, Leitura leitura = Leitura::PrimeiraLinha);
-    qint64 linhasAfetadas() const { return linhas_; }
-    // What LAST_INSERT_ID(expr) or an AUTO_INCREMENT set; invalid when nothing did.
-    QVariant idInserido() const { return id_; }
-    // The first column of the first row; invalid when there was no row.
-    QVariant primeiroValor() const { return linha_.isEmpty() ? QVariant() : linha_.first(); }
-    // The first row, column by column and typed as primeiroValor; empty when there was no row.
-    const QVariantList& primeiraLinha() const { return linha_; }
-    // The names of the columns the statement gives (empty for one that gives no rows).
-    const QStringList& colunas() const { return colunas_; }
-    // After Leitura::TodasComoODriver: every row, and the columns described as the driver describes
-    // them (no values); an empty record for a statement that gives no rows.
-    const QList<QVariantList>& linhas() const { return todas_; }
-    const QSqlRecord& registro() const { return registro_; }
-    bool daLinhas() const { return !colunas_.isEmpty(); }
+    const RespostaDaSentenca& resposta() const { return r_; }
+
+    // Runs sql once on the session of db without keeping it prepared, for when the server will keep
+    // no more prepared statements: the values go in the statement's text as literals the client
+    // library escapes for the session (numbers and dates as such, bytes in hexadecimal), and the
+    // answer is read and typed as executar reads and types it.
+    static bool ExecutarSemManter(const QSqlDatabase& db, const QString& sql, const QVariantList& params,
+                                  DbError& erro, Leitura leitura, RespostaDaSentenca& r);
 
     // The text the server prepares: each ":name" outside quoted text made a "?"; in nomes, when
     // given, the names in the order they appear (a name written twice is there twice).
@@ -58,12 +72,7 @@ public:
 private:
     struct Estado;
     std::unique_ptr<Estado> e_;
-    qint64 linhas_ = 0;
-    QVariant id_;
-    QVariantList linha_;
-    QStringList colunas_;
-    QList<QVariantList> todas_;
-    QSqlRecord registro_;
+    RespostaDaSentenca r_;
 };
 
 } // namespace zel::db

@@ -164,6 +164,17 @@ TEST_F(AppDbTest, SettingsDialogWritesConfigAndTestsConnection)
     EXPECT_EQ(p.host, "10.0.0.5");
     EXPECT_EQ(p.port, 3307);
     EXPECT_TRUE(DM_Bd().GetStatus());
+
+    // A link that cannot be made private as the settings ask says why, naming the server.
+    const QString ca = dir->file("ca-que-nao-existe.pem");
+    DM_Bd().Configuracao().Gravar("PARAMETRO", "tls_ca", ca);
+    EXPECT_EQ(TDM_Bd::ParametrosConexao(DM_Bd().Configuracao(), database).arquivoCaTls, ca);
+    EXPECT_FALSE(f.testabanco("servidor.exemplo.com.br", "3307"));
+    EXPECT_EQ(dialogs.lastText(),
+              "Conexão com banco de dados falhou!\nO arquivo da autoridade certificadora do servidor de banco de dados "
+              "(config.ini, [PARAMETRO] tls_ca), " + ca + ", não pôde ser lido; a conexão com "
+              "servidor.exemplo.com.br:3307 não foi feita.");
+    EXPECT_TRUE(DM_Bd().GetStatus());
 }
 
 TEST(GlobalObject, RoundingAndStatusLabels)

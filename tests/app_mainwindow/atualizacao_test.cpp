@@ -4,6 +4,7 @@
 #include "app/updates/forms/frm_atualiza.h"
 #include "app/updates/forms/frm_utaltarq_man.h"
 #include "platform/db/connection.h"
+#include "support/idas_e_voltas.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -193,4 +194,25 @@ TEST_F(AtualizacaoTest, LogOrVersionThatCannotBeWrittenStopsTheRunWithItsReason)
         EXPECT_EQ(Query::scalar("SELECT versao FROM empresa WHERE id = 1").toString(), "5");
         EXPECT_FALSE(zel::db::Connection::shared().inTransaction());
     }
+}
+
+// A script that changes a table leaves no statement of the session prepared against the table as
+// it was: a reading kept before it is prepared again, and reads the column as it is now.
+TEST_F(AtualizacaoTest, AScriptThatChangesATableLeavesNoStatementKeptOnItsFormerShape)
+{
+    Query::execute("DELETE FROM UTALTARQ");
+    Query::execute("CREATE TABLE roteiro (id INT PRIMARY KEY, v INT)");
+    Query::execute("INSERT INTO roteiro VALUES (1, 125)");
+    Query::execute("INSERT INTO UTALTARQ (VERSAO, INSTRUCAO) VALUES (6, 'ALTER TABLE roteiro MODIFY v DECIMAL(10,2)'), "
+                   "(7, 'UPDATE roteiro SET v = 125.71')");
+    zel::db::Connection& c = zel::db::Connection::shared();
+    const auto ler = [] { return Query::scalar("SELECT v FROM roteiro WHERE id = :id", {{"id", 1}}); };
+    EXPECT_EQ(ler().toInt(), 125);
+    EXPECT_EQ(zeltest::idasEVoltasDe(c, ler), 1);
+    TAtualizacao a;
+    a.abrir();
+    EXPECT_TRUE(a.processar().concluido);
+    QVariant lido;
+    EXPECT_EQ(zeltest::idasEVoltasDe(c, [&] { lido = ler(); }), 2);
+    EXPECT_DOUBLE_EQ(lido.toDouble(), 125.71);
 }

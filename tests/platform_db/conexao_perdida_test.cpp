@@ -115,3 +115,40 @@ TEST_F(ConexaoPerdida, RollbackDoDonoEncerraATransacaoPerdida)
     EXPECT_EQ(ds.recordCount(), 0);
     EXPECT_EQ(Query::scalar("SELECT 1", {}, c).toInt(), 1);
 }
+
+// A reading on a statement the session keeps, the first statement after its session was killed, is
+// sent again once on a new session, on both roads, as a new statement is; inside a unit the loss
+// reaches the unit, which stores nothing (its transaction went with the session), and a write
+// whose answer was lost is not sent twice.
+TEST_F(ConexaoPerdida, LeituraMantidaRepeteUmaVezForaDaUnidade)
+{
+    Query::execute("INSERT INTO t (nome) VALUES ('um')", {}, c);
+    const auto peloDriver = [&] { return Query::scalar("SELECT nome FROM t WHERE id = :id", {{"id", 1}}, c).toString(); };
+    const auto mantida = [&] { return Query::scalarPrepared("SELECT nome FROM t WHERE id = ?", {1}, c).toString(); };
+    const auto escrever = [&] { Query::executePrepared("INSERT INTO t (nome) VALUES (?)", {"dois"}, c); };
+    peloDriver();
+    mantida();
+    for (const auto& ler : {std::function<QString()>(peloDriver), std::function<QString()>(mantida)}) {
+        derrubar();
+        QString lido;
+        EXPECT_NO_THROW(lido = ler());
+        EXPECT_EQ(lido, "um");
+    }
+
+    escrever();
+    EXPECT_EQ(contar(), 2);
+    EXPECT_THROW(zel::db::runUnit(c, [&] {
+                     escrever();
+                     derrubar();
+                     mantida();
+                 }),
+                 zel::db::DbError);
+    EXPECT_EQ(contar(), 2);
+
+    // Kept on the new session, then cut off.
+    escrever();
+    derrubar();
+    EXPECT_THROW(escrever(), zel::db::DbError);
+    EXPECT_EQ(mantida(), "um");
+    EXPECT_EQ(contar(), 3);
+}

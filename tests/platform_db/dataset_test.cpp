@@ -11,13 +11,16 @@ using zel::db::DataSet;
 using zel::db::FieldType;
 using zel::db::Query;
 
+// The local server is the one the program's start scripts name; any other name or address, this
+// machine's own network name too, is reached as across the network (TLS when offered or required).
 TEST(Conexao, HostLocal)
 {
     for (const char* h : {"", "localhost", "127.0.0.1", "::1", " LocalHost "})
         EXPECT_TRUE(zel::db::ehHostLocal(h)) << h;
-    EXPECT_TRUE(zel::db::ehHostLocal(QHostInfo::localHostName()));
-    EXPECT_FALSE(zel::db::ehHostLocal("203.0.113.7"));
-    EXPECT_FALSE(zel::db::ehHostLocal("servidor.exemplo.com.br"));
+    if (QHostInfo::localHostName().compare("localhost", Qt::CaseInsensitive) != 0)
+        EXPECT_FALSE(zel::db::ehHostLocal(QHostInfo::localHostName()));
+    for (const char* h : {"127.0.0.2", "203.0.113.7", "servidor.exemplo.com.br"})
+        EXPECT_FALSE(zel::db::ehHostLocal(h)) << h;
 }
 
 class DataSetDb : public ::testing::Test {

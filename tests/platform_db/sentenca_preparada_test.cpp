@@ -266,8 +266,10 @@ TEST_F(SentencaPreparadaTest, AStatementThatFailedHalfWayThroughItsRowsRunsAgain
 }
 
 // A plain query runs on a statement kept on the session and reads all its rows with its one
-// execution, and gives every column as the SQL driver gave it: the same values of the same types,
-// the same description of the columns, a NULL as the column's null.
+// execution, and gives every column of a table as the SQL driver gave it: the same values of the
+// same types, the same description of the columns, a NULL as the column's null. A column made of a
+// parameter is typed as its description says (the driver typed it as the preparation had guessed,
+// as text, against its own description).
 TEST_F(SentencaPreparadaTest, APlainQueryReadsWhatTheDriverReadInOneRoundTrip)
 {
     Query::execute("CREATE TABLE k (id INT PRIMARY KEY, ti TINYINT, tu TINYINT UNSIGNED, sm SMALLINT, "
@@ -308,8 +310,13 @@ TEST_F(SentencaPreparadaTest, APlainQueryReadsWhatTheDriverReadInOneRoundTrip)
         for (int i = 0; i < rd.count(); ++i) {
             SCOPED_TRACE(rd.fieldName(i).toStdString() + " da linha " + std::to_string(linhas));
             const QVariant a = driver.value(i), b = q.value(i);
-            EXPECT_EQ(b.typeId(), a.typeId());
             EXPECT_EQ(b.isNull(), a.isNull());
+            if (rd.fieldName(i) == "de_novo" || rd.fieldName(i) == "solto") {
+                EXPECT_EQ(b.typeId(), rq.field(i).metaType().id());
+                EXPECT_EQ(b.toString(), a.toString());
+                continue;
+            }
+            EXPECT_EQ(b.typeId(), a.typeId());
             EXPECT_EQ(b, a);
             EXPECT_EQ(q.value(rd.fieldName(i)), a);
             EXPECT_EQ(q.record().value(i), a);
@@ -386,4 +393,132 @@ TEST_F(SentencaPreparadaTest, AWriteThatAnswersRowsReadsThemThroughItsKeptStatem
     EXPECT_EQ(idas, 1);
     Query::execute("ALTER TABLE r ADD COLUMN w INT NULL DEFAULT 7", {}, outra);
     EXPECT_EQ(escrever(3), "id=A,v=5 | id=B,v=5");
+}
+
+// A kept statement reads each execution's rows by the columns that execution describes: after
+// another session changed a column's type (or this session made a temporary table again beside
+// the query layer), the value is read as the column holds it now, on both roads, not as the type
+// the statement was prepared with (a decimal cut to its integer, a date-time to its date, a text
+// to 0).
+TEST_F(SentencaPreparadaTest, AColumnWhoseTypeChangedIsReadAsItIsNow)
+{
+    const struct {
+        const char* caso;
+        const char* antes;
+        const char* valorAntes;
+        const char* depois;
+        const char* valorDepois;
+        QVariant esperado;
+        bool temporaria;   // made again on this session, beside the query layer
+    } casos[] = {
+        {"inteiro para decimal", "INT", "125", "DECIMAL(10,2)", "125.71", 125.71, false},
+        {"inteiro para double", "SMALLINT", "9999", "DOUBLE", "9999.99", 9999.99, false},
+        {"data para data e hora", "DATE", "'2026-03-04'", "DATETIME", "'2026-03-04 05:06:07'",
+         QDateTime(QDate(2026, 3, 4), QTime(5, 6, 7)), false},
+        {"inteiro para texto", "INT", "7", "VARCHAR(10)", "'dez'", QString("dez"), false},
+        {"texto para inteiro", "VARCHAR(10)", "'7'", "BIGINT", "42", qlonglong(42), false},
+        {"tabela temporária feita de novo", "INT", "2", "DECIMAL(5,2)", "2.75", 2.75, true},
+    };
+    int n = 0;
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        const QString tabela = QString("tipo%1").arg(++n);
+        const QString criar = QString("CREATE %1 TABLE %2 (id INT PRIMARY KEY, v %3)")
+                                  .arg(k.temporaria ? "TEMPORARY" : "", tabela, k.antes);
+        Query::execute(criar, {}, c);
+        Query::execute(QString("INSERT INTO %1 VALUES (1, %2)").arg(tabela, k.valorAntes), {}, c);
+        const QString ler = QString("SELECT v FROM %1 WHERE id = :id").arg(tabela);
+        const QString lerMantida = QString("SELECT v FROM %1 WHERE id = ?").arg(tabela);
+        Query::scalar(ler, {{"id", 1}}, c);
+        Query::scalarPrepared(lerMantida, {1}, c);
+        if (k.temporaria) {
+            // Beside the query layer, as a routine's own statements would: nothing drops what the
+            // session keeps.
+            QSqlQuery q(c.database());
+            ASSERT_TRUE(q.exec("DROP TEMPORARY TABLE " + tabela));
+            ASSERT_TRUE(q.exec(QString("CREATE TEMPORARY TABLE %1 (id INT PRIMARY KEY, v %2)").arg(tabela, k.depois)));
+            ASSERT_TRUE(q.exec(QString("INSERT INTO %1 VALUES (1, %2)").arg(tabela, k.valorDepois)));
+        } else {
+            Query::execute(QString("ALTER TABLE %1 MODIFY v %2").arg(tabela, k.depois), {}, outra);
+            Query::execute(QString("UPDATE %1 SET v = %2").arg(tabela, k.valorDepois), {}, outra);
+        }
+        const QVariant peloDriver = Query::scalar(ler, {{"id", 1}}, c);
+        const QVariant primeiraLinha = Query::scalarPrepared(lerMantida, {1}, c);
+        for (const QVariant& lido : {peloDriver, primeiraLinha}) {
+            if (k.esperado.typeId() == QMetaType::LongLong) {
+                // As an integer, at the width each road gives one.
+                EXPECT_TRUE(lido.typeId() == QMetaType::LongLong || lido.typeId() == QMetaType::Int) << lido.typeName();
+                EXPECT_EQ(lido.toLongLong(), 42);
+                continue;
+            }
+            EXPECT_EQ(lido.typeId(), k.esperado.typeId()) << lido.typeName();
+            if (k.esperado.typeId() == QMetaType::Double)
+                EXPECT_DOUBLE_EQ(lido.toDouble(), k.esperado.toDouble());
+            else
+                EXPECT_EQ(lido, k.esperado);
+        }
+    }
+}
+
+// A statement that may change a table's shape drops what the session keeps, whichever road it
+// takes (and also when the server refused it: part of it may stand); a statement kept before is
+// then prepared again.
+TEST_F(SentencaPreparadaTest, AStatementThatChangesATableDropsTheKeptStatementsOnEveryRoad)
+{
+    const auto ler = [&] { return Query::scalar("SELECT COUNT(*) FROM t WHERE id > :id", {{"id", 0}}, c).toInt(); };
+    const struct {
+        const char* caminho;
+        std::function<void()> mudar;
+    } casos[] = {
+        {"consulta", [&] { Query::execute("ALTER TABLE t ADD COLUMN a INT", {}, c); }},
+        {"instrução mantida", [&] { Query::executePrepared("ALTER TABLE t ADD COLUMN b INT", {}, c); }},
+        {"valor de instrução mantida", [&] { Query::scalarPrepared("ALTER TABLE t ADD COLUMN d INT", {}, c); }},
+        {"recusada pelo servidor",
+         [&] { EXPECT_THROW(Query::executePrepared("ALTER TABLE t ADD COLUMN a INT", {}, c), zel::db::DbError); }},
+        {"ao lado da camada", [&] {
+             QSqlQuery q(c.database());
+             EXPECT_TRUE(q.exec("ALTER TABLE t ADD COLUMN e INT"));
+             c.depoisDaSentenca("ALTER TABLE t ADD COLUMN e INT");
+         }},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caminho);
+        ler();
+        EXPECT_EQ(zeltest::idasEVoltasDe(c, ler), 1);
+        k.mudar();
+        EXPECT_EQ(zeltest::idasEVoltasDe(c, ler), 2);   // prepared again, then run
+    }
+}
+
+// A routine that writes and then answers rows runs once on each call after another session made it
+// answer other columns: its answer is read with the columns it has now. The call was refused after
+// its writes were done.
+TEST_F(SentencaPreparadaTest, ACallAnsweringRowsAfterItsTableChangedRunsOnceAndReadsThem)
+{
+    Query::execute("CREATE PROCEDURE grava_e_le(IN x VARCHAR(20)) BEGIN INSERT INTO t (nome) VALUES (x); "
+                   "SELECT * FROM t ORDER BY id DESC LIMIT 1; END",
+                   {}, c);
+    const auto peloDriver = [&](const QString& nome) {
+        Query q("CALL grava_e_le(:x)", c);
+        q.bind("x", nome);
+        q.exec();
+        EXPECT_TRUE(q.next());
+        return q.record();
+    };
+    const auto primeiraLinha = [&](const QString& nome) { return Query::rowPrepared("CALL grava_e_le(?)", {nome}, c); };
+    EXPECT_EQ(peloDriver("a").count(), 2);
+    EXPECT_EQ(primeiraLinha("b").size(), 2);
+    Query::execute("CREATE OR REPLACE PROCEDURE grava_e_le(IN x VARCHAR(20)) BEGIN INSERT INTO t (nome) VALUES (x); "
+                   "SELECT id, nome, 7 AS extra FROM t ORDER BY id DESC LIMIT 1; END",
+                   {}, outra);
+    QSqlRecord registro;
+    QVariantMap linha;
+    EXPECT_NO_THROW(registro = peloDriver("c"));
+    EXPECT_NO_THROW(linha = primeiraLinha("d"));
+    EXPECT_EQ(registro.count(), 3);
+    EXPECT_EQ(registro.value("nome").toString(), "c");
+    EXPECT_EQ(registro.value("extra").toInt(), 7);
+    EXPECT_EQ(linha.value("nome").toString(), "d");
+    EXPECT_EQ(linha.value("extra").toInt(), 7);
+    EXPECT_EQ(Query::scalar("SELECT GROUP_CONCAT(nome ORDER BY id) FROM t", {}, outra).toString(), "a,b,c,d");
 }

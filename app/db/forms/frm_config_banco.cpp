@@ -63,8 +63,8 @@ bool TFrm_ConfigBanco::testabanco(const QString& ip, const QString& porta)
         c.close();
         zel::ui::Dialogs::instance().information(QStringLiteral("Conectado ao banco com sucesso!"));
         return true;
-    } catch (const std::exception&) {
-        zel::ui::Dialogs::instance().error(QStringLiteral("Conexão com banco de dados falhou!"));
+    } catch (const std::exception& e) {
+        zel::ui::Dialogs::instance().error(TDM_Bd::MensagemFalhaConexao(e));
         return false;
     }
 }
