@@ -278,4 +278,9 @@ QVariantMap TotaisEscritos(const TNFe& NFe)
     return colunas;
 }
 
+bool TotalDifereDosItens(Moeda escrito, Moeda itens)
+{
+    return Difere(escrito, itens);
+}
+
 } // namespace zel::fiscal

@@ -32,6 +32,10 @@ TotaisNF TotaisDocumento(const TNFe& NFe);
 // check of a note taken from outside, before anything of it is stored.
 QString DivergenciaTotais(const TNFe& NFe);
 
+// Whether a written total differs from the sum of its items by more than the authority tolerates
+// (R$ 0,01 either way).
+bool TotalDifereDosItens(zel::texto::Moeda escrito, zel::texto::Moeda itens);
+
 // The totals the note is booked at, as written in it: NOTA_FISCAL's NFE_TOT_* columns
 // (kTotaisEscritos) and their figures, for its row.
 QVariantMap TotaisEscritos(const TNFe& NFe);

@@ -2,6 +2,7 @@
 
 #include "app/util_conversores.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
+#include "fiscal/totais_documento.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "platform/db/connection.h"
 #include "sped/efd/efd_bloco_c.h"
@@ -304,11 +305,16 @@ void preencherC100(TBloco_C& C, const DataSet& q, const TParametrosGeracao& P, L
         if (!complementar && !q.field(QStringLiteral("NFE_TOT_VNF")).isNull())
             residuo = r.VL_DOC - moeda(q, "VL_DOC_ITENS");
         const auto [base, imposto] = preencherC190(C, id, totais, residuo, entrada && !P.CreditoIPI);
-        // An entry's ICMS base and tax are the company's, as its summaries book them; the other
-        // fields are the written totals, the tolerated cent placed on a summary.
+        // An entry's ICMS base and tax are the company's, as its summaries book them. Where the
+        // company books the note's own ICMS (its summaries within the cent the authority tolerates
+        // of the written total), the written total stands, its cent placed on a summary below as on
+        // every note; where it books another figure (a Simples Nacional supplier's granted credit,
+        // no credit at all), C100 carries the company's.
         if (entrada && !complementar) {
-            r.VL_BC_ICMS = base;
-            r.VL_ICMS = imposto;
+            if (zel::fiscal::TotalDifereDosItens(r.VL_BC_ICMS, base))
+                r.VL_BC_ICMS = base;
+            if (zel::fiscal::TotalDifereDosItens(r.VL_ICMS, imposto))
+                r.VL_ICMS = imposto;
         }
         if (!complementar)
             ResumosSomamODocumento(r);

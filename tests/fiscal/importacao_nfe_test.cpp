@@ -748,6 +748,10 @@ TEST_F(ImportacaoRunTest, TheCompanysOwnNoteReadBackKeepsItsCfops)
         propria.Ide.tpNF = tipo;
         propria.Emit.CNPJCPF = "11111111000191";
         propria.Dest.CNPJCPF = "11222333000181";
+        // An entry note carries entry CFOPs (the authority refuses an exit one on it: 519).
+        if (tipo == tnEntrada)
+            for (int i = 0; i < propria.Det.Count(); ++i)
+                propria.Det[i].Prod.CFOP = propria.Det[i].Prod.CFOP.replace(0, 1, QLatin1Char('1'));
         dialogs.clear();
         dialogs.answer(zel::ui::BtnYes);
         ASSERT_EQ(ImportarNFe({propria}, telas()).size(), 1) << dialogs.lastText().toStdString();
@@ -757,7 +761,7 @@ TEST_F(ImportacaoRunTest, TheCompanysOwnNoteReadBackKeepsItsCfops)
                         "'|')) FROM NOTA_FISCAL JOIN NOTA_FISCAL_ITEM ON NFI_NFE_ID = NFE_ID WHERE NFE_NNF = :N "
                         "GROUP BY NFE_ID",
                         p),
-                  tipo == tnSaida ? "1:5949:5102|5949" : "0:5949:5102|5949");
+                  tipo == tnSaida ? "1:5949:5102|5949" : "0:1949:1102|1949");
     }
 }
 
