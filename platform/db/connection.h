@@ -218,7 +218,10 @@ private:
 // wait's bound: kLockWaitUnitMs), with the datasets it touched put back as they were; then the
 // failure is passed on. A unit started while a transaction is open joins it (a savepoint) and is
 // not retried on its own: only the outermost one is. So the body must do nothing outside the
-// database (no message, no file, nothing shown) until runUnit has returned.
+// database (no message, no file, nothing shown) until runUnit has returned. A server that cannot be
+// reached, drops the session or is out of its cluster fails the unit at once, in plain words:
+// nothing stored, try again; or, when the link went while the commit was on its way, that the
+// outcome is not known. The failure keeps the server's code.
 void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind = UnitKind::Transaction);
 
 template <class F>

@@ -4,7 +4,11 @@
 #include "duas_conexoes.h"
 #include "platform/db/dataset.h"
 
+#include <QTcpServer>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 using zel::db::DataSet;
 using zel::db::Query;
@@ -114,4 +118,103 @@ TEST_F(ConexaoPerdida, RollbackDoDonoEncerraATransacaoPerdida)
     EXPECT_FALSE(c.inTransaction());
     EXPECT_EQ(ds.recordCount(), 0);
     EXPECT_EQ(Query::scalar("SELECT 1", {}, c).toInt(), 1);
+}
+
+// A save on a server that went away (stopped, dead, or a cluster node out of its cluster) tells
+// the clerk in plain words that nothing was stored and to try again, or, when the link went while
+// the save was being committed, that it is not known whether it was stored; once the server is
+// back, the next save goes through on a new session.
+TEST_F(ConexaoPerdida, GravacaoSemServidorDizOQueFicouEVoltaAGravar)
+{
+    const QString nadaGravado =
+        "O servidor do banco de dados não responde ou está fora do seu cluster; nada foi gravado. Tente novamente "
+        "em instantes.";
+    const QString talvezGravado = "A conexão com o servidor do banco de dados caiu enquanto a gravação era confirmada, "
+                                  "e não se sabe se ela foi gravada. Confira antes de tentar de novo.";
+    Query::execute("INSERT INTO t (nome) VALUES ('presa')", {}, c);
+    const zel::db::ConnectionParams servidor = c.params();
+    // A port nothing answers on: the server is down.
+    zel::db::ConnectionParams foraDoAr = servidor;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        foraDoAr.port = livre.serverPort();
+    }
+    // Ends the session of `c` from a session of its own once `c` waits for the row `outra` holds
+    // (unless the statement ended first).
+    std::atomic<bool> acabou{false};
+    auto derrubarQuandoEsperar = [&] {
+        acabou = false;
+        return std::thread([&acabou, params = c.params(),
+                            alvo = Query::scalar("SELECT CONNECTION_ID()", {}, c).toLongLong()] {
+            zel::db::Connection k("perdida_derruba");
+            k.setParams(params);
+            k.open();
+            while (!acabou && Query::scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id "
+                                            "AND INFO LIKE 'UPDATE t %'",
+                                            {{"id", alvo}}, k)
+                                      .toInt() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!acabou)
+                Query::execute("KILL CONNECTION " + QString::number(alvo), {}, k);
+            k.close();
+        });
+    };
+    const struct {
+        const char* caso;
+        const QString& texto;
+        zel::db::UnitKind tipo;
+        std::function<void()> antes, corpo, depois;
+    } casos[] = {
+        {"sessão perdida no meio da unidade", nadaGravado, zel::db::UnitKind::Transaction, [] {},
+         [&] {
+             Query::execute("INSERT INTO t (nome) VALUES ('antes')", {}, c);
+             derrubar();
+             Query::execute("INSERT INTO t (nome) VALUES ('depois')", {}, c);
+         },
+         [] {}},
+        {"servidor fora do ar", nadaGravado, zel::db::UnitKind::Transaction,
+         [&] {
+             derrubar();
+             c.setParams(foraDoAr);
+         },
+         [&] { Query::execute("INSERT INTO t (nome) VALUES ('nova')", {}, c); }, [&] { c.setParams(servidor); }},
+        {"instrução que se confirma sozinha perdida a caminho", talvezGravado, zel::db::UnitKind::SingleStatement,
+         [&] {
+             outra.beginTransaction();
+             Query::execute("UPDATE t SET nome = 'da outra' WHERE nome = 'presa'", {}, outra);
+         },
+         [&] {
+             std::thread t = derrubarQuandoEsperar();
+             try {
+                 Query::execute("UPDATE t SET nome = 'mudada' WHERE nome = 'presa'", {}, c);
+             } catch (...) {
+                 acabou = true;
+                 t.join();
+                 throw;
+             }
+             acabou = true;
+             t.join();
+         },
+         [&] { outra.rollback(); }},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        k.antes();
+        QString falha;
+        try {
+            zel::db::runUnit(c, k.corpo, k.tipo);
+            ADD_FAILURE() << "reported as done";
+        } catch (const zel::db::DbError& e) {
+            falha = QString::fromUtf8(e.what());
+        }
+        k.depois();
+        EXPECT_EQ(falha.toStdString(), k.texto.toStdString());
+        EXPECT_EQ(contar(), 1);
+        EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t WHERE nome = 'presa'", {}, outra).toInt(), 1);
+        // Tried again with the server there: stored once.
+        zel::db::runUnit(c, [&] { Query::execute("INSERT INTO t (nome) VALUES ('de novo')", {}, c); });
+        EXPECT_EQ(contar(), 2);
+        Query::execute("DELETE FROM t WHERE nome = 'de novo'", {}, outra);
+    }
 }
