@@ -116,10 +116,8 @@ bool ehServidorIndisponivel(int code)
     return code == 1047 || ehConexaoPerdida(code) || code == 2002 /* no socket */ || code == 2003 /* no answer */;
 }
 
-// What the clerk reads then, with the server's code kept for the callers that tell the cases
-// apart. A unit whose COMMIT (or whose one statement) was on its way when the link went may have
-// been stored all the same: the clerk is told so rather than to save again. A node out of its
-// cluster refuses a statement before running it.
+} // namespace
+
 DbError servidorIndisponivel(int code, bool talvezGravada)
 {
     if (talvezGravada)
@@ -130,7 +128,6 @@ DbError servidorIndisponivel(int code, bool talvezGravada)
                                   "gravado. Tente novamente em instantes."),
                    code);
 }
-} // namespace
 
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
 {

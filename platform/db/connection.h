@@ -40,6 +40,12 @@ bool ehConexaoPerdida(int code);
 // The server rolled the whole transaction back and the same work may run again: a deadlock, or
 // the cluster's certification failure (which it reports as a deadlock).
 bool ehConflitoRepetivel(int code);
+// What the clerk reads when a unit failed because the server could not take it (see runUnit), the
+// server's code kept: nothing was stored and the save may be tried again; or, when the link went
+// while the unit's commit (or its one statement) was on its way and it may have been stored all
+// the same, that this is not known. A node out of its cluster refuses a statement before running
+// it.
+DbError servidorIndisponivel(int code, bool talvezGravada);
 // The server answered that a trigger of the table "has an error in its body", although the stored
 // trigger is whole: a cluster node can read a table's triggers cut short while it rolls the
 // session back, and keeps that copy of the table, answering so to every write that gets it, until
