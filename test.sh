@@ -26,12 +26,13 @@ if [ -d /dev/shm ] && [ -w /dev/shm ] \
   datadir=/dev/shm
 fi
 
-# The two-node cluster starts in the background while the build runs; its suite runs at the end.
+# The cluster (two nodes and the arbitrator) starts in the background while the build runs; its
+# suite runs at the end.
 clusterdir="$(mktemp -d "$datadir/zelmora-testcluster.XXXXXX")"
 cport="$(free_port 3330 2)"
-gport="$(free_port 4580 6)"
-bash scripts/cluster-start.sh --dir "$clusterdir" --port "$cport" --galera-port "$gport" --no-demo --volatile \
-  > "$clusterdir/start.log" 2>&1 &
+gport="$(free_port 4580 7)"
+cluster_args=(--dir "$clusterdir" --port "$cport" --galera-port "$gport" --no-demo --volatile)
+bash scripts/cluster-start.sh "${cluster_args[@]}" > "$clusterdir/start.log" 2>&1 &
 clusterpid=$!
 dbdir=""
 watchpid=""
@@ -71,7 +72,8 @@ bash scripts/db-stop.sh --dir "$dbdir"
 rm -rf "$dbdir"
 dbdir=""
 
-# The cluster suite again, on the two nodes: node 1 creates its databases, two workers on each.
+# The cluster suite again, on the two nodes: node 1 creates its databases, two workers on each;
+# the cases that kill node 2 start it again as it was started here.
 if ! wait "$clusterpid"; then
   cat "$clusterdir/start.log" >&2
   echo "O cluster de teste não iniciou." >&2
@@ -85,6 +87,7 @@ watchpid=$!
 cluster_ok=1
 export ZELMORA_TEST_DB_PORT="$cport" ZELMORA_TEST_CLUSTER_PORTS="$cport,$((cport + 1))" ZELMORA_TEST_DB_DIR=
 export ZELMORA_TEST_DB_PASSWORD="$(head -n 1 "$clusterdir/senha-programa")"
+export ZELMORA_TEST_CLUSTER_START="${cluster_args[*]}"
 # A schema change holds the whole cluster while it runs, so every case's database is made before
 # the suite and none is dropped during it (see tests/cluster/cluster_test.cpp).
 build/tests/cluster/test_cluster --gtest_filter=ClusterWorker.DISABLED_PrepararBancos \
@@ -117,6 +120,8 @@ if [ "$cluster_ok" = 0 ]; then
     echo "== Fim do registro de erros do nó $n do cluster:" >&2
     tail -n 80 "$clusterdir/node$n/error.log" >&2 || true
   done
+  echo "== Fim do registro do árbitro:" >&2
+  tail -n 20 "$clusterdir/arbitro/garbd.log" >&2 || true
   # Last, as the end of a long output is the part most often kept: what the nodes counted during
   # the suite, their warnings, and when sessions were seen waiting long.
   {

@@ -6,7 +6,7 @@ PKGS=(
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6sql6-mysql libgl-dev
   qt6-translations-l10n tango-icon-theme
   libqt6opengl6-dev
-  mariadb-server mariadb-client libmariadb-dev galera-4 rsync
+  mariadb-server mariadb-client libmariadb-dev galera-4 galera-arbitrator-4 rsync
   libssl-dev openssl libxml2-dev libxml2-utils libxmlsec1-dev xmlsec1 zlib1g-dev libjpeg-dev
   libcurl4-openssl-dev libzint-dev libxlsxwriter-dev
   poppler-utils zbar-tools unzip

@@ -107,7 +107,27 @@ DbError desistencia(int code)
                                   "concluída; nada foi gravado. Tente novamente em instantes."),
                    code);
 }
+
+// The server cannot take the unit: it cannot be reached, dropped the session (it died, or was
+// stopped), or is out of its cluster (a Galera node that lost its cluster's majority, or is still
+// catching up after joining it, refuses every statement with 1047 until it is back).
+bool ehServidorIndisponivel(int code)
+{
+    return code == 1047 || ehConexaoPerdida(code) || code == 2002 /* no socket */ || code == 2003 /* no answer */;
+}
+
 } // namespace
+
+DbError servidorIndisponivel(int code, bool talvezGravada)
+{
+    if (talvezGravada)
+        return DbError(QStringLiteral("A conexão com o servidor do banco de dados caiu enquanto a gravação era "
+                                      "confirmada, e não se sabe se ela foi gravada. Confira antes de tentar de novo."),
+                       code);
+    return DbError(QStringLiteral("O servidor do banco de dados não responde ou está fora do seu cluster; nada foi "
+                                  "gravado. Tente novamente em instantes."),
+                   code);
+}
 
 bool ehRepetidoPelaUnidade(const Connection& c, const std::exception& e)
 {
@@ -347,7 +367,13 @@ void Connection::reconnect()
     if (depth_ > 0)
         throw DbError(QStringLiteral("Lost connection to server: the open transaction was rolled back"), 2013);
     close();
-    open();
+    try {
+        open();
+    } catch (...) {
+        // Still lost: the next statement tries again, so the program works once the server is back.
+        lost_ = true;
+        throw;
+    }
 }
 
 void Connection::ensureSession()
@@ -1138,6 +1164,8 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             return n < 2 || (agora < c.unitPatienceMs_ && agora + (agora - inicioDaTentativa) <= Connection::kLockWaitUnitMs);
         };
         c.unitDepth_ = 1;
+        // A failure met while this is true may have come after the server stored the unit.
+        bool confirmando = umaInstrucao;
         try {
             if (umaInstrucao) {
                 body();
@@ -1150,6 +1178,7 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
                 throw DbError(QStringLiteral("Transação aberta e não encerrada dentro da unidade"));
             // A transaction the cluster rolled back between statements leaves no error behind;
             // the commit finds its savepoint gone and reports the conflict, with nothing stored.
+            confirmando = true;
             c.commit();
             c.resetUnitState();
             return;
@@ -1160,8 +1189,10 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
             const bool paciencia = espera ? esperaCabe() : temPaciencia(minimoDeTentativas);
             bool conflito = espera || ehConflitoRepetivel(e.code());
             bool denovo = paciencia && (gatilho || c.unitRetryable(e));
-            // Any other failure of a unit the server had already ended is a conflict too.
-            if (!denovo && !conflito && !gatilho && c.unitEndedByServer()) {
+            const bool indisponivel = ehServidorIndisponivel(e.code());
+            // Any other failure of a unit the server had already ended is a conflict too (a
+            // server out of reach or out of its cluster ended it, and refuses the check as well).
+            if (!denovo && !conflito && !gatilho && !indisponivel && c.unitEndedByServer()) {
                 conflito = true;
                 denovo = paciencia;
             }
@@ -1176,6 +1207,9 @@ void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind)
                 // Any failure of a unit the server had ended is reported as the conflict it was.
                 if (conflito)
                     throw desistencia(espera ? e.code() : 1213);
+                if (indisponivel)
+                    throw servidorIndisponivel(e.code(), confirmando && ehConexaoPerdida(e.code()) &&
+                                                             !naoExecutado(e.code()));
                 throw;
             }
         } catch (...) {

@@ -40,6 +40,12 @@ bool ehConexaoPerdida(int code);
 // The server rolled the whole transaction back and the same work may run again: a deadlock, or
 // the cluster's certification failure (which it reports as a deadlock).
 bool ehConflitoRepetivel(int code);
+// What the clerk reads when a unit failed because the server could not take it (see runUnit), the
+// server's code kept: nothing was stored and the save may be tried again; or, when the link went
+// while the unit's commit (or its one statement) was on its way and it may have been stored all
+// the same, that this is not known. A node out of its cluster refuses a statement before running
+// it.
+DbError servidorIndisponivel(int code, bool talvezGravada);
 // The server answered that a trigger of the table "has an error in its body", although the stored
 // trigger is whole: a cluster node can read a table's triggers cut short while it rolls the
 // session back, and keeps that copy of the table, answering so to every write that gets it, until
@@ -246,7 +252,10 @@ private:
 // wait's bound: kLockWaitUnitMs), with the datasets it touched put back as they were; then the
 // failure is passed on. A unit started while a transaction is open joins it (a savepoint) and is
 // not retried on its own: only the outermost one is. So the body must do nothing outside the
-// database (no message, no file, nothing shown) until runUnit has returned.
+// database (no message, no file, nothing shown) until runUnit has returned. A server that cannot be
+// reached, drops the session or is out of its cluster fails the unit at once, in plain words:
+// nothing stored, try again; or, when the link went while the commit was on its way, that the
+// outcome is not known. The failure keeps the server's code.
 void runUnit(Connection& c, const std::function<void()>& body, UnitKind kind = UnitKind::Transaction);
 
 template <class F>

@@ -48,7 +48,7 @@ DesfechoUnidade runUnitConfirmada(Connection& c, const std::function<void()>& bo
             throw DesfechoIncerto(QString::fromUtf8(e.what()));
         }
         if (!gravada)
-            throw;
+            throw servidorIndisponivel(e.code(), false);
         apagarMarca(c, marca);
         return DesfechoUnidade::GravadaAposQueda;
     }

@@ -24,7 +24,7 @@ enum class DesfechoUnidade {
 // other than a lost link is passed on as it came. On a lost link (at any statement or at COMMIT)
 // a new session waits for whatever the old one still held on the mark and looks for it: found,
 // the unit was stored (GravadaAposQueda); not found, nothing of it was stored and the loss is
-// passed on; no new session: DesfechoIncerto. Must be the outermost unit.
+// passed on, saying so; no new session: DesfechoIncerto. Must be the outermost unit.
 DesfechoUnidade runUnitConfirmada(Connection& c, const std::function<void()>& body);
 
 } // namespace zel::db

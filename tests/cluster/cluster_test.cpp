@@ -2,7 +2,8 @@
 // cluster (ZELMORA_TEST_CLUSTER_PORTS="node1,node2", set by test.sh) every save is certified by the
 // cluster and many conflict; against the plain test server both "nodes" are the same server. Either
 // way: every number handed out is distinct and stored, no failure reaches the user, and every save
-// reported as done is in the table on both nodes.
+// reported as done is in the table on both nodes. On the cluster, node 2 is also cut off from the
+// others, and killed while they save, and comes back.
 #include "app/util_sequencias.h"
 #include "commercial/importacao/importacao_venda.h"
 #include "commercial/pedido/dm_manutencao_comercial.h"
@@ -16,10 +17,14 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <csignal>
+#include <functional>
 #include <thread>
 
 using zel::db::Connection;
@@ -105,6 +110,31 @@ void relatarCaixas(zel::ui::ScriptedDialogs& dialogos, const QString& esperada =
         if (t != esperada)
             relatarErro(t);
     dialogos.clear();
+}
+
+// The dataset a worker saves new parties through.
+void abrirParticipantes(DataSet& ds)
+{
+    ds.setSql("SELECT id, nome, tipo_cadastro FROM clientes_fornecedores_colaboradores WHERE 1 = 0");
+    ds.setUpdateTable("clientes_fornecedores_colaboradores", {"id"});
+    ds.setApplyOnPost(true, false);
+    ds.open();
+}
+
+// One call of a worker on the shared connection: a number from a sequence, one from a counter and
+// a new party named nome, each printed once handed out ("@@ SEQ v", "@@ INC v", "@@ PRT id nome").
+void umaChamada(DataSet& ds, const QString& nome)
+{
+    auto relatar = [&](const char* tipo, const QVariant& v) {
+        printf("@@ %s %s\n", tipo, qPrintable(v.toString()));
+    };
+    relatar("SEQ", TUtil::GetSequence("GEN_VENDA_ID", true));
+    relatar("INC", TUtil::Incrementar(Connection::shared(), "CLUSTER"));
+    ds.insert();
+    ds.setValue("nome", nome);
+    ds.setValue("tipo_cadastro", "cliente");
+    const int id = participantes::SalvarParticipante(ds);
+    relatar("PRT", QString("%1 %2").arg(id).arg(nome));
 }
 
 // What a note needs, written through node 1: places, the CFOP, a customer in MG (11) and a seller
@@ -203,6 +233,101 @@ bool tomarBancoPreparado(const QString& banco, int porta)
     }
 }
 
+// How test.sh started the test cluster: scripts/cluster-start.sh's arguments
+// (ZELMORA_TEST_CLUSTER_START). The cases that cut a node off or kill it act on the servers in its
+// folder, as their administrator, and start a killed node again through the script; without it
+// they are skipped.
+QStringList argumentosDoCluster() { return QProcess::splitCommand(qEnvironmentVariable("ZELMORA_TEST_CLUSTER_START")); }
+
+QString pastaDoCluster()
+{
+    const QStringList a = argumentosDoCluster();
+    const qsizetype i = a.indexOf("--dir");
+    return i >= 0 ? a.value(i + 1) : QString();
+}
+
+// Runs sql as node n's administrator, over its socket; its rows, tab-separated.
+QString administrarNo(int n, const QString& sql)
+{
+    QProcess p;
+    p.start("mariadb", {"--no-defaults", QString("--socket=%1/node%2/mysqld.sock").arg(pastaDoCluster()).arg(n), "-u",
+                        "root", "-N", "--batch", "-e", sql});
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+        throw std::runtime_error(p.readAllStandardError().toStdString());
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// Node n as it sees itself: its state and the count of members it sees ("Synced 3": in step with
+// both others; "Synced 2": with one of them gone), or why it cannot be in step ("non-Primary", out
+// of the cluster's majority); empty when it does not answer.
+QString vistaDoNo(int n)
+{
+    try {
+        QHash<QString, QString> v;
+        // SHOW, which a node out of its cluster still answers.
+        for (const QString& l : administrarNo(n, "SHOW GLOBAL STATUS WHERE Variable_name IN ('wsrep_cluster_status', "
+                                                 "'wsrep_cluster_size', 'wsrep_local_state_comment')")
+                                        .split('\n'))
+            v.insert(l.section('\t', 0, 0), l.section('\t', 1));
+        if (v.value("wsrep_cluster_status") != "Primary")
+            return v.value("wsrep_cluster_status");
+        return v.value("wsrep_local_state_comment") + " " + v.value("wsrep_cluster_size");
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// Checks until cond holds, for at most the seconds given; whether it held.
+bool esperarAte(int segundos, const std::function<bool()>& cond)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > segundos * 1000)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
+// Kills node n's server at once, as a crash or a power cut would; whether it was found running.
+bool matarNo(int n)
+{
+    QFile arquivo(QString("%1/node%2/mysqld.pid").arg(pastaDoCluster()).arg(n));
+    if (!arquivo.open(QIODevice::ReadOnly))
+        return false;
+    const pid_t pid = QString::fromLatin1(arquivo.readAll()).trimmed().toInt();
+    if (pid <= 0 || ::kill(pid, SIGKILL) != 0)
+        return false;
+    // Gone once no longer there, or only a zombie not reaped yet.
+    return esperarAte(30, [&] {
+        QFile estado(QString("/proc/%1/stat").arg(pid));
+        return !estado.open(QIODevice::ReadOnly) || estado.readAll().contains(") Z ");
+    });
+}
+
+// Runs scripts/cluster-start.sh again as test.sh ran it: it starts the members that are not
+// running (a killed node recovers its position and rejoins) and returns once both nodes are in
+// step. Its output when it failed, else empty.
+QString iniciarCluster()
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("bash", QStringList{ZEL_SOURCE_DIR "/scripts/cluster-start.sh"} + argumentosDoCluster());
+    if (!p.waitForFinished(600000))
+        p.kill();
+    const QString saida = QString::fromUtf8(p.readAll());
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0 ? QString() : "failed: " + saida;
+}
+
+// What the clerk reads when a save finds the server gone or out of its cluster (nothing stored),
+// and when the link went while the save was being committed (it may have been stored).
+const QString kNadaGravado = QStringLiteral("O servidor do banco de dados não responde ou está fora do seu cluster; "
+                                            "nada foi gravado. Tente novamente em instantes.");
+const QString kTalvezGravado = QStringLiteral("A conexão com o servidor do banco de dados caiu enquanto a gravação era "
+                                              "confirmada, e não se sabe se ela foi gravada. Confira antes de tentar "
+                                              "de novo.");
+
 } // namespace
 
 // Run by test.sh before the cluster suite: every case's database, made through node 1 while no
@@ -228,27 +353,13 @@ TEST(ClusterWorker, DISABLED_Trabalhar)
     ASSERT_EQ(a.size(), 4);
     const QString tag = a[3];
     const int chamadas = a[2].toInt();
-    Connection& c = Connection::shared();
     zel::ui::ScriptedDialogs dialogos;
     DataSet ds;
-    ds.setSql("SELECT id, nome, tipo_cadastro FROM clientes_fornecedores_colaboradores WHERE 1 = 0");
-    ds.setUpdateTable("clientes_fornecedores_colaboradores", {"id"});
-    ds.setApplyOnPost(true, false);
-    ds.open();
-    auto relatar = [&](const char* tipo, const QVariant& v) {
-        printf("@@ %s %s\n", tipo, qPrintable(v.toString()));
-    };
+    abrirParticipantes(ds);
     for (int i = 0; i < chamadas; ++i) {
         chamadaAtual().start();
         try {
-            relatar("SEQ", TUtil::GetSequence("GEN_VENDA_ID", true));
-            relatar("INC", TUtil::Incrementar(c, "CLUSTER"));
-            ds.insert();
-            const QString nome = QString("%1-%2").arg(tag).arg(i);
-            ds.setValue("nome", nome);
-            ds.setValue("tipo_cadastro", "cliente");
-            const int id = participantes::SalvarParticipante(ds);
-            relatar("PRT", QString("%1 %2").arg(id).arg(nome));
+            umaChamada(ds, QString("%1-%2").arg(tag).arg(i));
         } catch (const std::exception& e) {
             relatarErro(QString::fromUtf8(e.what()));
             if (ds.editing())
@@ -257,7 +368,41 @@ TEST(ClusterWorker, DISABLED_Trabalhar)
         relatarCaixas(dialogos);
     }
     fflush(stdout);
-    c.close();
+    Connection::shared().close();
+}
+
+// The same calls as DISABLED_Trabalhar, as a clerk makes them while a node of the cluster dies
+// and comes back (ZELMORA_CLUSTER_STOP_WORKER: database, port, tag, a file whose existence ends
+// the work): a failed call is tried again a moment later, as a new call. Prints each failure with
+// the call's name, as "@@ ERR name text", every box the call showed and what it threw but the
+// silent end of a call whose box said why.
+TEST(ClusterWorker, DISABLED_GravarAteParar)
+{
+    const QStringList a = argumentosDoTrabalhador("ZELMORA_CLUSTER_STOP_WORKER");
+    ASSERT_EQ(a.size(), 4);
+    zel::ui::ScriptedDialogs dialogos;
+    DataSet ds;
+    abrirParticipantes(ds);
+    for (int i = 0; !QFile::exists(a[3]); ++i) {
+        const QString nome = QString("%1-%2").arg(a[2]).arg(i);
+        QStringList falhas;
+        try {
+            umaChamada(ds, nome);
+        } catch (const zel::ui::SilentAbort&) {
+        } catch (const std::exception& e) {
+            falhas << QString::fromUtf8(e.what());
+        }
+        if (ds.editing())
+            ds.cancel();
+        falhas << dialogos.texts();
+        dialogos.clear();
+        for (const QString& f : falhas)
+            printf("@@ ERR %s %s\n", qPrintable(nome), qPrintable(QString(f).replace('\n', ' ')));
+        fflush(stdout);
+        if (!falhas.isEmpty())
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    Connection::shared().close();
 }
 
 // Note saves as the invoice editor makes them (ZELMORA_CLUSTER_NOTE_WORKER: database, port, calls),
@@ -697,4 +842,215 @@ TEST_F(ClusterTest, PedidosViramNotasNosDoisNosEnquantoNotasSaoSalvas)
         EXPECT_EQ(linhas, total);
         EXPECT_EQ(diferentes, 0) << "notes reported as made but stored otherwise";
     }
+}
+
+// A node cut off from the others (here by Galera's own switch, as a broken network would) has no
+// majority and refuses every statement: a save through it tells the clerk that the server is out of
+// its cluster and nothing was stored, while the other node and the arbitrator, two of the three
+// votes, go on saving. Back in the cluster, the node catches up and the same save, tried again,
+// is stored once.
+TEST_F(ClusterTest, NoIsoladoRecusaAGravacaoSemGravarNadaEGravaDepoisDeVoltar)
+{
+    if (!ehCluster() || pastaDoCluster().isEmpty())
+        GTEST_SKIP() << "needs the test cluster's start (ZELMORA_TEST_CLUSTER_START)";
+    ASSERT_EQ(vistaDoNo(2), "Synced 3");
+    zel::ui::ScriptedDialogs dialogos;
+    auto abrir = [](DataSet& ds, const QString& nome) {
+        abrirParticipantes(ds);
+        ds.insert();
+        ds.setValue("nome", nome);
+        ds.setValue("tipo_cadastro", "cliente");
+    };
+    DataSet isolado(nullptr, nos[1].get());
+    DataSet outro(nullptr, nos[0].get());
+    abrir(isolado, "pelo nó isolado");
+    abrir(outro, "pelo outro nó");
+    // Back in the cluster whatever happens here, for the cases after this one.
+    struct Reunir {
+        ~Reunir()
+        {
+            try {
+                administrarNo(2, "SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
+            } catch (const std::exception& e) {
+                ADD_FAILURE() << e.what();
+            }
+            EXPECT_TRUE(esperarAte(120, [] { return vistaDoNo(2) == "Synced 3"; })) << vistaDoNo(2).toStdString();
+        }
+    } reunir;
+    administrarNo(2, "SET GLOBAL wsrep_provider_options = 'gmcast.isolate=1'");
+    ASSERT_TRUE(esperarAte(60, [] { return vistaDoNo(2) == "non-Primary" && vistaDoNo(1) == "Synced 2"; }))
+        << vistaDoNo(2).toStdString() << " / " << vistaDoNo(1).toStdString();
+
+    QString falha;
+    int codigo = 0;
+    try {
+        participantes::SalvarParticipante(isolado);
+        ADD_FAILURE() << "reported as stored by a node out of its cluster";
+    } catch (const zel::db::DbError& e) {
+        falha = QString::fromUtf8(e.what());
+        codigo = e.code();
+    }
+    EXPECT_EQ(falha.toStdString(), kNadaGravado.toStdString());
+    EXPECT_EQ(codigo, 1047);
+    // Put back as it was: the clerk saves it again as typed.
+    EXPECT_EQ(isolado.state(), DataSet::State::Insert);
+    EXPECT_EQ(isolado.value("nome").toString(), "pelo nó isolado");
+    const int idOutro = participantes::SalvarParticipante(outro);
+    EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores WHERE nome = 'pelo nó isolado'",
+                            {}, *nos[0])
+                  .toInt(),
+              0);
+
+    administrarNo(2, "SET GLOBAL wsrep_provider_options = 'gmcast.isolate=0'");
+    ASSERT_TRUE(esperarAte(120, [] { return vistaDoNo(2) == "Synced 3"; })) << vistaDoNo(2).toStdString();
+    const int idIsolado = participantes::SalvarParticipante(isolado);
+    EXPECT_NE(idIsolado, idOutro);
+    for (auto& no : nos) {
+        esperarReplicacao(*no);
+        Query q("SELECT id, nome FROM clientes_fornecedores_colaboradores ORDER BY id", *no);
+        q.exec();
+        QStringList linhas;
+        while (q.next())
+            linhas << q.value(0).toString() + " " + q.value(1).toString();
+        EXPECT_EQ(linhas.join(", ").toStdString(),
+                  QString("%1 pelo outro nó, %2 pelo nó isolado").arg(idOutro).arg(idIsolado).toStdString())
+            << no->name().toStdString();
+    }
+    EXPECT_TRUE(dialogos.texts().isEmpty()) << dialogos.lastText().toStdString();
+}
+
+// Node 2 killed (as by a crash or a power cut) while two processes on each node save parties and
+// take numbers, then started again. The other node keeps the cluster's majority with the
+// arbitrator: its processes go on, not one call failing. Node 2's processes are told, for each
+// call that failed, that nothing was stored, or that the link went while the save was being
+// committed; they try again, and once node 2 has rejoined and caught up their saves go through
+// again. On both nodes afterwards: every save reported is stored once, under the id reported; a
+// save not reported is stored only where the clerk was told it might have been; no number is
+// handed out twice, and each counter stands at the numbers handed out (plus, at most, one for each
+// call whose end was not known).
+TEST_F(ClusterTest, NoMortoNoMeioDasGravacoesOsOutrosSeguemEEleVoltaEmDia)
+{
+    if (!ehCluster() || pastaDoCluster().isEmpty())
+        GTEST_SKIP() << "needs the test cluster's start (ZELMORA_TEST_CLUSTER_START)";
+    ASSERT_EQ(vistaDoNo(2), "Synced 3");
+    QTemporaryDir pasta;
+    ASSERT_TRUE(pasta.isValid());
+    const QString parar = pasta.filePath("parar");
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int k = 0; k < 4; ++k) {
+        procs.push_back(iniciarTrabalhador("DISABLED_GravarAteParar", "ZELMORA_CLUSTER_STOP_WORKER",
+                                           QString("%1,%2,w%3,%4").arg(banco).arg(portas[k % 2]).arg(k).arg(parar)));
+        ASSERT_TRUE(procs.back()->waitForStarted(10000));
+    }
+    // The workers stop whatever happens below.
+    struct Parar {
+        QString arquivo;
+        ~Parar() { QFile(arquivo).open(QIODevice::WriteOnly); }
+    } pararAoSair{parar};
+    // The parties stored so far through node 1 by the workers of node k (0 or 1).
+    auto gravadosPor = [&](int k) {
+        return Query::scalar(QString("SELECT COUNT(*) FROM clientes_fornecedores_colaboradores WHERE nome LIKE 'w%1-%' "
+                                     "OR nome LIKE 'w%2-%'")
+                                 .arg(k)
+                                 .arg(k + 2),
+                             {}, *nos[0])
+            .toInt();
+    };
+    ASSERT_TRUE(esperarAte(120, [&] { return gravadosPor(1) >= 20; })) << "node 2's workers never saved";
+
+    // Node 2 runs again after this case, whatever happens in it, for the cases after it.
+    struct Reviver {
+        bool parado = false;
+        ~Reviver()
+        {
+            if (parado)
+                iniciarCluster();
+        }
+    } reviver;
+    ASSERT_TRUE(matarNo(2)) << "node 2's server was not found";
+    reviver.parado = true;
+    // Node 1 and the arbitrator are the cluster now, and node 1's workers go on.
+    ASSERT_TRUE(esperarAte(60, [] { return vistaDoNo(1) == "Synced 2"; })) << vistaDoNo(1).toStdString();
+    const int antes = gravadosPor(0);
+    EXPECT_TRUE(esperarAte(60, [&] { return gravadosPor(0) >= antes + 40; })) << "node 1's workers stopped";
+
+    const int doNo2 = gravadosPor(1);
+    reviver.parado = false;
+    const QString inicio = iniciarCluster();
+    ASSERT_TRUE(inicio.isEmpty()) << inicio.toStdString();
+    ASSERT_EQ(vistaDoNo(2), "Synced 3");
+    EXPECT_TRUE(esperarAte(60, [&] { return gravadosPor(1) >= doNo2 + 20; })) << "node 2's workers did not save again";
+    QFile(parar).open(QIODevice::WriteOnly);
+
+    QHash<QString, int> prtPorNome;   // name -> id reported
+    QList<qlonglong> seq, inc;
+    QHash<QString, QStringList> falhasPorNome;
+    QSet<QString> talvez;   // calls whose end the clerk was told is not known
+    for (const QString& l : saidaDosTrabalhadores(procs)) {
+        const QString tipo = l.section(' ', 0, 0);
+        if (tipo == "SEQ")
+            seq << l.section(' ', 1, 1).toLongLong();
+        else if (tipo == "INC")
+            inc << l.section(' ', 1, 1).toLongLong();
+        else if (tipo == "PRT") {
+            EXPECT_FALSE(prtPorNome.contains(l.section(' ', 2, 2))) << "a call reported twice";
+            prtPorNome.insert(l.section(' ', 2, 2), l.section(' ', 1, 1).toInt());
+        } else if (tipo == "ERR") {
+            const QString nome = l.section(' ', 1, 1);
+            falhasPorNome[nome] << l.section(' ', 2);
+            if (l.contains(kTalvezGravado))
+                talvez.insert(nome);
+        }
+    }
+    int falhasNo2 = 0;
+    for (auto it = falhasPorNome.begin(); it != falhasPorNome.end(); ++it) {
+        // Node 1's workers (w0, w2) never failed; node 2's were told one of the two plain texts.
+        EXPECT_TRUE(it.key().startsWith("w1-") || it.key().startsWith("w3-"))
+            << it.key().toStdString() << ": " << it.value().join(" | ").toStdString();
+        for (const QString& f : it.value()) {
+            ++falhasNo2;
+            EXPECT_TRUE(f.contains(kNadaGravado) || f.contains(kTalvezGravado)) << it.key().toStdString() << ": "
+                                                                                << f.toStdString();
+        }
+    }
+    EXPECT_GT(falhasNo2, 0) << "node 2's workers never noticed it died";
+    EXPECT_EQ(QSet<qlonglong>(seq.begin(), seq.end()).size(), seq.size()) << "a sequence number handed out twice";
+    EXPECT_EQ(QSet<qlonglong>(inc.begin(), inc.end()).size(), inc.size()) << "a counter value handed out twice";
+    const QList<int> ids = prtPorNome.values();
+    EXPECT_EQ(QSet<int>(ids.begin(), ids.end()).size(), ids.size()) << "a party id handed out twice";
+
+    // Node 2's old session went with its server: the next statement opens a new one.
+    Query::scalar("SELECT 1", {}, *nos[1]);
+    QHash<QString, int> linhasEmCada[2];
+    for (int n = 0; n < 2; ++n) {
+        Connection& no = *nos[n];
+        SCOPED_TRACE(no.name().toStdString());
+        esperarReplicacao(no);
+        Query q("SELECT id, nome FROM clientes_fornecedores_colaboradores", no);
+        q.exec();
+        QHash<QString, QList<int>> idsPorNome;
+        while (q.next())
+            idsPorNome[q.value(1).toString()] << q.value(0).toInt();
+        int naoRelatados = 0;
+        for (auto it = prtPorNome.begin(); it != prtPorNome.end(); ++it)
+            EXPECT_EQ(idsPorNome.value(it.key()), QList<int>{it.value()}) << it.key().toStdString();
+        for (auto it = idsPorNome.begin(); it != idsPorNome.end(); ++it) {
+            EXPECT_EQ(it.value().size(), 1) << it.key().toStdString() << " stored twice";
+            if (!prtPorNome.contains(it.key())) {
+                ++naoRelatados;
+                EXPECT_TRUE(talvez.contains(it.key()))
+                    << it.key().toStdString() << " stored, but the clerk was told nothing was";
+            }
+            linhasEmCada[n].insert(it.key(), it.value().value(0));
+        }
+        EXPECT_LE(naoRelatados, talvez.size());
+        const int gen = Query::scalar("SELECT VALOR FROM IDENTIFICADOR WHERE ID = 'GEN_VENDA_ID'", {}, no).toInt();
+        const int contador = Query::scalar("SELECT VALOR FROM INCREMENTAL WHERE CAMPO = 'CLUSTER'", {}, no).toInt();
+        EXPECT_GE(gen, seq.size());
+        EXPECT_LE(gen, seq.size() + talvez.size());
+        EXPECT_GE(contador, inc.size());
+        EXPECT_LE(contador, inc.size() + talvez.size());
+    }
+    // Node 2 caught up with everything node 1 stored while it was away.
+    EXPECT_EQ(linhasEmCada[0], linhasEmCada[1]);
 }

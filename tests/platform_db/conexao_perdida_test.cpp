@@ -3,8 +3,14 @@
 // the datasets that posted rows in it read them again.
 #include "duas_conexoes.h"
 #include "platform/db/dataset.h"
+#include "platform/db/unidade_confirmada.h"
+#include "support/proxy_corte.h"
 
+#include <QTcpServer>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <functional>
+#include <thread>
 
 using zel::db::DataSet;
 using zel::db::Query;
@@ -151,4 +157,136 @@ TEST_F(ConexaoPerdida, LeituraMantidaRepeteUmaVezForaDaUnidade)
     EXPECT_THROW(escrever(), zel::db::DbError);
     EXPECT_EQ(mantida(), "um");
     EXPECT_EQ(contar(), 3);
+}
+
+// A save on a server that went away (stopped, dead, or a cluster node out of its cluster) tells
+// the clerk in plain words that nothing was stored and to try again, or, when the link went while
+// the save was being committed, that it is not known whether it was stored (a unit that leaves a
+// mark finds out, and says which); once the server is back, the next save goes through on a new
+// session.
+TEST_F(ConexaoPerdida, GravacaoSemServidorDizOQueFicouEVoltaAGravar)
+{
+    const QString nadaGravado =
+        "O servidor do banco de dados não responde ou está fora do seu cluster; nada foi gravado. Tente novamente "
+        "em instantes.";
+    const QString talvezGravado = "A conexão com o servidor do banco de dados caiu enquanto a gravação era confirmada, "
+                                  "e não se sabe se ela foi gravada. Confira antes de tentar de novo.";
+    Query::execute("INSERT INTO t (nome) VALUES ('presa')", {}, c);
+    const zel::db::ConnectionParams servidor = c.params();
+    // A port nothing answers on: the server is down.
+    zel::db::ConnectionParams foraDoAr = servidor;
+    {
+        QTcpServer livre;
+        ASSERT_TRUE(livre.listen(QHostAddress::LocalHost));
+        foraDoAr.port = livre.serverPort();
+    }
+    // A relay that cuts the link at the next commit, before the server sees it or after it answered.
+    zeltest::ProxyCorte proxy(servidor.host.toStdString(), servidor.port);
+    auto cortarNoCommit = [&](zeltest::ProxyCorte::Corte corte) {
+        return [&, corte] {
+            zel::db::ConnectionParams viaProxy = servidor;
+            viaProxy.host = "127.0.0.1";
+            viaProxy.port = proxy.porta();
+            c.close();
+            c.setParams(viaProxy);
+            c.open();
+            proxy.armar(corte);
+        };
+    };
+    auto direto = [&] {
+        c.close();
+        c.setParams(servidor);
+        c.open();
+    };
+    // Ends the session of `c` from a session of its own once `c` waits for the row `outra` holds
+    // (unless the statement ended first).
+    std::atomic<bool> acabou{false};
+    auto derrubarQuandoEsperar = [&] {
+        acabou = false;
+        return std::thread([&acabou, params = c.params(),
+                            alvo = Query::scalar("SELECT CONNECTION_ID()", {}, c).toLongLong()] {
+            zel::db::Connection k("perdida_derruba");
+            k.setParams(params);
+            k.open();
+            while (!acabou && Query::scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = :id "
+                                            "AND INFO LIKE 'UPDATE t %'",
+                                            {{"id", alvo}}, k)
+                                      .toInt() == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            if (!acabou)
+                Query::execute("KILL CONNECTION " + QString::number(alvo), {}, k);
+            k.close();
+        });
+    };
+    const auto inserir = [&] { Query::execute("INSERT INTO t (nome) VALUES ('nova')", {}, c); };
+    enum class Unidade { Simples, Confirmada, UmaInstrucao };
+    const struct {
+        const char* caso;
+        const QString& texto;
+        Unidade unidade;
+        int gravadas;   // rows the failed save left
+        std::function<void()> antes, corpo, depois;
+    } casos[] = {
+        {"sessão perdida no meio da unidade", nadaGravado, Unidade::Simples, 0, [] {},
+         [&] {
+             Query::execute("INSERT INTO t (nome) VALUES ('antes')", {}, c);
+             derrubar();
+             Query::execute("INSERT INTO t (nome) VALUES ('depois')", {}, c);
+         },
+         [] {}},
+        {"servidor fora do ar", nadaGravado, Unidade::Simples, 0,
+         [&] {
+             derrubar();
+             c.setParams(foraDoAr);
+         },
+         inserir, [&] { c.setParams(servidor); }},
+        {"link perdido no commit antes do servidor", talvezGravado, Unidade::Simples, 0,
+         cortarNoCommit(zeltest::ProxyCorte::Corte::AntesDoServidor), inserir, direto},
+        {"link perdido no commit depois da resposta", talvezGravado, Unidade::Simples, 1,
+         cortarNoCommit(zeltest::ProxyCorte::Corte::DepoisDaResposta), inserir, direto},
+        {"unidade com marca que não chegou ao servidor", nadaGravado, Unidade::Confirmada, 0,
+         cortarNoCommit(zeltest::ProxyCorte::Corte::AntesDoServidor), inserir, direto},
+        {"instrução que se confirma sozinha perdida a caminho", talvezGravado, Unidade::UmaInstrucao, 0,
+         [&] {
+             outra.beginTransaction();
+             Query::execute("UPDATE t SET nome = 'da outra' WHERE nome = 'presa'", {}, outra);
+         },
+         [&] {
+             std::thread t = derrubarQuandoEsperar();
+             try {
+                 Query::execute("UPDATE t SET nome = 'mudada' WHERE nome = 'presa'", {}, c);
+             } catch (...) {
+                 acabou = true;
+                 t.join();
+                 throw;
+             }
+             acabou = true;
+             t.join();
+         },
+         [&] { outra.rollback(); }},
+    };
+    for (const auto& k : casos) {
+        SCOPED_TRACE(k.caso);
+        k.antes();
+        QString falha;
+        try {
+            if (k.unidade == Unidade::Confirmada)
+                zel::db::runUnitConfirmada(c, k.corpo);
+            else
+                zel::db::runUnit(c, k.corpo,
+                                 k.unidade == Unidade::UmaInstrucao ? zel::db::UnitKind::SingleStatement
+                                                                    : zel::db::UnitKind::Transaction);
+            ADD_FAILURE() << "reported as done";
+        } catch (const zel::db::DbError& e) {
+            falha = QString::fromUtf8(e.what());
+        }
+        k.depois();
+        EXPECT_EQ(falha.toStdString(), k.texto.toStdString());
+        EXPECT_EQ(contar(), 1 + k.gravadas);
+        EXPECT_EQ(Query::scalar("SELECT COUNT(*) FROM t WHERE nome = 'presa'", {}, outra).toInt(), 1);
+        // Tried again with the server there: stored once.
+        zel::db::runUnit(c, [&] { Query::execute("INSERT INTO t (nome) VALUES ('de novo')", {}, c); });
+        EXPECT_EQ(contar(), 2 + k.gravadas);
+        Query::execute("DELETE FROM t WHERE nome <> 'presa'", {}, outra);
+    }
 }
