@@ -243,6 +243,53 @@ TEST_F(EvTest, CadaEventoAssinadoE135GravaProcEvento)
     EXPECT_TRUE(comp->EventoNFe().Evento[1].RetInfEvento.XML.isEmpty());
 }
 
+// The event file reader measures the file as it came: a stored event with line ends between its
+// tags is read while the file is within a document's bound (its LFs were made CR LF before it was
+// measured, so 700 KB read as 1,400 KB and was refused), and refused at its own size past it.
+TEST_F(EvTest, ArquivoDeEventoMedidoComoVeio)
+{
+    NotaFiscal& a = NotaAssinada(1003);
+    Evento(a.NumID(), teCancelamento);
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(a.NumID(), 110111, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000780"))})});
+    ASSERT_TRUE(comp->EnviarEvento(6));
+    const QStringList arq = ArquivosSob(
+        dir.path(), VorqUtil::SomenteDigitos(comp->EventoNFe().Evento[0].InfEvento.id) + QStringLiteral("-procEventoNFe.xml"));
+    ASSERT_EQ(arq.size(), 1);
+    QFile f(arq[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray guardado = f.readAll();
+    f.close();
+    ASSERT_TRUE(guardado.contains("<retEvento"));
+    for (const qsizetype quebras : {qsizetype(700) * 1024, qsizetype(1100) * 1024}) {
+        SCOPED_TRACE(quebras);
+        QByteArray x = guardado;
+        x.insert(x.indexOf("<retEvento"), QByteArray(quebras, '\n'));
+        dir.write(QStringLiteral("evento.xml"), x);
+        const QString esperado = x.size() <= 1024 * 1024
+                                     ? QString()
+                                     : QStringLiteral("Erro: O documento tem %1 KB, acima do limite de 1024 KB de um "
+                                                      "documento fiscal")
+                                           .arg((x.size() + 1023) / 1024);
+        for (const bool verificado : {false, true}) {
+            TEventoNFe ev;
+            EXPECT_EQ(Erro([&] {
+                          if (verificado)
+                              ev.LerXMLVerificado(dir.file(QStringLiteral("evento.xml")), *comp);
+                          else
+                              ev.LerXML(dir.file(QStringLiteral("evento.xml")));
+                      }),
+                      esperado)
+                << verificado;
+            EXPECT_EQ(ev.Evento.Count(), esperado.isEmpty() ? 1 : 0) << verificado;
+            if (esperado.isEmpty() && ev.Evento.Count() == 1)
+                EXPECT_EQ(ev.Evento[0].InfEvento.chNFe, a.NumID()) << verificado;
+        }
+    }
+}
+
 TEST_F(EvTest, LoteDeEventosRecusadoRetornaFalso)
 {
     NotaFiscal& a = NotaAssinada(1001);
