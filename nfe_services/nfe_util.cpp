@@ -1,6 +1,8 @@
 #include "nfe_services/nfe_util.h"
 
+#include "fiscal_toolkit/util/vorq_util.h"
 #include "fiscal_toolkit/xml/leitor.h"
+#include "fiscal_toolkit/xml/limites_xml.h"
 #include "fiscal_toolkit/xml/signature.h"
 #include "fiscal_toolkit/xml/time_zone_conf.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
@@ -50,9 +52,9 @@ QString NomeArquivoSeguro(const QString& Nome)
 
 QString LerArquivoTexto(const QString& CaminhoArquivo)
 {
-    TLeitor l;
-    l.CarregarArquivo(CaminhoArquivo);
-    return l.Arquivo;
+    // Its line ends are left as they are: a document read from it is measured (by the door among
+    // others) at the file's own size, never at a size its line ends made larger.
+    return VorqUtil::DecodificarDocumento(LerDocumentoLimitado(CaminhoArquivo));
 }
 
 QString LerArquivoResposta(const QString& CaminhoArquivo)

@@ -79,11 +79,12 @@ QString DataHoraComFuso(const QDateTime& dh, const QString& UF);
 // survive, and no ".." can remain, so the name never leaves its folder.
 QString NomeArquivoSeguro(const QString& Nome);
 
-// Whole file as text lines joined (the readers' "load as lines and join"), within one document's
-// bounds.
+// Whole file as text, in the encoding it declares and with its line ends as written, within one
+// document's bounds (measured on the file's bytes).
 QString LerArquivoTexto(const QString& CaminhoArquivo);
-// The same for a saved answer of the authority, which may hold many documents: bounded as a file
-// of documents (the answer itself was taken at up to 32 MB, its documents at 1 MB each).
+// A saved answer of the authority, which may hold many documents, as text lines joined (the
+// readers' "load as lines and join"): bounded as a file of documents (the answer itself was taken
+// at up to 32 MB, its documents at 1 MB each).
 QString LerArquivoResposta(const QString& CaminhoArquivo);
 
 // Reads the signature values of the first Signature group in the text.

@@ -52,8 +52,10 @@ void Reconhecer(TdocZipCollectionItem& item, const TRetDistDFeInt::TVerificador&
         const TDocumentoFiscal& doc = documento.emplace(item.InfZip);
         if (verificar) {
             const QString erro = verificar(doc);
-            if (!erro.isEmpty())
+            if (!erro.isEmpty()) {
+                item.ChaveRecusado = doc.Chave();
                 throw EVorqDFeException(erro);
+            }
         }
         L.Arquivo = QString::fromUtf8(doc.Texto());
     } else {
@@ -191,6 +193,47 @@ std::runtime_error ErroLimiteTotal()
                                   .toStdString());
 }
 
+// The docZip group the reader is on: its NSU and schema, its document unpacked within what is
+// left of the answer's total (restante), recognised and, when signed, verified. False when it
+// cannot be taken: item.Erro says why, and the item keeps the group to be read again.
+bool LerDocumento(TLeitor& leitor, TdocZipCollectionItem& item, qsizetype& restante,
+                  const TRetDistDFeInt::TVerificador& verificar)
+{
+    const QString grupo = leitor.Grupo;
+    item.NSU = leitor.rAtributo(QStringLiteral("NSU")).toString();
+    item.schema = SchemaDoAtributo(leitor.rAtributo(QStringLiteral("schema")).toString());
+    try {
+        if (restante <= 0)
+            throw ErroLimiteTotal();
+        const QString b64 = ExtrairEntre(grupo, QStringLiteral(">"), QStringLiteral("</docZip"));
+        const std::optional<QByteArray> dec = LerBase64(b64);
+        if (!dec)
+            throw std::runtime_error("Conteúdo do docZip não está em Base64 válido");
+        // Bounded per document and by what is left of the answer's total.
+        const bool peloTotal = restante < VorqUtil::LimiteDescompactacao;
+        try {
+            item.InfZip = VorqUtil::DescompactarTexto(*dec, qMin(restante, VorqUtil::LimiteDescompactacao));
+        } catch (const std::runtime_error&) {
+            if (!peloTotal)
+                throw;
+            restante = 0;
+            throw ErroLimiteTotal();
+        }
+        restante -= item.InfZip.size();
+        Reconhecer(item, verificar);
+        return true;
+    } catch (const std::exception& e) {
+        item.InfZip.clear();
+        item.Erro = QString::fromUtf8(e.what());
+        if (item.ChaveRecusado.isEmpty())
+            item.ChaveRecusado = !item.resNFe.chNFe.isEmpty()      ? item.resNFe.chNFe
+                                 : !item.resEvento.chNFe.isEmpty() ? item.resEvento.chNFe
+                                                                   : item.procEvento.chNFe;
+        item.DocZip = grupo;
+        return false;
+    }
+}
+
 } // namespace
 
 bool TRetDistDFeInt::LerXml()
@@ -207,34 +250,9 @@ bool TRetDistDFeInt::LerXml()
         QStringList falhas;
         qsizetype restante = LimiteTotalDescompactado;
         for (int n = 1; !Leitor.rExtrai(2, QStringLiteral("docZip"), QString(), n).isEmpty(); ++n) {
-            const QString grupo = Leitor.Grupo;
             TdocZipCollectionItem& item = docZip.Add();
-            item.NSU = Leitor.rAtributo(QStringLiteral("NSU")).toString();
-            item.schema = SchemaDoAtributo(Leitor.rAtributo(QStringLiteral("schema")).toString());
-            try {
-                if (restante <= 0)
-                    throw ErroLimiteTotal();
-                const QString b64 = ExtrairEntre(grupo, QStringLiteral(">"), QStringLiteral("</docZip"));
-                const std::optional<QByteArray> dec = LerBase64(b64);
-                if (!dec)
-                    throw std::runtime_error("Conteúdo do docZip não está em Base64 válido");
-                // Bounded per document and by what is left of the answer's total.
-                const bool peloTotal = restante < VorqUtil::LimiteDescompactacao;
-                try {
-                    item.InfZip = VorqUtil::DescompactarTexto(*dec, qMin(restante, VorqUtil::LimiteDescompactacao));
-                } catch (const std::runtime_error&) {
-                    if (!peloTotal)
-                        throw;
-                    restante = 0;
-                    throw ErroLimiteTotal();
-                }
-                restante -= item.InfZip.size();
-                Reconhecer(item, Verificar);
-            } catch (const std::exception& e) {
-                item.InfZip.clear();
-                item.Erro = QString::fromUtf8(e.what());
+            if (!LerDocumento(Leitor, item, restante, Verificar))
                 falhas << QStringLiteral("Documento NSU %1: %2").arg(item.NSU, item.Erro);
-            }
         }
         if (!falhas.isEmpty())
             throw std::runtime_error(falhas.join(QLatin1Char('\n')).toStdString());
@@ -242,6 +260,21 @@ bool TRetDistDFeInt::LerXml()
     } catch (const std::exception& e) {
         throw std::runtime_error(e.what());
     }
+}
+
+TdocZipCollectionItem TRetDistDFeInt::LerDocZip(const QString& Elemento, const TVerificador& Verificar)
+{
+    TLeitor leitor;
+    leitor.Arquivo = Elemento;
+    TdocZipCollectionItem item;
+    if (leitor.rExtrai(1, QStringLiteral("docZip")).isEmpty()) {
+        item.Erro = QStringLiteral("O documento guardado não é um docZip da distribuição.");
+        item.DocZip = Elemento;
+        return item;
+    }
+    qsizetype restante = LimiteTotalDescompactado;
+    LerDocumento(leitor, item, restante, Verificar);
+    return item;
 }
 
 bool TRetDistDFeInt::LerXMLFromFile(const QString& CaminhoArquivo)

@@ -93,6 +93,10 @@ struct TdocZipCollectionItem {
     TprocEvento procEvento;
     QString XML;
     QString Erro; // why this document could not be read (empty when it was)
+    // A document refused: the access key it names, when it could be read (else empty), and its
+    // docZip element as the answer carried it, so that it can be read again (LerDocZip).
+    QString ChaveRecusado;
+    QString DocZip;
 };
 
 class TRetDistDFeInt {
@@ -124,6 +128,10 @@ public:
     // error is then raised naming those documents.
     bool LerXml();
     bool LerXMLFromFile(const QString& CaminhoArquivo);
+
+    // One docZip element kept from an earlier answer (TdocZipCollectionItem::DocZip), read as the
+    // documents of an answer are: the refusal, if it is still refused, is in the item's Erro.
+    static TdocZipCollectionItem LerDocZip(const QString& Elemento, const TVerificador& Verificar);
 };
 
 } // namespace vorq::dist

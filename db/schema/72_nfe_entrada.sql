@@ -42,3 +42,16 @@ CREATE TABLE IF NOT EXISTS xmlnfe (
   KEY ix_xmlnfe_emissao (dhEmi),
   KEY ix_xmlnfe_numero (xNumeroNFe)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- Documents of a distribution answer the tool could not take (a signature or signer refused, a
+-- document over the bound, one that does not unpack): set aside under their NSU with the reason,
+-- so that the next query goes on past them, and kept with their docZip element as the answer
+-- carried it until the clerk takes them again or discards them.
+CREATE TABLE IF NOT EXISTS xmlrecusado (
+  NSU BIGINT NOT NULL,
+  chNFe VARCHAR(44) NULL,
+  Motivo TEXT NOT NULL,
+  DocZip MEDIUMTEXT NOT NULL,
+  dhRecusa DATETIME NOT NULL,
+  PRIMARY KEY (NSU)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -33,6 +33,9 @@ namespace {
 const QString kCfg = QStringLiteral("select * from xmlcfg where idDFe = 1");
 const QString kDfe = QStringLiteral("select * from xmlnfe where NFe = 'F' order by idDFe");
 const QString kNfe = QStringLiteral("select * from xmlnfe where NFe = 'T' order by idDFe");
+// The NSU as the answers write it (15 digits); the element kept is not listed.
+const QString kRecusado =
+    QStringLiteral("select LPAD(NSU, 15, '0') as NSU, chNFe, Motivo, dhRecusa from xmlrecusado order by NSU");
 // A saved note larger than this is not one the distribution service sends.
 constexpr qint64 kTamanhoMaximoXML = 20 * 1024 * 1024;
 
@@ -40,6 +43,24 @@ Tdtmxml* gInstancia = nullptr;
 std::unique_ptr<Tdtmxml> gPropria;
 
 QString Mes(const QDate& d) { return d.toString(QStringLiteral("yyyyMM")); }
+
+// A key not of a key's 44 characters is not stored (its number and series would be wrong); the
+// NSU still moves past it so it is not asked for again.
+bool ChaveDeResumoValida(const QString& chave) { return chave.size() == 44 && vorq::FiltrarChave(chave) == chave; }
+
+QString MensagemChaveInvalida(const QString& chave)
+{
+    return QStringLiteral("Chave \"") + chave.left(60) + QStringLiteral("\" inválida.");
+}
+
+QString TextoNSU(qlonglong nsu) { return QStringLiteral("%1").arg(nsu, 15, 10, QLatin1Char('0')); }
+
+// "O documento NSU n" with its key when it names one.
+QString DocumentoNSU(const QString& nsu, const QString& chave)
+{
+    return chave.isEmpty() ? QStringLiteral("O documento NSU %1").arg(nsu)
+                           : QStringLiteral("O documento NSU %1 (chave %2)").arg(nsu, chave);
+}
 
 // Keys reach file names: digits and capital letters only.
 QString ChaveSegura(const QString& chave) { return vorq::FiltrarChave(chave).left(44); }
@@ -85,6 +106,7 @@ Tdtmxml::Tdtmxml(const QString& pastaBase, QObject* parent) : QObject(parent)
     XmlCfg.setApplyOnPost(true);
     XmlDfe.setSql(kDfe);
     XmlNfe.setSql(kNfe);
+    XmlRecusado.setSql(kRecusado);
     AutoExec.setSingleShot(false);
     connect(&AutoExec, &QTimer::timeout, this, &Tdtmxml::AutoExecTimer);
 }
@@ -122,9 +144,15 @@ void Tdtmxml::ConfigurarComponente()
     c.Arquivos().DownloadNFe.PathDownload = FDocumentos + QStringLiteral("Download/");
     VorqNFeDANFeRL1.SetPathPDF(FDocumentos + QStringLiteral("PDF"));
     VorqNFeDANFeRL1.SetVorqNFe(&VorqNFe1);
+    AplicarCAsAssinantes();
+}
+
+void Tdtmxml::AplicarCAsAssinantes()
+{
     // The signers of the notes and events received must chain to the authorities the office
-    // named on the console's settings page.
-    c.Certificados().SetCAsAssinantes(
+    // named on the console's settings page; read again whenever the tool's settings are applied,
+    // so that a document set aside for its signer can be taken once they are registered.
+    VorqNFe1.ConfiguracoesNFe().Certificados().SetCAsAssinantes(
         ConfiguracaoConsole::CAsAssinantesGravadas(zel::settings::IniFile(ConfiguracaoConsole::ArquivoConfiguracao())));
 }
 
@@ -168,6 +196,7 @@ void Tdtmxml::GravarSenha(const QString& digitado)
 void Tdtmxml::SetaConfiguracoes()
 {
     using namespace vorq;
+    AplicarCAsAssinantes();
     if (!XmlCfg.active() || XmlCfg.isEmpty())
         return;
     TConfiguracoesNFe& c = VorqNFe1.ConfiguracoesNFe();
@@ -248,14 +277,15 @@ void Tdtmxml::ConsultarSefaz()
             AbrirConfiguracao();
         const QString ultNSU = XmlCfg.field(QStringLiteral("ultNSU")).asString();
         // A document of the answer that could not be taken fails the query, but the others of the
-        // same answer are still booked: asked again, they would come back behind the same one.
-        bool comRecusa = false;
+        // same answer are still taken and the refused ones set aside below. Any other failure
+        // (the network, the authority's refusal or its wait) changes nothing.
         try {
             VorqNFe1.DistribuicaoDFe(zel::nfe_entrada::CodigoUF(XmlCfg.field(QStringLiteral("UF")).asString()),
                                      CNPJCertificado(), ultNSU.isEmpty() ? QStringLiteral("0") : ultNSU, QString(),
                                      QString());
         } catch (const std::exception&) {
             const vorq::dist::TRetDistDFeInt& ret = VorqNFe1.WebServices().DistribuicaoDFe().retDistDFeInt();
+            bool comRecusa = false;
             for (int i = 0; i < ret.docZip.Count(); ++i)
                 comRecusa = comRecusa || !ret.docZip[i].Erro.isEmpty();
             if (ret.cStat != 138 || !comRecusa)
@@ -267,70 +297,53 @@ void Tdtmxml::ConsultarSefaz()
             Mensagem(QStringLiteral("Nenhuma XML de NFe consultada!"));
             return;
         }
-        // The next query continues after the answer's ultNSU once every document of it was taken
-        // (whatever their kind, with gaps between their NSUs); never past one that was refused.
+        // Each document is booked, or set aside when refused, in one unit with the NSU the next
+        // query starts after: a failure half-way leaves it after the last one kept. A refused
+        // document whose NSU cannot be read cannot be set aside: the query stops short of it.
         qlonglong continuar = -1;
-        bool recusado = false;
+        bool parado = false;
+        int separados = 0;
         for (int i = 0; i < ret.docZip.Count(); ++i) {
             const vorq::dist::TdocZipCollectionItem& d = ret.docZip[i];
-            const vorq::dist::TresNFe& r = d.resNFe;
             bool ok = false;
             const qlonglong nsu = d.NSU.trimmed().toLongLong(&ok);
-            if (!d.Erro.isEmpty() && !recusado) {
-                recusado = true;
-                if (ok && nsu > 0)
-                    continuar = std::max(continuar, nsu - 1);
-            }
-            if (!recusado && ok)
-                continuar = std::max(continuar, nsu);
-            if (d.schema != vorq::schresNFe || r.chNFe.isEmpty())
-                continue;
-            // A key not of a key's 44 characters is not stored (its number and series would be
-            // wrong); the NSU still moves past it so it is not asked for again.
-            const bool chaveValida = r.chNFe.size() == 44 && vorq::FiltrarChave(r.chNFe) == r.chNFe;
-            if (!chaveValida)
-                Mensagem(QStringLiteral("Chave \"") + r.chNFe.left(60) + QStringLiteral("\" inválida."));
-            // The row, the counter it takes its id from and the last NSU move together.
+            ok = ok && nsu > 0;
+            const bool recusado = !d.Erro.isEmpty();
+            parado = parado || (recusado && !ok);
+            const bool resumo = !recusado && d.schema == vorq::schresNFe && !d.resNFe.chNFe.isEmpty();
+            if (resumo && !ChaveDeResumoValida(d.resNFe.chNFe))
+                Mensagem(MensagemChaveInvalida(d.resNFe.chNFe));
             zel::db::runUnit(zel::db::Connection::shared(), [&] {
-                // The counter can be typed back on the settings page: an id already in use is
-                // never taken again.
-                const int contador =
-                    Query::scalar(QStringLiteral("SELECT idDFeAutoInc FROM xmlcfg WHERE idDFe = 1 FOR UPDATE")).toInt();
-                const int maior = Query::scalar(QStringLiteral("SELECT COALESCE(MAX(idDFe), 0) FROM xmlnfe")).toInt();
-                const int id = std::max(contador, maior) + 1;
-                if (chaveValida &&
-                    !Existe(QStringLiteral("select idDFe from xmlnfe where chNFe = :ch"), {{QStringLiteral("ch"), r.chNFe}})) {
-                    Query::execute(
-                        QStringLiteral("INSERT INTO xmlnfe (idDFe, xNumeroNFe, xSerie, chNFe, CNPJCPF, xNome, IE, dhEmi, "
-                                       "tpNF, vNF, digVal, dhRecbto, nProt, cSitNFe, NSU, NFe, DFe) VALUES (:id, :num, "
-                                       ":serie, :ch, :doc, :nome, :ie, :emi, :tp, :v, :dig, :rec, :prot, :sit, :nsu, "
-                                       "'F', 'F')"),
-                        {{QStringLiteral("id"), id},
-                         {QStringLiteral("num"), zel::nfe_entrada::NumeroDaChave(r.chNFe)},
-                         {QStringLiteral("serie"), zel::nfe_entrada::SerieDaChave(r.chNFe)},
-                         {QStringLiteral("ch"), r.chNFe},
-                         {QStringLiteral("doc"), r.CNPJCPF},
-                         {QStringLiteral("nome"), r.xNome},
-                         {QStringLiteral("ie"), r.IE},
-                         {QStringLiteral("emi"), r.dhEmi.date()},
-                         {QStringLiteral("tp"), int(r.tpNF)},
-                         {QStringLiteral("v"), r.vNF},
-                         {QStringLiteral("dig"), r.digVal},
-                         {QStringLiteral("rec"), r.dhRecbto},
-                         {QStringLiteral("prot"), r.nProt},
-                         {QStringLiteral("sit"), int(r.cSitNFe) + 1},
-                         {QStringLiteral("nsu"), ok ? nsu : 0}});
-                }
-                Query::execute(QStringLiteral("UPDATE xmlcfg SET idDFeAutoInc = :id WHERE idDFe = 1"),
-                               {{QStringLiteral("id"), id}});
-                if (!recusado && ok)
+                if (recusado && ok)
+                    SepararRecusado(d, nsu);
+                else if (ok)
+                    // Set aside before and taken now (the NSU was asked for again).
+                    Query::execute(QStringLiteral("DELETE FROM xmlrecusado WHERE NSU = :nsu"),
+                                   {{QStringLiteral("nsu"), nsu}});
+                if (resumo)
+                    GravarResumo(d.resNFe, ok ? nsu : 0);
+                if (ok && !parado)
                     Query::execute(QStringLiteral("UPDATE xmlcfg SET ultNSU = :nsu WHERE idDFe = 1"),
                                    {{QStringLiteral("nsu"), nsu}});
             });
+            if (ok && !parado)
+                continuar = std::max(continuar, nsu);
+            if (!recusado)
+                continue;
+            const QString chave = vorq::FiltrarChave(d.ChaveRecusado).left(44);
+            if (ok) {
+                ++separados;
+                Mensagem(DocumentoNSU(d.NSU, chave) +
+                         QStringLiteral(" foi recusado e separado em \"Documentos Recusados\": ") + d.Erro);
+            } else {
+                Mensagem(DocumentoNSU(d.NSU.left(60), chave) + QStringLiteral(" foi recusado: ") + d.Erro);
+            }
         }
+        // After every document of it, the next query continues after the answer's ultNSU
+        // (whatever their kinds, with gaps between their NSUs).
         bool okUlt = false;
         const qlonglong ultimo = ret.ultNSU.trimmed().toLongLong(&okUlt);
-        if (!recusado && okUlt)
+        if (!parado && okUlt)
             continuar = std::max(continuar, ultimo);
         if (continuar >= 0)
             Executar(QStringLiteral("UPDATE xmlcfg SET ultNSU = :nsu WHERE idDFe = 1"),
@@ -339,17 +352,118 @@ void Tdtmxml::ConsultarSefaz()
         if (!XmlCfg.editing())
             XmlCfg.refresh();
         SetaConfiguracoes();
-        if (comRecusa) {
-            for (int i = 0; i < ret.docZip.Count(); ++i)
-                if (!ret.docZip[i].Erro.isEmpty())
-                    Mensagem(QStringLiteral("Documento NSU %1 recusado: %2")
-                                 .arg(ret.docZip[i].NSU, ret.docZip[i].Erro));
-            return;
-        }
-        zel::ui::Dialogs::instance().information(QStringLiteral("Consulta terminada!"));
+        if (XmlRecusado.active())
+            XmlRecusado.refresh();
+        if (separados > 0)
+            zel::ui::Dialogs::instance().warning(
+                QStringLiteral("Consulta terminada, com %1 documento(s) recusado(s): estão em \"Documentos Recusados\", "
+                               "onde podem ser tentados de novo (depois de corrigida a causa) ou descartados.")
+                    .arg(separados));
+        else if (!parado)
+            zel::ui::Dialogs::instance().information(QStringLiteral("Consulta terminada!"));
     } catch (const std::exception& e) {
         Mensagem(QString::fromUtf8(e.what()));
     }
+}
+
+void Tdtmxml::GravarResumo(const vorq::dist::TresNFe& r, qlonglong nsu)
+{
+    const bool chaveValida = ChaveDeResumoValida(r.chNFe);
+    // The counter can be typed back on the settings page: an id already in use is never taken
+    // again.
+    const int contador =
+        Query::scalar(QStringLiteral("SELECT idDFeAutoInc FROM xmlcfg WHERE idDFe = 1 FOR UPDATE")).toInt();
+    const int maior = Query::scalar(QStringLiteral("SELECT COALESCE(MAX(idDFe), 0) FROM xmlnfe")).toInt();
+    const int id = std::max(contador, maior) + 1;
+    if (chaveValida && !Existe(QStringLiteral("select idDFe from xmlnfe where chNFe = :ch"), {{QStringLiteral("ch"), r.chNFe}}))
+        Query::execute(QStringLiteral("INSERT INTO xmlnfe (idDFe, xNumeroNFe, xSerie, chNFe, CNPJCPF, xNome, IE, dhEmi, "
+                                      "tpNF, vNF, digVal, dhRecbto, nProt, cSitNFe, NSU, NFe, DFe) VALUES (:id, :num, "
+                                      ":serie, :ch, :doc, :nome, :ie, :emi, :tp, :v, :dig, :rec, :prot, :sit, :nsu, "
+                                      "'F', 'F')"),
+                       {{QStringLiteral("id"), id},
+                        {QStringLiteral("num"), zel::nfe_entrada::NumeroDaChave(r.chNFe)},
+                        {QStringLiteral("serie"), zel::nfe_entrada::SerieDaChave(r.chNFe)},
+                        {QStringLiteral("ch"), r.chNFe},
+                        {QStringLiteral("doc"), r.CNPJCPF},
+                        {QStringLiteral("nome"), r.xNome},
+                        {QStringLiteral("ie"), r.IE},
+                        {QStringLiteral("emi"), r.dhEmi.date()},
+                        {QStringLiteral("tp"), int(r.tpNF)},
+                        {QStringLiteral("v"), r.vNF},
+                        {QStringLiteral("dig"), r.digVal},
+                        {QStringLiteral("rec"), r.dhRecbto},
+                        {QStringLiteral("prot"), r.nProt},
+                        {QStringLiteral("sit"), int(r.cSitNFe) + 1},
+                        {QStringLiteral("nsu"), nsu}});
+    Query::execute(QStringLiteral("UPDATE xmlcfg SET idDFeAutoInc = :id WHERE idDFe = 1"), {{QStringLiteral("id"), id}});
+}
+
+void Tdtmxml::SepararRecusado(const vorq::dist::TdocZipCollectionItem& d, qlonglong nsu)
+{
+    // Refused again when asked for again: its reason and element as the last answer gave them.
+    const QString chave = vorq::FiltrarChave(d.ChaveRecusado).left(44);
+    Query::execute(QStringLiteral("INSERT INTO xmlrecusado (NSU, chNFe, Motivo, DocZip, dhRecusa) VALUES (:nsu, :ch, "
+                                  ":motivo, :doc, NOW()) ON DUPLICATE KEY UPDATE chNFe = VALUES(chNFe), "
+                                  "Motivo = VALUES(Motivo), DocZip = VALUES(DocZip)"),
+                   {{QStringLiteral("nsu"), nsu},
+                    {QStringLiteral("ch"), chave.isEmpty() ? QVariant() : QVariant(chave)},
+                    {QStringLiteral("motivo"), d.Erro},
+                    {QStringLiteral("doc"), d.DocZip}});
+}
+
+void Tdtmxml::AbrirRecusados()
+{
+    if (XmlRecusado.active())
+        XmlRecusado.refresh();
+    else
+        XmlRecusado.open();
+}
+
+int Tdtmxml::QuantidadeRecusados()
+{
+    return Query::scalar(QStringLiteral("SELECT COUNT(*) FROM xmlrecusado")).toInt();
+}
+
+bool Tdtmxml::TentarRecusadoDeNovo(qlonglong nsu)
+{
+    const QVariant elemento =
+        Query::scalar(QStringLiteral("SELECT DocZip FROM xmlrecusado WHERE NSU = :nsu"), {{QStringLiteral("nsu"), nsu}});
+    if (!elemento.isValid())
+        throw std::runtime_error(QStringLiteral("O documento NSU %1 não está entre os documentos recusados.")
+                                     .arg(TextoNSU(nsu))
+                                     .toStdString());
+    const vorq::dist::TdocZipCollectionItem d =
+        VorqNFe1.WebServices().DistribuicaoDFe().LerDocumentoGuardado(elemento.toString());
+    const QString chave = vorq::FiltrarChave(d.ChaveRecusado).left(44);
+    if (!d.Erro.isEmpty()) {
+        Executar(QStringLiteral("UPDATE xmlrecusado SET Motivo = :motivo WHERE NSU = :nsu"),
+                 {{QStringLiteral("motivo"), d.Erro}, {QStringLiteral("nsu"), nsu}});
+        AbrirRecusados();
+        Mensagem(DocumentoNSU(TextoNSU(nsu), chave) + QStringLiteral(" continua recusado: ") + d.Erro);
+        return false;
+    }
+    // Taken as the query takes it: a summary booked, a complete note or event kept in its folder
+    // (by the component, above).
+    const bool resumo = d.schema == vorq::schresNFe && !d.resNFe.chNFe.isEmpty();
+    if (resumo && !ChaveDeResumoValida(d.resNFe.chNFe))
+        Mensagem(MensagemChaveInvalida(d.resNFe.chNFe));
+    zel::db::runUnit(zel::db::Connection::shared(), [&] {
+        if (resumo)
+            GravarResumo(d.resNFe, nsu);
+        Query::execute(QStringLiteral("DELETE FROM xmlrecusado WHERE NSU = :nsu"), {{QStringLiteral("nsu"), nsu}});
+    });
+    AbrirRecusados();
+    if (!XmlCfg.editing())
+        XmlCfg.refresh();
+    Mensagem(DocumentoNSU(TextoNSU(nsu), d.resNFe.chNFe) + QStringLiteral(" foi recebido."));
+    return true;
+}
+
+void Tdtmxml::DescartarRecusado(qlonglong nsu)
+{
+    Executar(QStringLiteral("DELETE FROM xmlrecusado WHERE NSU = :nsu"), {{QStringLiteral("nsu"), nsu}});
+    AbrirRecusados();
+    Mensagem(QStringLiteral("O documento NSU %1 foi descartado.").arg(TextoNSU(nsu)));
 }
 
 void Tdtmxml::ManifestarNotas()

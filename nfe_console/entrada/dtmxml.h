@@ -2,9 +2,11 @@
 // Tdtmxml: the inbound-document tool's data module. Its own NF-e component (apart from the
 // console's) fetches the summaries of the notes addressed to the company by NSU, sends the
 // recipient's confirmation for them and finds the complete notes the component saved; the rows
-// live in xmlcfg (the tool's settings, one row) and xmlnfe (one row per summary). The timer runs
-// the open form's cycle; with no form open it stays stopped.
+// live in xmlcfg (the tool's settings, one row) and xmlnfe (one row per summary); a document of
+// an answer that could not be taken is set aside in xmlrecusado until the clerk takes it again or
+// discards it. The timer runs the open form's cycle; with no form open it stays stopped.
 #include "nfe_services/danfe/vorq_nfe_danfe_rl.h"
+#include "nfe_services/ret_dist_dfe_int.h"
 #include "nfe_services/vorq_nfe.h"
 #include "platform/db/dataset.h"
 
@@ -28,6 +30,7 @@ public:
     zel::db::DataSet XmlCfg; // the settings row
     zel::db::DataSet XmlDfe; // summaries whose complete note has not been found
     zel::db::DataSet XmlNfe; // downloaded notes
+    zel::db::DataSet XmlRecusado; // documents set aside (NSU as the answer writes it, key, reason, date)
 
     // Opens the settings row (made with its defaults when the table has none) and applies it.
     void AbrirConfiguracao();
@@ -54,7 +57,9 @@ public:
     // Where the steps report their messages and errors (the form's message list).
     std::function<void(const QString&)> OnMensagem;
 
-    // The three steps of the cycle.
+    // The three steps of the cycle. A document of the answer that cannot be taken is set aside
+    // with its reason and the query goes on past it; a failure of the whole query (the network,
+    // the authority's refusal or wait) leaves the next one to ask from the same NSU.
     void ConsultarSefaz();
     void ManifestarNotas();
     void AtualizarLista(); // failures reach the caller
@@ -70,6 +75,16 @@ public:
     void PesquisarBaixados(int numero, const QDate& de, const QDate& ate);
     void LimparBaseDados();
 
+    // The documents set aside: opened (or read again) on XmlRecusado, and how many there are.
+    void AbrirRecusados();
+    int QuantidadeRecusados();
+    // Reads the document set aside under nsu again (after its cause was mended, e.g. its signer's
+    // authority registered): taken as the query takes it and removed from the set aside, or kept
+    // with the new reason. True when it was taken.
+    bool TentarRecusadoDeNovo(qlonglong nsu);
+    // Removes the document set aside under nsu: it is not asked for again.
+    void DescartarRecusado(qlonglong nsu);
+
     QString CNPJCertificado();
     QString PastaDocumentos() const { return FDocumentos; }
 
@@ -83,6 +98,13 @@ private:
     // also on failure.
     void GerarPDFCarregada(const QDate& emissao, const QString& chave);
     void ConfigurarComponente();
+    // The trusted authorities of the signers as the console's settings name them now.
+    void AplicarCAsAssinantes();
+    // Books a summary of the distribution under a new id (once per key, never with a broken key;
+    // the counter moves for every summary), inside the caller's unit of work.
+    void GravarResumo(const vorq::dist::TresNFe& r, qlonglong nsu);
+    // Keeps a refused document under its NSU with its reason, inside the caller's unit of work.
+    void SepararRecusado(const vorq::dist::TdocZipCollectionItem& d, qlonglong nsu);
     QString FBase, FDocumentos;
     std::function<void()> FCiclo;
     bool FOcupado = false; // the manifest loop is running (it lets the screen work between notes)

@@ -69,8 +69,9 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
     btnAtualizarLista = Botao(QStringLiteral("Atualizar Lista"), QStringLiteral("btnAtualizarLista"), this);
     btnManifestarNotas = Botao(QStringLiteral("Manifestar Notas"), QStringLiteral("btnManifestarNotas"), this);
     btnXMLsBaixados = Botao(QStringLiteral("XML's Baixados"), QStringLiteral("btnXMLsBaixados"), this);
+    btnRecusados = Botao(QStringLiteral("Documentos Recusados"), QStringLiteral("btnRecusados"), this);
     btnConfiguracoes = Botao(QStringLiteral("Configurações"), QStringLiteral("btnConfiguracoes"), this);
-    for (QPushButton* b : {btnConsultarSefaz, btnAtualizarLista, btnManifestarNotas, btnXMLsBaixados}) {
+    for (QPushButton* b : {btnConsultarSefaz, btnAtualizarLista, btnManifestarNotas, btnXMLsBaixados, btnRecusados}) {
         b->setMinimumHeight(40);
         esquerda->addWidget(b);
     }
@@ -174,6 +175,20 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
     lNFe->addWidget(grdNFe, 1);
     PageControl->addWidget(pgNFe);
 
+    // Page 3: documents the queries set aside.
+    auto* pgRecusados = new QWidget(PageControl);
+    auto* lRec = new QVBoxLayout(pgRecusados);
+    grdRecusados = Nomear(new zel::ui::DBGrid(pgRecusados), QStringLiteral("grdRecusados"));
+    lRec->addWidget(grdRecusados, 1);
+    auto* botoesRec = new QHBoxLayout;
+    btnRecusadoTentar = Botao(QStringLiteral("Tentar de Novo"), QStringLiteral("btnRecusadoTentar"), pgRecusados);
+    btnRecusadoDescartar = Botao(QStringLiteral("Descartar"), QStringLiteral("btnRecusadoDescartar"), pgRecusados);
+    botoesRec->addWidget(btnRecusadoTentar);
+    botoesRec->addWidget(btnRecusadoDescartar);
+    botoesRec->addStretch(1);
+    lRec->addLayout(botoesRec);
+    PageControl->addWidget(pgRecusados);
+
     direita->addWidget(new QLabel(QStringLiteral("Lista de mensagens"), this));
     ListBoxError = Nomear(new QListWidget(this), QStringLiteral("ListBoxError"));
     direita->addWidget(ListBoxError, 1);
@@ -225,6 +240,10 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
                               {QStringLiteral("dhEmi"), QStringLiteral("Emissão"), 90},
                               {QStringLiteral("xNome"), QStringLiteral("Emitente"), 300},
                               {QStringLiteral("chNFe"), QStringLiteral("Chave"), 330}});
+    grdRecusados->bind(&dm.XmlRecusado, {{QStringLiteral("NSU"), QStringLiteral("NSU"), 130},
+                                         {QStringLiteral("dhRecusa"), QStringLiteral("Recusado em"), 120},
+                                         {QStringLiteral("Motivo"), QStringLiteral("Motivo"), 440},
+                                         {QStringLiteral("chNFe"), QStringLiteral("Chave"), 330}});
     const bool nativo = !dm.XmlCfg.active() || dm.XmlCfg.isEmpty() ||
                         dm.XmlCfg.field(QStringLiteral("SSLLib")).asString() != QLatin1String("02");
     rbNativoWindows->setChecked(nativo);
@@ -237,6 +256,10 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
     connect(btnAtualizarLista, &QPushButton::clicked, this, [this] { Acao([this] { btnAtualizarListaClick(); }); });
     connect(btnManifestarNotas, &QPushButton::clicked, this, [this] { Acao([this] { btnManifestarNotasClick(); }); });
     connect(btnXMLsBaixados, &QPushButton::clicked, this, [this] { Acao([this] { btnXMLsBaixadosClick(); }); });
+    connect(btnRecusados, &QPushButton::clicked, this, [this] { Acao([this] { btnRecusadosClick(); }); });
+    connect(btnRecusadoTentar, &QPushButton::clicked, this, [this] { Acao([this] { btnRecusadoTentarClick(); }); });
+    connect(btnRecusadoDescartar, &QPushButton::clicked, this,
+            [this] { Acao([this] { btnRecusadoDescartarClick(); }); });
     connect(btnConfiguracoes, &QPushButton::clicked, this, [this] { Acao([this] { btnConfiguracoesClick(); }); });
     connect(btnNFePesquisar, &QPushButton::clicked, this, [this] { Acao([this] { btnNFePesquisarClick(); }); });
     connect(btnNFePreview, &QPushButton::clicked, this, [this] { Acao([this] { btnNFePreviewClick(); }); });
@@ -270,6 +293,11 @@ Tfrmxml::Tfrmxml(QWidget* parent, Tdtmxml* dmx) : QDialog(parent), dm(dmx ? *dmx
             ListBoxError->addItem(in.readLine());
     }
     MostrarDadosCertificado();
+    try {
+        MostrarQuantidadeRecusados();
+    } catch (const std::exception& e) {
+        AdicionarMensagem(QString::fromUtf8(e.what()));
+    }
     dm.InstalarCiclo([this] { AutoExecuteProcessos(); });
 }
 
@@ -334,6 +362,59 @@ void Tfrmxml::btnConsultarSefazClick()
 {
     PageControl->setCurrentIndex(1);
     dm.ConsultarSefaz();
+    MostrarQuantidadeRecusados();
+}
+
+void Tfrmxml::MostrarQuantidadeRecusados()
+{
+    const int n = dm.QuantidadeRecusados();
+    btnRecusados->setText(n > 0 ? QStringLiteral("Documentos Recusados (%1)").arg(n)
+                                : QStringLiteral("Documentos Recusados"));
+}
+
+void Tfrmxml::btnRecusadosClick()
+{
+    PageControl->setCurrentIndex(3);
+    dm.AbrirRecusados();
+    MostrarQuantidadeRecusados();
+}
+
+qlonglong Tfrmxml::RecusadoEscolhido() const
+{
+    if (!dm.XmlRecusado.active() || dm.XmlRecusado.isEmpty())
+        return 0;
+    return dm.XmlRecusado.field(QStringLiteral("NSU")).asString().toLongLong();
+}
+
+void Tfrmxml::btnRecusadoTentarClick()
+{
+    const qlonglong nsu = RecusadoEscolhido();
+    if (nsu <= 0)
+        return;
+    struct Contar {
+        Tfrmxml* f;
+        ~Contar() { f->MostrarQuantidadeRecusados(); }
+    } contar{this};
+    if (dm.TentarRecusadoDeNovo(nsu))
+        Dialogs::instance().information(QStringLiteral("Documento NSU %1 recebido.").arg(nsu, 15, 10, QLatin1Char('0')));
+    else
+        Dialogs::instance().warning(QStringLiteral("O documento NSU %1 continua recusado: veja o motivo na lista.")
+                                        .arg(nsu, 15, 10, QLatin1Char('0')));
+}
+
+void Tfrmxml::btnRecusadoDescartarClick()
+{
+    const qlonglong nsu = RecusadoEscolhido();
+    if (nsu <= 0)
+        return;
+    if (Dialogs::instance().confirm(QStringLiteral("Deseja realmente descartar o documento NSU %1? Ele não será pedido de "
+                                                   "novo à SEFAZ.")
+                                        .arg(nsu, 15, 10, QLatin1Char('0')),
+                                    QStringLiteral("Descartar"), zel::ui::BtnYes | zel::ui::BtnNo,
+                                    zel::ui::Icon::Question, zel::ui::BtnNo) != zel::ui::BtnYes)
+        return;
+    dm.DescartarRecusado(nsu);
+    MostrarQuantidadeRecusados();
 }
 
 void Tfrmxml::btnManifestarNotasClick()

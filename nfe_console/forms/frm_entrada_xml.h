@@ -1,7 +1,8 @@
 #pragma once
 // Tfrmxml: "Manifestação e Download de XML", the screen of the inbound-document tool: its
-// settings, the summaries not yet downloaded, the downloaded notes and the message list kept in
-// a daily log file. While it is open the data module's timer runs its cycle.
+// settings, the summaries not yet downloaded, the downloaded notes, the documents the queries set
+// aside (to be taken again or discarded) and the message list kept in a daily log file. While it
+// is open the data module's timer runs its cycle.
 #include <QDialog>
 
 class QCheckBox;
@@ -34,7 +35,8 @@ public:
     void AdicionarMensagem(const QString& texto);
     QString FFileLog;
 
-    QPushButton *btnConsultarSefaz, *btnAtualizarLista, *btnManifestarNotas, *btnXMLsBaixados, *btnConfiguracoes;
+    QPushButton *btnConsultarSefaz, *btnAtualizarLista, *btnManifestarNotas, *btnXMLsBaixados, *btnRecusados,
+        *btnConfiguracoes;
     QStackedWidget* PageControl;
     QListWidget* ListBoxError;
     // Settings page.
@@ -49,13 +51,18 @@ public:
     QSpinBox* edtNFeNumero;
     zel::ui::DateEdit *edtDataInicial, *edtDataFinal;
     QPushButton *btnNFePesquisar, *btnNFePreview, *btnNFeImprimir, *btnNFeGerarPDF;
-    QStatusBar* StatusBar;
+    // Documents set aside (page 3).
+    zel::ui::DBGrid* grdRecusados;
+    QPushButton *btnRecusadoTentar, *btnRecusadoDescartar;    QStatusBar* StatusBar;
     QLabel *lblEmpresa, *lblCNPJ, *lblValidade;
 
     void btnConsultarSefazClick();
     void btnAtualizarListaClick();
     void btnManifestarNotasClick();
     void btnXMLsBaixadosClick();
+    void btnRecusadosClick();
+    void btnRecusadoTentarClick();
+    void btnRecusadoDescartarClick();
     void btnConfiguracoesClick();
     void btnNFePesquisarClick();
     void btnNFePreviewClick();
@@ -75,6 +82,10 @@ protected:
 
 private:
     void MostrarDadosCertificado();
+    // "Documentos Recusados" with how many there are.
+    void MostrarQuantidadeRecusados();
+    // The NSU of the set-aside row chosen on page 3; 0 when none.
+    qlonglong RecusadoEscolhido() const;
     void SalvarLog();
     // Runs a step of the screen: its failure shown, then the notice the signature checks left.
     void Acao(const std::function<void()>& f);

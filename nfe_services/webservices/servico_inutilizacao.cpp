@@ -35,7 +35,12 @@ void TNFeInutilizacao::SetJustificativa(const QString& v)
     const QString t = v.trimmed();
     if (t.isEmpty())
         GerarException(QStringLiteral("Informar uma Justificativa para Inutilização de numeração da Nota Fiscal Eletronica"));
-    // Counted as the request will carry it.
+    // No control character goes out, whatever the accent option; the rest counted as the request
+    // will carry it.
+    const QString controle = RecusaControles(
+        v, QStringLiteral("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica (xJust)"));
+    if (!controle.isEmpty())
+        GerarException(controle);
     const TGeralConfNFe& geral = FPConfiguracoesNFe.Geral();
     const qsizetype n = CaracteresGravadosXML(t, geral.RetirarEspacos, geral.RetirarAcentos);
     if (n < kMinimoTextoEvento)

@@ -326,6 +326,50 @@ void TDistribuicaoDFe::DefinirDadosMsg()
     FPDadosMsg = d.Gerador.ArquivoFormatoXML.toUtf8();
 }
 
+std::function<QString(const TDocumentoFiscal&)> TDistribuicaoDFe::Verificador()
+{
+    // A signed document is read and kept only once its shape, signature and signer hold.
+    return [this](const TDocumentoFiscal& doc) { return FPVorqNFe.VerificarDocumento(doc); };
+}
+
+void TDistribuicaoDFe::GuardarDocumento(const dist::TdocZipCollectionItem& e)
+{
+    TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
+    FNomeArq.clear();
+    if (e.InfZip.isEmpty())
+        return;
+    switch (e.schema) {
+    case schresNFe:
+        FNomeArq = e.resNFe.chNFe + QStringLiteral("-resNFe.xml");
+        break;
+    case schresEvento:
+        FNomeArq = vorq::FiltrarChave(TpEventoParaStr(e.resEvento.tpEvento) + e.resEvento.chNFe +
+                                            QStringLiteral("%1").arg(e.resEvento.nSeqEvento, 2, 10, QLatin1Char('0'))) +
+                   QStringLiteral("-resEventoNFe.xml");
+        break;
+    case schprocNFe:
+        FNomeArq = e.resNFe.chNFe + QStringLiteral("-nfe.xml");
+        break;
+    case schprocEventoNFe:
+        FNomeArq = vorq::FiltrarChave(e.procEvento.Id) + QStringLiteral("-procEventoNFe.xml");
+        break;
+    default:
+        break;
+    }
+    FNomeArq = NomeSeguro(FNomeArq);
+    if (FNomeArq.isEmpty() || FNomeArq.startsWith(QLatin1Char('-')) || !a.Salvar)
+        return;
+    const QDateTime data = a.EmissaoPathNFe ? e.resNFe.dhEmi : QDateTime::currentDateTime();
+    // The unpacked document is written byte for byte.
+    const QByteArray& conteudo = e.InfZip;
+    if (e.schema == schprocEventoNFe && a.SalvarEvento)
+        FPVorqNFe.Gravar(FNomeArq, conteudo,
+                         VorqUtil::IncluirBarraFinal(a.GetPathEvento(e.procEvento.tpEvento, e.resNFe.CNPJCPF, data)));
+    else if (e.schema == schprocNFe)
+        FPVorqNFe.Gravar(FNomeArq, conteudo,
+                         VorqUtil::IncluirBarraFinal(a.GetPathDownload(e.resNFe.xNome, e.resNFe.CNPJCPF, data)));
+}
+
 bool TDistribuicaoDFe::TratarResposta()
 {
     const QString decodificado =
@@ -333,9 +377,7 @@ bool TDistribuicaoDFe::TratarResposta()
     SalvarRespostaAntes();
     FRet = std::make_unique<dist::TRetDistDFeInt>();
     FRet->Leitor.Arquivo = decodificado;
-    // A signed document is read and kept only once its shape, signature and signer hold.
-    const auto verificar = [this](const TDocumentoFiscal& doc) { return FPVorqNFe.VerificarDocumento(doc); };
-    FRet->Verificar = verificar;
+    FRet->Verificar = Verificador();
     // A document that could not be unpacked or was refused is reported, but only after the good
     // ones of the same answer are saved: they are not asked for again.
     std::optional<std::runtime_error> falhaDocumentos;
@@ -344,51 +386,24 @@ bool TDistribuicaoDFe::TratarResposta()
     } catch (const std::runtime_error& e) {
         falhaDocumentos.emplace(e);
     }
-    TArquivosConfNFe& a = FPConfiguracoesNFe.Arquivos();
-    for (int i = 0; i < FRet->docZip.Count(); ++i) {
-        const dist::TdocZipCollectionItem& e = FRet->docZip[i];
-        FNomeArq.clear();
-        if (e.InfZip.isEmpty())
-            continue;
-        switch (e.schema) {
-        case schresNFe:
-            FNomeArq = e.resNFe.chNFe + QStringLiteral("-resNFe.xml");
-            break;
-        case schresEvento:
-            FNomeArq = vorq::FiltrarChave(TpEventoParaStr(e.resEvento.tpEvento) + e.resEvento.chNFe +
-                                                QStringLiteral("%1").arg(e.resEvento.nSeqEvento, 2, 10, QLatin1Char('0'))) +
-                       QStringLiteral("-resEventoNFe.xml");
-            break;
-        case schprocNFe:
-            FNomeArq = e.resNFe.chNFe + QStringLiteral("-nfe.xml");
-            break;
-        case schprocEventoNFe:
-            FNomeArq = vorq::FiltrarChave(e.procEvento.Id) + QStringLiteral("-procEventoNFe.xml");
-            break;
-        default:
-            break;
-        }
-        FNomeArq = NomeSeguro(FNomeArq);
-        if (FNomeArq.isEmpty() || FNomeArq.startsWith(QLatin1Char('-')) || !a.Salvar)
-            continue;
-        const QDateTime data = a.EmissaoPathNFe ? e.resNFe.dhEmi : QDateTime::currentDateTime();
-        // The unpacked document is written byte for byte.
-        const QByteArray& conteudo = e.InfZip;
-        if (e.schema == schprocEventoNFe && a.SalvarEvento)
-            FPVorqNFe.Gravar(FNomeArq, conteudo,
-                             VorqUtil::IncluirBarraFinal(a.GetPathEvento(e.procEvento.tpEvento, e.resNFe.CNPJCPF, data)));
-        else if (e.schema == schprocNFe)
-            FPVorqNFe.Gravar(FNomeArq, conteudo,
-                             VorqUtil::IncluirBarraFinal(a.GetPathDownload(e.resNFe.xNome, e.resNFe.CNPJCPF, data)));
-    }
+    for (int i = 0; i < FRet->docZip.Count(); ++i)
+        GuardarDocumento(FRet->docZip[i]);
     if (falhaDocumentos)
         throw *falhaDocumentos;
     FRet = std::make_unique<dist::TRetDistDFeInt>();
     FRet->Leitor.Arquivo = decodificado;
-    FRet->Verificar = verificar;
+    FRet->Verificar = Verificador();
     FRet->LerXml();
     FPMsg = FRet->xMotivo;
     return FRet->cStat == 137 || FRet->cStat == 138;
+}
+
+dist::TdocZipCollectionItem TDistribuicaoDFe::LerDocumentoGuardado(const QString& DocZip)
+{
+    dist::TdocZipCollectionItem item = dist::TRetDistDFeInt::LerDocZip(DocZip, Verificador());
+    if (item.Erro.isEmpty())
+        GuardarDocumento(item);
+    return item;
 }
 
 QString TDistribuicaoDFe::GerarMsgLog()

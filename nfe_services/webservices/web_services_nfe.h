@@ -36,8 +36,10 @@ class TRetAdmCSCNFCe;
 struct TRetEventoNFeCollectionItem;
 template <class T>
 class TColecao;
+class TDocumentoFiscal;
 namespace dist {
 class TRetDistDFeInt;
+struct TdocZipCollectionItem;
 }
 
 class TNFeWebService : public TDFeWebService {
@@ -481,6 +483,10 @@ public:
     QString chNFe;
     QString NomeArq() const { return FNomeArq; }
     dist::TRetDistDFeInt& retDistDFeInt() { return *FRet; }
+    // A document refused in an earlier answer, from its docZip element as that answer carried it
+    // (TdocZipCollectionItem::DocZip): read, verified and kept as the documents of an answer are,
+    // with no query to the authority. The item's Erro says why it is still refused.
+    dist::TdocZipCollectionItem LerDocumentoGuardado(const QString& DocZip);
 
 protected:
     void DefinirServicoEAction() override;
@@ -490,6 +496,10 @@ protected:
     QString GerarMsgErro(const std::exception& E) override;
 
 private:
+    // A document taken: a complete note in the download folder, a complete event in the events'
+    // (summaries are the caller's to book).
+    void GuardarDocumento(const dist::TdocZipCollectionItem& e);
+    std::function<QString(const TDocumentoFiscal&)> Verificador();
     QString FNomeArq;
     std::unique_ptr<dist::TRetDistDFeInt> FRet;
 };

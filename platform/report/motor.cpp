@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +40,47 @@ struct Metrica {
     double alturaLinha() const { return fm.height() * kMmPorPonto; }
 };
 
+// Cuts a word wider than the line into pieces no wider than `largura` mm, in one pass over its
+// characters (a character and the marks that combine with it are never split): each character's
+// width is summed and each piece measured once as drawn, so a word of any length takes time
+// linear in it. The last piece is returned, to start the line that follows.
+QString cortaPalavra(const QString& p, const Metrica& m, double largura, QStringList& saida) {
+    QHash<QString, double> larguras;   // a word repeats its characters
+    QTextBoundaryFinder g(QTextBoundaryFinder::Grapheme, p);
+    qsizetype inicio = 0, pos = 0;
+    // The piece [inicio, ate) as drawn may differ from the sum (kerning): backed off by whole
+    // characters while it does not fit, keeping at least one.
+    const auto corte = [&](qsizetype ate) {
+        while (m.largura(p.mid(inicio, ate - inicio)) > largura + 1e-6) {
+            g.setPosition(ate);
+            const qsizetype antes = g.toPreviousBoundary();
+            if (antes <= inicio) break;
+            ate = antes;
+        }
+        return ate;
+    };
+    double soma = 0;
+    for (qsizetype fim = g.toNextBoundary(); fim > 0; fim = g.toNextBoundary()) {
+        const QString c = p.mid(pos, fim - pos);
+        auto it = larguras.find(c);
+        if (it == larguras.end()) it = larguras.insert(c, m.largura(c));
+        if (pos > inicio && soma + *it > largura + 1e-6) {
+            const qsizetype ate = corte(pos);
+            g.setPosition(fim);
+            saida << p.mid(inicio, ate - inicio);
+            inicio = ate;
+            soma = ate < pos ? m.largura(p.mid(ate, pos - ate)) : 0;
+        }
+        soma += *it;
+        pos = fim;
+    }
+    for (qsizetype ate = corte(pos); ate < pos; ate = corte(pos)) {
+        saida << p.mid(inicio, ate - inicio);
+        inicio = ate;
+    }
+    return p.mid(inicio);
+}
+
 // Splits text into lines no wider than `largura` mm: at '\n', then between words; a word wider
 // than the line is cut between characters.
 QStringList quebraLinhas(const QString& texto, const Metrica& m, double largura) {
@@ -51,7 +93,7 @@ QStringList quebraLinhas(const QString& texto, const Metrica& m, double largura)
             continue;
         }
         QString atual;
-        for (QString p : palavras) {
+        for (const QString& p : palavras) {
             const QString tentativa = atual.isEmpty() ? p : atual + QLatin1Char(' ') + p;
             if (m.largura(tentativa) <= largura + 1e-6) {
                 atual = tentativa;
@@ -61,13 +103,7 @@ QStringList quebraLinhas(const QString& texto, const Metrica& m, double largura)
                 saida << atual;
                 atual.clear();
             }
-            while (m.largura(p) > largura + 1e-6 && p.size() > 1) {
-                int n = 1;
-                while (n < p.size() && m.largura(p.left(n + 1)) <= largura + 1e-6) ++n;
-                saida << p.left(n);
-                p = p.mid(n);
-            }
-            atual = p;
+            atual = m.largura(p) > largura + 1e-6 ? cortaPalavra(p, m, largura, saida) : p;
         }
         saida << atual;
     }

@@ -3,6 +3,8 @@
 #include "entrada_fixture.h"
 
 #include "fiscal_toolkit/layout/conversao.h"
+#include "nfe_console/configuracao_console.h"
+#include "platform/settings/ini_file.h"
 #include "nfe_services/notas_fiscais.h"
 
 #include <QFileInfo>
@@ -134,8 +136,8 @@ TEST_F(EntradaTest, ResumoComChaveInvalidaNaoEGravadoMasONSUAvanca)
 }
 
 // Each answer of the distribution is taken as written, documents of every kind and form, or a
-// document is refused by its NSU: the others of the answer are booked all the same, and the next
-// query continues after the answer's ultNSU, or right before the first document refused.
+// document is refused by its NSU: the others of the answer are booked all the same, the refused
+// one is set aside with its reason, and the next query continues after the answer's ultNSU.
 TEST_F(EntradaTest, CadaRespostaDaDistribuicaoGravaOQueTrazEContinuaSemPularNemRepetir)
 {
     // A key and a CNPJ with letters in the CNPJ's first twelve places (check digit over the
@@ -178,6 +180,7 @@ TEST_F(EntradaTest, CadaRespostaDaDistribuicaoGravaOQueTrazEContinuaSemPularNemR
         QStringList gravadas;   // rows booked, in order
         qlonglong continuar;    // the ultNSU the next query sends
         QString recusa;         // empty: "Consulta terminada!"
+        QList<qlonglong> separados; // NSUs set aside
     } casos[] = {
         {"só eventos, com lacuna", {DocZip("000000000000021", "resEvento_1.01.xsd", evento),
                                     DocZip("000000000000023", "resEvento_1.01.xsd", evento)},
@@ -190,18 +193,20 @@ TEST_F(EntradaTest, CadaRespostaDaDistribuicaoGravaOQueTrazEContinuaSemPularNemR
                                      QStringLiteral("<docZip NSU=\"000000000000042\" schema=\"resNFe_v1.01.xsd\">"
                                                     "H4sI*n\u00e3o</docZip>"),
                                      DocZip("000000000000043", kResumo, ResNFe(b))},
-         "000000000000043", {linha(a), linha(b)}, 41, QStringLiteral("Documento NSU 000000000000042")},
+         "000000000000043", {linha(a), linha(b)}, 43, QStringLiteral("O documento NSU 000000000000042 foi recusado"),
+         {42}},
         {"gzip cortado primeiro",
          {docZipBruto("000000000000051", cortado), DocZip("000000000000052", kResumo, ResNFe(c))},
-         "000000000000052", {linha(c)}, 50, QStringLiteral("Documento NSU 000000000000051")},
+         "000000000000052", {linha(c)}, 52, QStringLiteral("O documento NSU 000000000000051 foi recusado"), {51}},
         {"compactação inválida no fim",
          {DocZip("000000000000061", kResumo, ResNFe(d)), DocZip("000000000000062", "resEvento_1.01.xsd", evento),
           docZipBruto("000000000000063", QByteArray::fromHex("1f8b08000000000000ff") + "lixo")},
-         "000000000000063", {linha(d)}, 62, QStringLiteral("Documento NSU 000000000000063")},
+         "000000000000063", {linha(d)}, 63, QStringLiteral("O documento NSU 000000000000063 foi recusado"), {63}},
     };
     for (const auto& k : casos) {
         SCOPED_TRACE(k.caso);
         zel::db::Query::execute("DELETE FROM xmlnfe");
+        zel::db::Query::execute("DELETE FROM xmlrecusado");
         zel::db::Query::execute("UPDATE xmlcfg SET ultNSU = 0, idDFeAutoInc = 0");
         dm->XmlCfg.refresh();
         mensagens.clear();
@@ -215,15 +220,148 @@ TEST_F(EntradaTest, CadaRespostaDaDistribuicaoGravaOQueTrazEContinuaSemPularNemR
             gravadas << q.value(0).toString();
         EXPECT_EQ(gravadas, k.gravadas);
         EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), k.continuar);
+        QList<qlonglong> separados;
+        zel::db::Query r(QStringLiteral("SELECT NSU FROM xmlrecusado ORDER BY NSU"));
+        r.exec();
+        while (r.next())
+            separados << r.value(0).toLongLong();
+        EXPECT_EQ(separados, k.separados);
         if (k.recusa.isEmpty()) {
             EXPECT_TRUE(mensagens.isEmpty()) << mensagens.join('\n').toStdString();
             EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Consulta terminada!")});
         } else {
-            EXPECT_TRUE(dialogs.shown().empty());
+            ASSERT_EQ(dialogs.shown().size(), 1u);
+            EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
+            EXPECT_TRUE(dialogs.lastText().startsWith("Consulta terminada, com 1 documento(s) recusado(s)"))
+                << dialogs.lastText().toStdString();
             ASSERT_EQ(mensagens.size(), 1);
             EXPECT_TRUE(mensagens[0].contains(k.recusa)) << mensagens[0].toStdString();
         }
     }
+    EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
+}
+
+
+// A document the signature check refuses for good (its signer's authority is not among those the
+// office trusts) is set aside with its NSU, key and reason, and the queries go on past it: the
+// documents of the next answers arrive. A failure that may pass (the authority's wait) moves
+// nothing. Once the authority is registered, the document is taken again from what was kept, with
+// no query; one that stays refused is discarded.
+TEST_F(EntradaTest, DocumentoRecusadoFicaSeparadoEAsConsultasSeguemAlemDele)
+{
+    const auto& certs = zeltest::certificadosTeste();
+    // The office's list of trusted authorities names another one than the supplier's.
+    dir->write(QStringLiteral("outra-ac.pem"), certs.estranho.certPem);
+    const auto listaDeAC = [&](const QString& arquivo) {
+        zel::settings::IniFile ini(ConfiguracaoConsole::ArquivoConfiguracao());
+        ini.writeString(QStringLiteral("Certificado"), QStringLiteral("CAsAssinantes"), arquivo);
+        // As the screen does when it opens: the settings applied again.
+        dm->AbrirConfiguracao();
+    };
+    listaDeAC(dir->file(QStringLiteral("outra-ac.pem")));
+
+    const QString a = Chave(1, 80), b = Chave(1, 81), c = Chave(1, 82), d = Chave(1, 83);
+    const QString nsu = QStringLiteral("00000000000000%1");
+    Responder(kDist, {Resumos(138, {DocZip(nsu.arg(1), kResumo, ResNFe(a)),
+                                    DocZip(nsu.arg(2), "procNFe_v4.00.xsd", ProcNFe(a, kCNPJ)),
+                                    DocZip(nsu.arg(3), kResumo, ResNFe(b))},
+                              nsu.arg(3)),
+                      RetDistDFeInt(656, QStringLiteral("Rejeição: Consumo Indevido")),
+                      Resumos(138, {DocZip(nsu.arg(4), kResumo, ResNFe(c)),
+                                    QStringLiteral("<docZip NSU=\"%1\" schema=\"resNFe_v1.01.xsd\">H4sI*n\u00e3o</docZip>")
+                                        .arg(nsu.arg(5))},
+                              nsu.arg(5)),
+                      Resumos(138, {DocZip(nsu.arg(7), kResumo, ResNFe(d))}, nsu.arg(9))});
+    const auto consultar = [&] {
+        mensagens.clear();
+        dialogs.clear();
+        dm->ConsultarSefaz();
+    };
+    const auto pedido = [&](int i) { return QString::fromUtf8(stub->recebidos(kDist).at(i).dados); };
+    const auto gravadas = [&] {
+        QStringList r;
+        zel::db::Query q(QStringLiteral("SELECT chNFe FROM xmlnfe ORDER BY idDFe"));
+        q.exec();
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+    const auto separados = [&] {
+        QStringList r;
+        zel::db::Query q(QStringLiteral("SELECT CONCAT(NSU, ' ', COALESCE(chNFe, '-'), ' ', Motivo) FROM xmlrecusado "
+                                        "ORDER BY NSU"));
+        q.exec();
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    };
+
+    // The first answer: the two summaries booked, the complete note set aside, the clerk told.
+    consultar();
+    EXPECT_EQ(gravadas(), (QStringList{a, b}));
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 3);
+    ASSERT_EQ(separados().size(), 1);
+    EXPECT_TRUE(separados()[0].startsWith("2 " + a + " ")) << separados()[0].toStdString();
+    EXPECT_TRUE(separados()[0].contains("não é de uma autoridade certificadora confiável")) << separados()[0].toStdString();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith("O documento NSU 000000000000002 (chave " + a +
+                                        ") foi recusado e separado em \"Documentos Recusados\": "))
+        << mensagens[0].toStdString();
+    EXPECT_TRUE(mensagens[0].contains("não é de uma autoridade certificadora confiável")) << mensagens[0].toStdString();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(dm->GetPathXMLNFe(QDate(2026, 3, 10), a)));
+    EXPECT_EQ(dm->QuantidadeRecusados(), 1);
+
+    // The authority's wait: nothing moves, the next query asks from the same NSU.
+    consultar();
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].contains("Consumo Indevido")) << mensagens[0].toStdString();
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 3);
+    EXPECT_EQ(separados().size(), 1);
+
+    // The second and third answers arrive, asked from after each one's ultNSU; the second sets
+    // aside a document that does not even unpack.
+    consultar();
+    consultar();
+    ASSERT_EQ(stub->recebidos(kDist).size(), 4);
+    for (const auto& [i, ult] : {std::pair{0, 0}, {1, 3}, {2, 3}, {3, 5}})
+        EXPECT_TRUE(pedido(i).contains(QStringLiteral("<ultNSU>%1</ultNSU>").arg(ult, 15, 10, QLatin1Char('0'))))
+            << i << pedido(i).toStdString();
+    EXPECT_EQ(gravadas(), (QStringList{a, b, c, d}));
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 9);
+    ASSERT_EQ(separados().size(), 2);
+    EXPECT_TRUE(separados()[1].startsWith("5 - ")) << separados()[1].toStdString();
+    EXPECT_TRUE(separados()[1].contains("Base64")) << separados()[1].toStdString();
+
+    // Taken again while its cause stands: still refused, still listed.
+    mensagens.clear();
+    EXPECT_FALSE(dm->TentarRecusadoDeNovo(2));
+    ASSERT_EQ(mensagens.size(), 1);
+    EXPECT_TRUE(mensagens[0].startsWith("O documento NSU 000000000000002 (chave " + a + ") continua recusado: "))
+        << mensagens[0].toStdString();
+    EXPECT_EQ(separados().size(), 2);
+
+    // The supplier's authority registered: the complete note is kept where the pick-up finds it,
+    // and leaves the list; no query is made for it and the NSU stays.
+    listaDeAC(zeltest::gravarCA(dir->path()));
+    mensagens.clear();
+    EXPECT_TRUE(dm->TentarRecusadoDeNovo(2));
+    EXPECT_EQ(mensagens, QStringList{"O documento NSU 000000000000002 (chave " + a + ") foi recebido."});
+    EXPECT_TRUE(QFileInfo::exists(dm->GetPathXMLNFe(QDate(2026, 3, 10), a)));
+    ASSERT_EQ(separados().size(), 1);
+    EXPECT_TRUE(separados()[0].startsWith("5 ")) << separados()[0].toStdString();
+    EXPECT_EQ(stub->recebidos(kDist).size(), 4);
+    EXPECT_EQ(Scalar("SELECT ultNSU FROM xmlcfg").toLongLong(), 9);
+    dm->AtualizarLista();
+    EXPECT_EQ(Scalar(QStringLiteral("SELECT CONCAT(NFe, DFe) FROM xmlnfe WHERE chNFe = '%1'").arg(a)).toString(), "TT");
+
+    // The one that never unpacks stays refused until discarded.
+    EXPECT_FALSE(dm->TentarRecusadoDeNovo(5));
+    dm->DescartarRecusado(5);
+    EXPECT_TRUE(separados().isEmpty());
+    EXPECT_EQ(dm->QuantidadeRecusados(), 0);
+    EXPECT_ANY_THROW(dm->TentarRecusadoDeNovo(5));
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 

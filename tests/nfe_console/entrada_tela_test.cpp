@@ -229,3 +229,45 @@ TEST_F(EntradaTelaTest, AvisoDeQueNaoHaListaDeACApareceUmaVezACadaAbertura)
     EXPECT_EQ(avisos(), 1) << dialogs.texts().join(" | ").toStdString();
     EXPECT_TRUE(QFileInfo::exists(dm->GetPathPDFNFe(QDate(2026, 3, 10), a)));
 }
+
+// The documents a query set aside are counted on their button and listed on their page, where the
+// chosen one is taken again or, once the clerk confirms, discarded.
+TEST_F(EntradaTelaTest, DocumentosRecusadosListadosTentadosDeNovoEDescartados)
+{
+    auto f = std::make_unique<Tfrmxml>(nullptr, dm.get());
+    EXPECT_EQ(f->btnRecusados->text(), "Documentos Recusados");
+    stub->roteiroFixo("NFeDistribuicaoDFe",
+                      {zeltest::RetDistDFeInt(138, "Documento(s) localizado(s)",
+                                              {zeltest::DocZip("61", "resNFe_v1.01.xsd", ResNFe(Chave(1, 3001))),
+                                               "<docZip NSU=\"000000000000062\" schema=\"resNFe_v1.01.xsd\">H4sI*n\u00e3o"
+                                               "</docZip>"},
+                                              "000000000000062")});
+    f->btnConsultarSefaz->click();
+    EXPECT_EQ(f->btnRecusados->text(), "Documentos Recusados (1)");
+    f->btnRecusados->click();
+    EXPECT_EQ(f->PageControl->currentIndex(), 3);
+    ASSERT_EQ(f->grdRecusados->model()->rowCount(), 1);
+    EXPECT_EQ(f->grdRecusados->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), "Motivo");
+    EXPECT_EQ(f->grdRecusados->model()->index(0, 0).data().toString(), "000000000000062");
+    EXPECT_TRUE(f->grdRecusados->model()->index(0, 2).data().toString().contains("Base64"));
+    zeltest::Fotografar(*f, "entrada_xml_recusados");
+
+    // Still refused: told, kept.
+    dialogs.clear();
+    f->btnRecusadoTentar->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"O documento NSU 000000000000062 continua recusado: veja o motivo na lista."});
+    EXPECT_EQ(f->grdRecusados->model()->rowCount(), 1);
+    // Discarding asks first, No by default.
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnNo);
+    f->btnRecusadoDescartar->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].defaultButton, zel::ui::BtnNo);
+    EXPECT_EQ(f->grdRecusados->model()->rowCount(), 1);
+    dialogs.answer(zel::ui::BtnYes);
+    f->btnRecusadoDescartar->click();
+    EXPECT_EQ(f->grdRecusados->model()->rowCount(), 0);
+    EXPECT_EQ(f->btnRecusados->text(), "Documentos Recusados");
+    EXPECT_TRUE(f->ListBoxError->item(f->ListBoxError->count() - 1)->text().endsWith(
+        " - O documento NSU 000000000000062 foi descartado."));
+}

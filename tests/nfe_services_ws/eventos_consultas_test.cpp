@@ -93,6 +93,17 @@ protected:
         return n;
     }
 
+    // The message of the refusal f raises; empty when it raises none.
+    static QString Erro(const std::function<void()>& f)
+    {
+        try {
+            f();
+        } catch (const EVorqDFeException& e) {
+            return e.Message();
+        }
+        return QString();
+    }
+
     TInfEvento& Evento(const QString& chave, TdcTpEvento tipo)
     {
         TInfEvento& e = comp->EventoNFe().Evento.Add().InfEvento;
@@ -231,6 +242,53 @@ TEST_F(EvTest, CadaEventoAssinadoE135GravaProcEvento)
     // The rejected event keeps its registration data and no document.
     EXPECT_EQ(comp->EventoNFe().Evento[1].RetInfEvento.cStat, 573);
     EXPECT_TRUE(comp->EventoNFe().Evento[1].RetInfEvento.XML.isEmpty());
+}
+
+// The event file reader measures the file as it came: a stored event with line ends between its
+// tags is read while the file is within a document's bound (its LFs were made CR LF before it was
+// measured, so 700 KB read as 1,400 KB and was refused), and refused at its own size past it.
+TEST_F(EvTest, ArquivoDeEventoMedidoComoVeio)
+{
+    NotaFiscal& a = NotaAssinada(1003);
+    Evento(a.NumID(), teCancelamento);
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(a.NumID(), 110111, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000780"))})});
+    ASSERT_TRUE(comp->EnviarEvento(6));
+    const QStringList arq = ArquivosSob(
+        dir.path(), VorqUtil::SomenteDigitos(comp->EventoNFe().Evento[0].InfEvento.id) + QStringLiteral("-procEventoNFe.xml"));
+    ASSERT_EQ(arq.size(), 1);
+    QFile f(arq[0]);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray guardado = f.readAll();
+    f.close();
+    ASSERT_TRUE(guardado.contains("<retEvento"));
+    for (const qsizetype quebras : {qsizetype(700) * 1024, qsizetype(1100) * 1024}) {
+        SCOPED_TRACE(quebras);
+        QByteArray x = guardado;
+        x.insert(x.indexOf("<retEvento"), QByteArray(quebras, '\n'));
+        dir.write(QStringLiteral("evento.xml"), x);
+        const QString esperado = x.size() <= 1024 * 1024
+                                     ? QString()
+                                     : QStringLiteral("Erro: O documento tem %1 KB, acima do limite de 1024 KB de um "
+                                                      "documento fiscal")
+                                           .arg((x.size() + 1023) / 1024);
+        for (const bool verificado : {false, true}) {
+            TEventoNFe ev;
+            EXPECT_EQ(Erro([&] {
+                          if (verificado)
+                              ev.LerXMLVerificado(dir.file(QStringLiteral("evento.xml")), *comp);
+                          else
+                              ev.LerXML(dir.file(QStringLiteral("evento.xml")));
+                      }),
+                      esperado)
+                << verificado;
+            EXPECT_EQ(ev.Evento.Count(), esperado.isEmpty() ? 1 : 0) << verificado;
+            if (esperado.isEmpty() && ev.Evento.Count() == 1)
+                EXPECT_EQ(ev.Evento[0].InfEvento.chNFe, a.NumID()) << verificado;
+        }
+    }
 }
 
 TEST_F(EvTest, LoteDeEventosRecusadoRetornaFalso)
@@ -407,6 +465,59 @@ TEST_F(EvTest, OAmbienteDeHomologacaoRegistraOEPECAntesDaNotaERecusaOQueAsRegras
     EXPECT_TRUE(stub->problemas().isEmpty()) << stub->problemas().join('\n').toStdString();
 }
 
+// No justification or correction letter takes a control character (C0 but the line breaks, DEL,
+// C1), whatever "Retirar Acentos" says: refused naming the field, the character and its place, and
+// nothing sent (with the accents kept, C1 went out as written). A line break goes out as the
+// writer's separator.
+TEST_F(EvTest, TextoComCaractereDeControleNaoSaiQualquerQueSejaORetirarAcentos)
+{
+    const QString chave = QStringLiteral("35240311222333000181550010000010011300010010");
+    stub->roteiroFixo(QStringLiteral("RecepcaoEvento"),
+                      {zeltest::RetEnvEvento(128, QStringLiteral("Lote de evento processado"),
+                                             {zeltest::RetEvento(chave, 110110, 1, 135, QStringLiteral("Evento registrado"),
+                                                                 QStringLiteral("135240000000779"))})});
+    const struct {
+        TdcTpEvento tipo; // teEPEC: the voiding
+        QString campo;    // empty: the justification of the event, named by its description
+    } textos[] = {
+        {teCancelamento, {}},
+        {teManifDestOperNaoRealizada, {}},
+        {teCCe, QStringLiteral("O texto da Carta de Correção (xCorrecao)")},
+        {teEPEC, QStringLiteral("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica (xJust)")},
+    };
+    for (const bool acentos : {false, true})
+        for (const char16_t controle : {u'\u0085', u'\u0080', u'\u009F', u'\u007F', u'\t', u'\u0007', u'\0'})
+            for (const auto& t : textos) {
+                SCOPED_TRACE(QStringLiteral("%1 U+%2 acentos %3").arg(int(t.tipo)).arg(int(controle), 4, 16).arg(acentos).toStdString());
+                comp->ConfiguracoesNFe().Geral().RetirarAcentos = !acentos;
+                const QString texto = QStringLiteral("Erro de digitação") + QChar(controle) + QStringLiteral("no peso bruto");
+                QString msg, campo = t.campo;
+                if (t.tipo == teEPEC) {
+                    msg = Erro([&] { comp->Inutilizar(QStringLiteral("11222333000181"), texto, 2024, 1, 10, 20); });
+                } else {
+                    comp->EventoNFe().Evento.Clear();
+                    TInfEvento& e = Evento(chave, t.tipo);
+                    (t.tipo == teCCe ? e.detEvento.xCorrecao : e.detEvento.xJust) = texto;
+                    if (campo.isEmpty())
+                        campo = QStringLiteral("A justificativa do evento \"%1\" (xJust)").arg(e.DescEvento());
+                    msg = Erro([&] { comp->EnviarEvento(1); });
+                }
+                EXPECT_EQ(msg, QStringLiteral("%1 tem um caractere de controle (U+%2) na posição 18, que a SEFAZ não "
+                                              "aceita: retire-o do texto.")
+                                   .arg(campo, QStringLiteral("%1").arg(int(controle), 4, 16, QLatin1Char('0')).toUpper()));
+            }
+    EXPECT_TRUE(stub->recebidos().isEmpty());
+
+    // A line break is no control character of the text: written as the writer's separator.
+    comp->ConfiguracoesNFe().Geral().RetirarAcentos = false;
+    comp->EventoNFe().Evento.Clear();
+    Evento(chave, teCCe).detEvento.xCorrecao = QStringLiteral("Erro de digitação\r\nno peso bruto");
+    EXPECT_TRUE(Erro([&] { comp->EnviarEvento(1); }).isEmpty());
+    ASSERT_EQ(stub->recebidos().size(), 1);
+    EXPECT_TRUE(QString::fromUtf8(stub->recebidos()[0].dados).contains("<xCorrecao>Erro de digitação;no peso bruto</xCorrecao>"))
+        << stub->recebidos()[0].dados.toStdString();
+}
+
 TEST_F(EvTest, OAmbienteDeHomologacaoRecusaJustificativaOuCorrecaoForaDoTamanho)
 {
     zeltest::RespostasHomologacao homologacao(*stub);
@@ -486,18 +597,10 @@ TEST_F(EvTest, LoteForaDoSchemaNaoSai)
 
 TEST_F(EvTest, Inutilizacao)
 {
-    auto erro = [&](const std::function<void()>& f) -> QString {
-        try {
-            f();
-        } catch (const EVorqDFeException& e) {
-            return e.Message();
-        }
-        return QString();
-    };
     const QString just15 = QStringLiteral("Numeração pulad");
-    EXPECT_EQ(erro([&] { comp->Inutilizar(QStringLiteral("11.222.333/0001-80"), just15, 2024, 1, 10, 20); }),
+    EXPECT_EQ(Erro([&] { comp->Inutilizar(QStringLiteral("11.222.333/0001-80"), just15, 2024, 1, 10, 20); }),
               QStringLiteral("CNPJ: 11222333000180, inválido."));
-    EXPECT_EQ(erro([&] { comp->Inutilizar(QStringLiteral("11222333000181"), just15.left(14), 2024, 1, 10, 20); }),
+    EXPECT_EQ(Erro([&] { comp->Inutilizar(QStringLiteral("11222333000181"), just15.left(14), 2024, 1, 10, 20); }),
               QStringLiteral("A Justificativa para Inutilização de numeração da Nota Fiscal Eletronica deve ter no "
                              "minimo 15 caracteres"));
     EXPECT_TRUE(stub->recebidos().isEmpty());

@@ -54,6 +54,39 @@ TEST(Memo, QuebraPalavrasNaLarguraECresceEmpurrandoABandaSeguinte) {
     EXPECT_LT(fim.yMin - fundo, 3.0);
 }
 
+// A word longer than many lines (a name pasted without blanks) is cut between characters, never
+// inside a letter with its combining accent: every character laid out once and in order, each
+// line within the memo's width, the words around it kept whole.
+TEST(Memo, PalavraSemEspacosMaiorQueVariasLinhasQuebradaInteiraDentroDaCaixa) {
+    const QString letras = QStringLiteral("AbcDEfgHIJklmNOPqrSTUVwxyZ0123456789ÁçãÕüWMiIl.-");
+    const QString acentoCombinado = QStringLiteral("e\u0301");
+    QString palavra;
+    quint32 x = 2463534242u;
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        palavra += x % 17 == 0 ? acentoCombinado : QString(letras.at(x % letras.size()));
+    }
+    const double largura = 50;
+    Relatorio r;
+    Banda& d = r.detalhe(6);
+    d.memo(20, 0, largura, 5, QStringLiteral("INICIO ") + palavra + QStringLiteral(" FIM"), Fonte{.pontos = 10}, true);
+    const Documento doc = renderiza(r);
+    QStringList linhas;
+    for (const Pagina& pg : doc.paginas)
+        for (const Item& it : pg.itens) {
+            if (it.tipo != Item::Tipo::Texto) continue;
+            linhas << it.texto;
+            EXPECT_LE(larguraTexto(it.fonte, it.texto), largura + 1e-6) << it.texto.toStdString();
+            EXPECT_FALSE(it.texto.startsWith(QChar(0x0301))) << it.texto.toStdString();
+        }
+    ASSERT_GT(linhas.size(), 40);
+    EXPECT_EQ(linhas.first(), QStringLiteral("INICIO"));
+    EXPECT_TRUE(linhas.last().endsWith(QStringLiteral("FIM"))) << linhas.last().toStdString();
+    EXPECT_EQ(linhas.join(QString()).remove(QLatin1Char(' ')), QStringLiteral("INICIO") + palavra + QStringLiteral("FIM"));
+}
+
 TEST(Memo, SemCrescerMostraSoAsLinhasInteirasQueCabem) {
     Relatorio r;
     Banda& d = r.detalhe(30);
