@@ -99,6 +99,9 @@ public:
     // Centavos cents: the same where the layout's field holds cents. Where it differs the bank
     // charges another fine than the slip prints, and the clerk is told before writing.
     virtual qint64 MultaNaRemessa(TVorqLayoutRemessa, qint64 Centavos) const { return Centavos; }
+    // Whether the bank's CNAB 400 return numbers its records one by one in positions 395-400
+    // (the header 000001, the trailer the file's count), as the CNAB 400 frame has them.
+    virtual bool RetornoNumeraRegistros400() const { return true; }
 
 protected:
     // The slip component through the facade.

@@ -453,3 +453,42 @@ TEST_F(RetornoTest, CarregarNaoLeAsOutrasParcelasDoCliente)
     ASSERT_EQ(r.ContasReceber->recordCount(), 1);
     EXPECT_EQ(r.ContasReceber->valueAt(0, QStringLiteral("id")).toInt(), 11);
 }
+
+// A return cut short, or whose trailer miscounts its records, is refused at "Carregar" naming the
+// line: nothing is listed and "Baixar" settles nothing.
+TEST_F(RetornoTest, ArquivoIncompletoOuComTrailerFalsoERecusadoSemNadaBaixado)
+{
+    const QString arq = gravar({{QStringLiteral("123"), QStringLiteral("06"), 150.00, QDate(2025, 4, 9), 150.00},
+                                {QStringLiteral("124"), QStringLiteral("06"), 200.00, QDate(2025, 4, 9), 200.00}});
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bom = f.readAll();
+    f.close();
+    struct Caso {
+        const char* nome;
+        QByteArray dados;
+        QString motivo;
+    };
+    QByteArray trailerFalso = bom;
+    trailerFalso.replace(3 * 402 + 394, 6, "000005");
+    const Caso casos[] = {
+        {"sem o trailer", bom.left(3 * 402),
+         QStringLiteral("a linha 3, a última, não é o registro trailer (tipo 9): o arquivo está incompleto")},
+        {"trailer falso", trailerFalso,
+         QStringLiteral("o trailer, na linha 4, traz o número sequencial \"000005\" (posições 395 a 400) e o arquivo tem 4 "
+                        "registros")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dir->write(QStringLiteral("CB110401.RET"), c.dados);
+        TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+        EXPECT_FALSE(r.Carregar(arq, kConta));
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("O arquivo de retorno %1 foi recusado: %2. Nada foi lido do arquivo; peça ao "
+                                                     "banco o arquivo completo e correto.")
+                                          .arg(arq, c.motivo));
+        EXPECT_EQ(r.ContasReceber->recordCount(), 0);
+        EXPECT_EQ(r.Baixar(), -1);
+    }
+    for (int id : {11, 12})
+        EXPECT_EQ(status(id), QStringLiteral("Aberta")) << id;
+}
