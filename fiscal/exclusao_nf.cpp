@@ -51,6 +51,13 @@ struct ParcelasDaNota {
     QList<qlonglong> demais; // ids of all the others
 };
 
+// Whether the query's instalment is paid (in custody too).
+bool Paga(const Query& q)
+{
+    const auto classe = zel::financeiro::ClasseDoStatus(q.value(QStringLiteral("status")).toString());
+    return classe == zel::financeiro::ClasseStatus::Paga || classe == zel::financeiro::ClasseStatus::CustodiaPaga;
+}
+
 // An instalment as the messages name it: "account / instalment", the instalment number alone
 // without an account number.
 QString NomeDaParcela(const Query& q)
@@ -73,8 +80,7 @@ ParcelasDaNota LerParcelasDaNota(int Codigo, Connection& c)
     q.exec();
     ParcelasDaNota r;
     while (q.next()) {
-        const auto classe = zel::financeiro::ClasseDoStatus(q.value(QStringLiteral("status")).toString());
-        if (classe != zel::financeiro::ClasseStatus::Paga && classe != zel::financeiro::ClasseStatus::CustodiaPaga) {
+        if (!Paga(q)) {
             r.demais << q.value(QStringLiteral("id")).toLongLong();
             continue;
         }
@@ -195,8 +201,7 @@ QStringList BoletosNoBanco(int IdNotaFiscal, Connection& c)
     q.exec();
     QStringList boletos;
     while (q.next()) {
-        const auto classe = zel::financeiro::ClasseDoStatus(q.value(QStringLiteral("status")).toString());
-        const bool paga = classe == zel::financeiro::ClasseStatus::Paga || classe == zel::financeiro::ClasseStatus::CustodiaPaga;
+        const bool paga = Paga(q);
         boletos << QStringLiteral("boleto %1 da parcela %2, %3, vencimento %4, enviado na remessa %5%6: %7.")
                        .arg(q.value(QStringLiteral("crp_nosso_numero")).toString().trimmed(), NomeDaParcela(q),
                             zel::texto::TextoDinheiro(q.value(QStringLiteral("valor")).toDouble()),

@@ -325,6 +325,23 @@ void ConferirEstrutura400(const TVorqBancoClass& banco, const QStringList& linha
     }
 }
 
+// A count a CNAB 240 trailer carries in six digits at Posicao against what was counted: Trailer
+// names the record ("o trailer do lote"), OQue what it counts, Dono where the count was made.
+void ConferirContagem(const QString& nome, const QString& l, qsizetype linha, const char* Trailer, int Posicao, const char* OQue,
+                      const QString& Dono, qint64 Contados)
+{
+    if (NumeroNoCampo(l, Posicao, 6) == Contados)
+        return;
+    throw Incompleto(nome, QStringLiteral("%1, na linha %2, conta \"%3\" %4 (posições %5 a %6) e %7 tem %8")
+                               .arg(QString::fromUtf8(Trailer))
+                               .arg(linha)
+                               .arg(l.mid(Posicao - 1, 6), QString::fromUtf8(OQue))
+                               .arg(Posicao)
+                               .arg(Posicao + 5)
+                               .arg(Dono)
+                               .arg(Contados));
+}
+
 // What the batch trailers of a CNAB 240 file say of its titles, where they say it.
 struct TotaisDosLotes {
     qint64 titulos = 0;
@@ -366,13 +383,8 @@ TotaisDosLotes ConferirEstrutura240(const QStringList& linhas, const QString& no
             if (loteAberto == 0)
                 throw Incompleto(nome, QStringLiteral("a linha %1 é um trailer de lote sem lote aberto").arg(linha));
             ++registros;
-            if (NumeroNoCampo(l, 18, 6) != registros)
-                throw Incompleto(nome, QStringLiteral("o trailer do lote, na linha %1, conta \"%2\" registros (posições 18 a "
-                                                      "23) e o lote aberto na linha %3 tem %4")
-                                           .arg(linha)
-                                           .arg(l.mid(17, 6))
-                                           .arg(loteAberto)
-                                           .arg(registros));
+            ConferirContagem(nome, l, linha, "o trailer do lote", 18, "registros",
+                             QStringLiteral("o lote aberto na linha %1").arg(loteAberto), registros);
             // The totals of the kinds of collection, where the bank fills them.
             qint64 quantidade = 0, valor = 0;
             for (const int p : {24, 47, 70, 93}) {
@@ -396,18 +408,8 @@ TotaisDosLotes ConferirEstrutura240(const QStringList& linhas, const QString& no
                 throw Incompleto(nome, QStringLiteral("o trailer do arquivo está na linha %1 e o arquivo continua até a linha %2")
                                            .arg(linha)
                                            .arg(n));
-            if (NumeroNoCampo(l, 18, 6) != lotes)
-                throw Incompleto(nome, QStringLiteral("o trailer do arquivo, na linha %1, conta \"%2\" lotes (posições 18 a "
-                                                      "23) e o arquivo tem %3")
-                                           .arg(linha)
-                                           .arg(l.mid(17, 6))
-                                           .arg(lotes));
-            if (NumeroNoCampo(l, 24, 6) != n)
-                throw Incompleto(nome, QStringLiteral("o trailer do arquivo, na linha %1, conta \"%2\" registros (posições 24 "
-                                                      "a 29) e o arquivo tem %3")
-                                           .arg(linha)
-                                           .arg(l.mid(23, 6))
-                                           .arg(n));
+            ConferirContagem(nome, l, linha, "o trailer do arquivo", 18, "lotes", QStringLiteral("o arquivo"), lotes);
+            ConferirContagem(nome, l, linha, "o trailer do arquivo", 24, "registros", QStringLiteral("o arquivo"), n);
             return totais;
         } else {
             throw Incompleto(nome, QStringLiteral("a linha %1 tem o tipo de registro \"%2\" (posição 8), que o leiaute CNAB "

@@ -3,6 +3,7 @@
 #include "entrada_fixture.h"
 
 #include "fiscal_toolkit/layout/conversao.h"
+#include "nfe_services/notas_fiscais.h"
 
 #include <QFileInfo>
 
