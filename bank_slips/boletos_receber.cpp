@@ -3,6 +3,7 @@
 #include "app/util_conversores.h"
 #include "bank_slips/cnab/remessa_retorno.h"
 #include "bank_slips/util_boleto.h"
+#include "fiscal/exclusao_nf.h"
 #include "fiscal_toolkit/util/vorq_util.h"
 #include "platform/db/connection.h"
 #include "platform/report/documento.h"
@@ -288,9 +289,11 @@ bool TBoletosReceber::PreencherCabecalhoBoleto(int CodigoContaCaixa, QVariantMap
 }
 
 void TBoletosReceber::PreencherTitulos(const QVariantMap& T, const QVariantMap& C, int QuantidadeParcelas,
-                                       QList<QPair<int, QVariant>>& NossosNumeros)
+                                       QList<QPair<int, QVariant>>& NossosNumeros, bool Baixa)
 {
     TVorqTitulo& t = boleto_.CriarTituloNaLista();
+    if (Baixa)
+        t.OcorrenciaOriginal.Tipo = toRemessaBaixar;
     t.setVencimento(T.value(QStringLiteral("LAN_DATA_VENCIMENTO")).toDate());
     t.DataDocumento = T.value(QStringLiteral("LAN_DATA_EMISSAO")).toDate();
     t.NumeroDocumento = texto(T, "LAN_NUMERO_DOCUMENTO");
@@ -385,7 +388,7 @@ bool TBoletosReceber::ComMotivoGerar(const QString& Mensagem)
 }
 
 QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int CodigoContaCaixa, int CodigoRemessa,
-                                      TTipoBoleto TipoBoleto, const QString& Codigo)
+                                      TTipoBoleto TipoBoleto, const QString& Codigo, const QSet<int>& Baixas)
 {
     QVariantMap cab;
     // The slips of a print or a PDF, laid out while the unit is open: a slip the print refuses
@@ -414,7 +417,8 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
             for (const int id : ids) {
                 if (!semNosso.contains(id))
                     throw EVorqBoleto(QStringLiteral("Parcela não encontrada: ") + QString::number(id));
-                if (semNosso.value(id))
+                // a write-off names the title the bank registered: its code is never drawn again
+                if (semNosso.value(id) && !(TipoBoleto == tbRemessa && Baixas.contains(id)))
                     sorteio << id;
             }
             AtualizarCodigoNossoNumero(sorteio, CodigoContaCaixa);
@@ -442,7 +446,8 @@ QString TBoletosReceber::GerarBoletos(const QStringList& ListaLancamentos, int C
                     throw EVorqBoleto(QStringLiteral("Parcela sem lançamento ou participante: ") + QString::number(id));
             QList<QPair<int, QVariant>> nossos;
             for (const int id : ids)
-                PreencherTitulos(linhas.value(id), cab, static_cast<int>(ids.size()), nossos);
+                PreencherTitulos(linhas.value(id), cab, static_cast<int>(ids.size()), nossos,
+                                 TipoBoleto == tbRemessa && Baixas.contains(id));
             AtualizarNossoNumeroLancamento(nossos);
             if (imprime)
                 impressao = boleto_.MontarImpressao(TipoBoleto == tbGerar);
@@ -550,6 +555,58 @@ QStringList TBoletosReceber::GetContasReceberPorRemessa(int CodigoRemessa)
     return r;
 }
 
+QSet<int> TBoletosReceber::GetBaixasPorRemessa(int CodigoRemessa)
+{
+    Query q(conexao_);
+    q.prepare(QStringLiteral("SELECT RMI_CPR_ID FROM remessa_item WHERE RMI_RMS_ID = :RMS_ID AND RMI_BAIXA = 'S'"));
+    q.bind(QStringLiteral("RMS_ID"), CodigoRemessa);
+    q.exec();
+    QSet<int> r;
+    while (q.next())
+        r.insert(q.value(0).toInt());
+    return r;
+}
+
+namespace {
+
+// The account's bank and file format, read on a component of its own (the shared one keeps what
+// it holds); false when the account or its bank's layout is missing.
+bool LeiauteDaConta(zel::db::Connection& c, int Conta, TVorqBoleto& Boleto)
+{
+    TBoletosReceber rotinas(Boleto, c);
+    try {
+        return rotinas.PreencherCabecalhoBoleto(Conta);
+    } catch (const EVorqBoleto&) {
+        return false;   // a bank without a layout writes no remittance at all
+    }
+}
+
+} // namespace
+
+bool TBoletosReceber::RemessaLevaBaixa(int CodigoConta)
+{
+    TVorqBoleto boleto;
+    return LeiauteDaConta(conexao_, CodigoConta, boleto) && boleto.Banco().BancoClass().RemessaLevaBaixa(boleto.LayoutRemessa);
+}
+
+QString TBoletosReceber::PassoBaixaBoleto(int CodigoConta)
+{
+    const QString conta = Query::scalar(QStringLiteral("SELECT nome FROM conta WHERE id = :id"), {{QStringLiteral("id"), CodigoConta}},
+                                        conexao_)
+                              .toString()
+                              .trimmed();
+    TVorqBoleto boleto;
+    if (!LeiauteDaConta(conexao_, CodigoConta, boleto))
+        return QStringLiteral("peça ao banco da conta %1 a baixa do boleto").arg(conta);
+    if (boleto.Banco().BancoClass().RemessaLevaBaixa(boleto.LayoutRemessa))
+        return QStringLiteral("envie o pedido de baixa na próxima remessa da conta %1 (Financeiro, Remessa, \"Novo\": o "
+                              "boleto aparece com a instrução \"Baixar\")")
+            .arg(conta);
+    return QStringLiteral("a remessa CNAB %1 do %2 (conta %3) não leva o pedido de baixa neste programa: peça ao banco a baixa "
+                          "do boleto")
+        .arg(boleto.LayoutRemessa == c240 ? QStringLiteral("240") : QStringLiteral("400"), boleto.Banco().Nome(), conta);
+}
+
 QString TBoletosReceber::GetBancoPorConta(int Codigo)
 {
     const QVariant v = Query::scalar(QStringLiteral("SELECT b.BNC_CODIGO_FEBRABAN FROM conta AS c "
@@ -586,11 +643,11 @@ void TBoletosReceber::AtualizarContasPagar(int Codigo, double ValorRecebimento, 
     }
 }
 
-int TBoletosReceber::AtualizarContasPagarRetorno(const QList<BaixaRetorno>& Baixas, const QString& Status)
+QList<int> TBoletosReceber::AtualizarContasPagarRetorno(const QList<BaixaRetorno>& Baixas, const QString& Status)
 {
     // Five values bound an instalment (its id three times), well under what one statement binds.
     constexpr qsizetype kParte = 500;
-    int naoAbertas = 0;
+    QList<int> naoAbertas;
     for (qsizetype inicio = 0; inicio < Baixas.size(); inicio += kParte) {
         const QList<BaixaRetorno> parte = Baixas.mid(inicio, kParte);
         QVariantMap params{{QStringLiteral("status"), Status}};
@@ -608,22 +665,36 @@ int TBoletosReceber::AtualizarContasPagarRetorno(const QList<BaixaRetorno>& Baix
         }
         const QString lista = zel::db::MarcadoresLista(QStringLiteral("i"), codigos, params);
         try {
+            // The ones no longer open (settled meanwhile by another window or user), locked until
+            // the unit ends so none changes between this reading and the update: usually none.
+            QVariantMap chaves;
+            const QString marcas = zel::db::MarcadoresLista(QStringLiteral("i"), codigos, chaves);
+            Query fechadas(conexao_);
+            fechadas.prepare(QStringLiteral("SELECT id FROM contas_pagar_receber_parcelas WHERE NOT (status <=> 'Aberta') AND id IN (%1) "
+                                            "FOR UPDATE")
+                                 .arg(marcas));
+            fechadas.bindAll(chaves);
+            fechadas.exec();
+            qsizetype naoAbertasDaParte = 0;
+            while (fechadas.next()) {
+                naoAbertas << fechadas.value(0).toInt();
+                ++naoAbertasDaParte;
+            }
             // Each row is locked as the statement finds it, so one found open is written open.
             const int escritas = Query::execute(
                 QStringLiteral("UPDATE contas_pagar_receber_parcelas SET data_paga = CASE id%1 END, status = :status, "
                                "total_pago = CASE id%2 END WHERE id IN (%3) AND status = 'Aberta'")
                     .arg(datas, totais, lista),
                 params, conexao_);
-            if (escritas == parte.size())
+            if (escritas + naoAbertasDaParte == parte.size())
                 continue;
-            // Some were not open: settled meanwhile, or gone.
+            // Some are gone.
             QSet<int> existentes;
             lerEmPartes(conexao_, QStringLiteral("SELECT id FROM contas_pagar_receber_parcelas WHERE id"), codigos,
                         [&](const Query& q) { existentes.insert(q.value(0).toInt()); });
             for (const int id : codigos)
                 if (!existentes.contains(id))
                     throw EVorqBoleto(QStringLiteral("Parcela não encontrada: ") + QString::number(id));
-            naoAbertas += int(parte.size()) - escritas;
         } catch (const EVorqBoleto&) {
             throw;
         } catch (const std::exception& e) {
@@ -633,6 +704,14 @@ int TBoletosReceber::AtualizarContasPagarRetorno(const QList<BaixaRetorno>& Baix
         }
     }
     return naoAbertas;
+}
+
+void InstalarPassoBaixaBoletos()
+{
+    zel::fiscal::PassoBoletoNoBanco() = [](int Conta) {
+        TVorqBoleto boleto;
+        return TBoletosReceber(boleto, zel::db::Connection::shared()).PassoBaixaBoleto(Conta);
+    };
 }
 
 } // namespace vorq

@@ -14,6 +14,7 @@
 #include <QDate>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QVariant>
 #include <QString>
 #include <QStringList>
@@ -43,8 +44,10 @@ public:
     // name (empty otherwise). A failure while filling or laying out rolls the unit back and raises
     // EVorqBoleto with MotivoGerar + the reason; a failure of the output step raises its own
     // message.
+    // In a remittance, the instalments of Baixas are written with the write-off instruction
+    // ("Baixar") instead of the registration.
     QString GerarBoletos(const QStringList& ListaLancamentos, int CodigoContaCaixa, int CodigoRemessa,
-                         TTipoBoleto TipoBoleto, const QString& Codigo = {});
+                         TTipoBoleto TipoBoleto, const QString& Codigo = {}, const QSet<int>& Baixas = {});
     // The opening of that refusal, in the number of the slips asked for: "Não foi possível gerar
     // o boleto. Motivo: " for one, "Não foi possível gerar os boletos. Motivo: " otherwise.
     static QString MotivoGerar(qsizetype Quantidade);
@@ -66,6 +69,15 @@ public:
     void AtualizarContasReceberRemessa(const QList<int>& Codigos, int Remessa);
     // The instalment ids of a remittance (RMS_ID), in item order.
     QStringList GetContasReceberPorRemessa(int CodigoRemessa);
+    // The instalments a remittance (RMS_ID) asks the bank to write off.
+    QSet<int> GetBaixasPorRemessa(int CodigoRemessa);
+    // Whether the remittance of account Conta (its bank, in the file format the account uses)
+    // carries the write-off instruction of a title; false for an account without a layout.
+    bool RemessaLevaBaixa(int CodigoConta);
+    // What the clerk does about a slip of account Conta still registered at the bank that is not
+    // to be paid (its note cancelled): the next remittance's write-off where the account's layout
+    // carries it, else a request to the bank, naming the account and the layout.
+    QString PassoBaixaBoleto(int CodigoConta);
     // bnc_codigo_febraban of the account's bank; empty when none.
     QString GetBancoPorConta(int Codigo);
     // Settles one instalment from a bank return; runs inside the caller's unit of work (the
@@ -81,9 +93,8 @@ public:
     // Settles the instalments of a bank return as AtualizarContasPagar settles one, inside the
     // caller's unit of work, one statement for every few hundred of them: only an instalment still
     // open is written ("Aberta"; one settled meanwhile by another window or user stays as it is),
-    // and a missing one raises, naming the first in list order. Answers how many were no longer
-    // open.
-    int AtualizarContasPagarRetorno(const QList<BaixaRetorno>& Baixas, const QString& Status);
+    // and a missing one raises, naming the first in list order. Answers the ones no longer open.
+    QList<int> AtualizarContasPagarRetorno(const QList<BaixaRetorno>& Baixas, const QString& Status);
 
     // Base of the tbGerar PDF folders: the user's data folder unless set, never the program's
     // folder, which an installation may keep read-only.
@@ -104,11 +115,15 @@ private:
     // One title of the component from its instalment's row; its nosso número goes to
     // NossosNumeros when the instalment does not hold it yet.
     void PreencherTitulos(const QVariantMap& Titulo, const QVariantMap& Cabecalho, int QuantidadeParcelas,
-                          QList<QPair<int, QVariant>>& NossosNumeros);
+                          QList<QPair<int, QVariant>>& NossosNumeros, bool Baixa = false);
 
     TVorqBoleto& boleto_;
     zel::db::Connection& conexao_;
     double multaConta_ = 0;
 };
+
+// Gives the note cancellation (zel::fiscal::PassoBoletoNoBanco) the layouts' answer for a slip
+// still registered at the bank; the area's registration installs it once.
+void InstalarPassoBaixaBoletos();
 
 } // namespace vorq

@@ -22,13 +22,25 @@ namespace {
 
 const char* const kContasReceber =
     "SELECT 'N' AS Selecionar, P.id, F.nome, C.historico, C.emissao, P.vencimento, P.numero, P.valor, "
-    "P.crp_nosso_numero, CT.nome AS nome_1"
+    "P.crp_nosso_numero, CT.nome AS nome_1, 'Registrar' AS instrucao"
     " FROM contas_pagar_receber C"
     " INNER JOIN contas_pagar_receber_parcelas P ON C.id = P.id_contas_pagar_receber"
     " INNER JOIN clientes_fornecedores_colaboradores F ON F.id = C.id_cli_for"
     " INNER JOIN conta CT ON CT.id = P.crp_id_conta"
     " WHERE P.status = 'Aberta' AND C.tipo = 'receita' AND P.crp_boleto = 'S'"
     " AND P.crp_codigo_nosso_numero IS NOT NULL AND P.crp_numero_remessa IS NULL";
+
+// The slips of cancelled notes still registered at the bank: sent in a remittance, neither paid
+// through the bank (which takes them out of its collection) nor asked to be written off yet.
+const char* const kBaixas =
+    " FROM contas_pagar_receber C"
+    " INNER JOIN contas_pagar_receber_parcelas P ON C.id = P.id_contas_pagar_receber"
+    " INNER JOIN clientes_fornecedores_colaboradores F ON F.id = C.id_cli_for"
+    " INNER JOIN conta CT ON CT.id = P.crp_id_conta"
+    " WHERE C.tipo = 'receita' AND P.crp_boleto = 'S' AND P.crp_codigo_nosso_numero IS NOT NULL"
+    " AND P.crp_numero_remessa IS NOT NULL AND (P.status = 'Cancelado NF' OR C.tipo_planocontas = 'nf_canc')"
+    " AND P.status NOT IN ('Banco Paga', 'Banco Reem Paga')"
+    " AND NOT EXISTS (SELECT 1 FROM remessa_item I WHERE I.RMI_CPR_ID = P.id AND I.RMI_BAIXA = 'S')";
 
 const char* const kRemessas =
     "SELECT R.RMS_ID, R.RMS_DATA, R.RMS_NUMERO, R.RMS_CNT_ID, CT.nome FROM remessa R"
@@ -56,20 +68,50 @@ void TRemessaBancaria::Filtrar(const QVariant& Conta, TPeriodo Periodo, const QD
     periodo_ = Periodo;
     de_ = De;
     ate_ = Ate;
-    QString sql = QString::fromLatin1(kContasReceber);
     ContasReceber->close();
     ContasReceber->clearParams();
-    if (!Conta.isNull() && Conta.isValid()) {
-        sql += QStringLiteral(" AND CT.id = :CNT_ID");
-        ContasReceber->setParam(QStringLiteral("CNT_ID"), Conta);
+    const bool umaConta = !Conta.isNull() && Conta.isValid();
+    // The same account and period for both parts, each with names of its own.
+    const auto filtros = [&](const QString& sufixo) {
+        QString f;
+        if (umaConta) {
+            f += QStringLiteral(" AND CT.id = :CNT_ID") + sufixo;
+            ContasReceber->setParam(QStringLiteral("CNT_ID") + sufixo, Conta);
+        }
+        if (Periodo != pTodos) {
+            f += (Periodo == pEmissao ? QStringLiteral(" AND (C.emissao BETWEEN :DE%1 AND :ATE%1)")
+                                      : QStringLiteral(" AND (P.vencimento BETWEEN :DE%1 AND :ATE%1)"))
+                     .arg(sufixo);
+            ContasReceber->setParam(QStringLiteral("DE") + sufixo, De);
+            ContasReceber->setParam(QStringLiteral("ATE") + sufixo, Ate);
+        }
+        return f;
+    };
+    QString sql = QString::fromLatin1(kContasReceber) + filtros(QString());
+    // A cancelled note's slips are offered for the write-off on the accounts whose layout carries it.
+    QList<int> contas;
+    {
+        Query q(QStringLiteral("SELECT DISTINCT P.crp_id_conta") + QString::fromLatin1(kBaixas)
+                    + (umaConta ? QStringLiteral(" AND CT.id = :CNT_ID") : QString()),
+                conexao_);
+        if (umaConta)
+            q.bind(QStringLiteral("CNT_ID"), Conta);
+        q.exec();
+        while (q.next())
+            if (rotinas_.RemessaLevaBaixa(q.value(0).toInt()))
+                contas << q.value(0).toInt();
     }
-    if (Periodo != pTodos) {
-        sql += Periodo == pEmissao ? QStringLiteral(" AND (C.emissao BETWEEN :DE AND :ATE)")
-                                   : QStringLiteral(" AND (P.vencimento BETWEEN :DE AND :ATE)");
-        ContasReceber->setParam(QStringLiteral("DE"), De);
-        ContasReceber->setParam(QStringLiteral("ATE"), Ate);
+    if (!contas.isEmpty()) {
+        QVariantMap params;
+        const QString marcas = zel::db::MarcadoresLista(QStringLiteral("baixa"), contas, params);
+        for (auto it = params.cbegin(); it != params.cend(); ++it)
+            ContasReceber->setParam(it.key(), it.value());
+        sql += QStringLiteral(" UNION ALL SELECT 'N' AS Selecionar, P.id, F.nome, C.historico, C.emissao, P.vencimento, "
+                              "P.numero, P.valor, P.crp_nosso_numero, CT.nome AS nome_1, 'Baixar' AS instrucao")
+            + QString::fromLatin1(kBaixas) + QStringLiteral(" AND P.crp_id_conta IN (") + marcas + QLatin1Char(')')
+            + filtros(QStringLiteral("2"));
     }
-    sql += QStringLiteral(" ORDER BY C.emissao, P.crp_nosso_numero, P.id");
+    sql += QStringLiteral(" ORDER BY emissao, crp_nosso_numero, id");
     ContasReceber->setSql(sql);
     ContasReceber->open();
     ContasReceber->field(QStringLiteral("Selecionar")).setReadOnly(false);
@@ -85,6 +127,18 @@ void TRemessaBancaria::Marcar()
     ContasReceber->post();
 }
 
+QSet<int> TRemessaBancaria::BaixasSelecionadas() const
+{
+    QSet<int> ids;
+    if (!ContasReceber->active())
+        return ids;
+    for (int i = 0; i < ContasReceber->recordCount(); ++i)
+        if (ContasReceber->valueAt(i, QStringLiteral("Selecionar")).toString() == QLatin1String("S")
+            && ContasReceber->valueAt(i, QStringLiteral("instrucao")).toString() == QLatin1String("Baixar"))
+            ids.insert(ContasReceber->valueAt(i, QStringLiteral("id")).toInt());
+    return ids;
+}
+
 QStringList TRemessaBancaria::Selecionados() const
 {
     QStringList ids;
@@ -96,11 +150,11 @@ QStringList TRemessaBancaria::Selecionados() const
     return ids;
 }
 
-void TRemessaBancaria::escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa)
+void TRemessaBancaria::escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa, const QSet<int>& Baixas)
 {
     etapa_ = Etapa::Arquivo;
     titulos_ = Ids.size();
-    const QString arquivo = rotinas_.GerarBoletos(Ids, Conta, Numero, tbRemessa);
+    const QString arquivo = rotinas_.GerarBoletos(Ids, Conta, Numero, tbRemessa, {}, Baixas);
     escritos_ << arquivo;
     // The remittance remembers its file, so writing it again is asked about first.
     etapa_ = Etapa::Registro;
@@ -183,7 +237,7 @@ bool TRemessaBancaria::gravarComArquivo(const std::function<void()>& Corpo, cons
     return true;
 }
 
-void TRemessaBancaria::inserirItens(int Remessa, const QList<int>& Parcelas)
+void TRemessaBancaria::inserirItens(int Remessa, const QList<int>& Parcelas, const QSet<int>& Baixas)
 {
     // The item ids are drawn at once, one statement advancing the sequence by as many items; the
     // items get them in list order, as a draw for each would give them.
@@ -201,11 +255,12 @@ void TRemessaBancaria::inserirItens(int Remessa, const QList<int>& Parcelas)
         QStringList linhasSql;
         for (qsizetype j = i; j < qMin(i + kParte, Parcelas.size()); ++j) {
             const QString n = QString::number(j - i);
-            linhasSql << QStringLiteral("(:I%1, :ID, :P%1)").arg(n);
+            linhasSql << QStringLiteral("(:I%1, :ID, :P%1, :B%1)").arg(n);
             params.insert(QStringLiteral("I") + n, ++item);
             params.insert(QStringLiteral("P") + n, Parcelas[j]);
+            params.insert(QStringLiteral("B") + n, Baixas.contains(Parcelas[j]) ? QVariant(QStringLiteral("S")) : QVariant());
         }
-        Query::execute(QStringLiteral("INSERT INTO remessa_item (RMI_ID, RMI_RMS_ID, RMI_CPR_ID) VALUES ")
+        Query::execute(QStringLiteral("INSERT INTO remessa_item (RMI_ID, RMI_RMS_ID, RMI_CPR_ID, RMI_BAIXA) VALUES ")
                            + linhasSql.join(QStringLiteral(", ")),
                        params, conexao_);
     }
@@ -228,7 +283,9 @@ bool TRemessaBancaria::multaSemCampoConfirmada()
     };
     QString titulos;
     for (int i = 0; i < ContasReceber->recordCount(); ++i) {
-        if (ContasReceber->valueAt(i, QStringLiteral("Selecionar")).toString() != QLatin1String("S"))
+        // a write-off charges nothing
+        if (ContasReceber->valueAt(i, QStringLiteral("Selecionar")).toString() != QLatin1String("S")
+            || ContasReceber->valueAt(i, QStringLiteral("instrucao")).toString() == QLatin1String("Baixar"))
             continue;
         if (semCampo) {
             titulos += titulo(i);
@@ -278,6 +335,7 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
         return 0;
     }
     const int conta = Conta.toInt();
+    const QSet<int> baixas = BaixasSelecionadas();
     // The account's bank and beneficiary first: a bank without a layout of its own must refuse
     // before a remittance number is spent and the instalments are marked as sent.
     try {
@@ -303,18 +361,26 @@ int TRemessaBancaria::Gerar(const QVariant& Conta)
                                           "VALUES (:ID, NOW(), :NUMERO, :CONTA)"),
                            {{QStringLiteral("ID"), id}, {QStringLiteral("NUMERO"), numero}, {QStringLiteral("CONTA"), conta}},
                            conexao_);
-            QList<int> parcelas;
-            for (const QString& parcela : ids)
+            QList<int> parcelas, registros;
+            for (const QString& parcela : ids) {
                 parcelas << parcela.toInt();
-            inserirItens(id, parcelas);
-            rotinas_.AtualizarContasReceberRemessa(parcelas, numero);
-            escreverArquivo(ids, conta, numero, id);
+                if (!baixas.contains(parcela.toInt()))
+                    registros << parcela.toInt();
+            }
+            inserirItens(id, parcelas, baixas);
+            // a title written off keeps the number of the remittance that registered it
+            if (!registros.isEmpty())
+                rotinas_.AtualizarContasReceberRemessa(registros, numero);
+            escreverArquivo(ids, conta, numero, id, baixas);
         },
         QStringLiteral("A remessa não foi gravada e os títulos continuam na lista."));
     Filtrar(conta_, periodo_, de_, ate_);
     if (!gravada)
         return 0;
-    Dialogs::instance().information(comArquivo(QStringLiteral("Remessa gerada com sucesso!")));
+    QString texto = QStringLiteral("Remessa gerada com sucesso!");
+    if (!baixas.isEmpty())
+        texto += QStringLiteral("\nPedidos de baixa enviados nela: %1.").arg(baixas.size());
+    Dialogs::instance().information(comArquivo(texto));
     return numero;
 }
 
@@ -349,9 +415,11 @@ bool TRemessaBancaria::GerarNovamente()
     // the file carries the remittance's own number again, as the bank received it the first time
     const int numero = Remessas->value(QStringLiteral("RMS_NUMERO")).toInt();
     QStringList ids;
+    QSet<int> baixas;
     QString anterior;
     try {
         ids = rotinas_.GetContasReceberPorRemessa(id);
+        baixas = rotinas_.GetBaixasPorRemessa(id);
         anterior = Query::scalar(QStringLiteral("SELECT RMS_ARQUIVO FROM remessa WHERE RMS_ID = :ID"),
                                  {{QStringLiteral("ID"), id}}, conexao_)
                        .toString();
@@ -367,7 +435,7 @@ bool TRemessaBancaria::GerarNovamente()
                                            .arg(QString::number(numero), QDir::toNativeSeparators(anterior)))
                != zel::ui::BtnYes)
         return false;
-    if (!gravarComArquivo([&] { escreverArquivo(ids, conta, numero, id); },
+    if (!gravarComArquivo([&] { escreverArquivo(ids, conta, numero, id, baixas); },
                           QStringLiteral("A remessa continua como estava.")))
         return false;
     Dialogs::instance().information(comArquivo(QStringLiteral("Remessa gerado com sucesso.")));

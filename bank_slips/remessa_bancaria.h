@@ -16,6 +16,7 @@
 
 #include <QDate>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -33,9 +34,10 @@ public:
 
     enum TPeriodo { pTodos, pEmissao, pVencimento };
 
-    // Open receivables that bear a slip with a nosso número and are in no remittance yet:
-    // Selecionar ("S"/"N", in memory), id, nome, historico, emissao, vencimento, numero, valor,
-    // crp_nosso_numero, nome_1 (the account).
+    // Open receivables that bear a slip with a nosso número and are in no remittance yet, and the
+    // slips of cancelled notes still registered at the bank whose account's layout carries the
+    // write-off: Selecionar ("S"/"N", in memory), id, nome, historico, emissao, vencimento, numero,
+    // valor, crp_nosso_numero, nome_1 (the account), instrucao ("Registrar" or "Baixar").
     zel::db::DataSet* ContasReceber;
     // Remittances with the account's name: RMS_ID, RMS_DATA, RMS_NUMERO, RMS_CNT_ID, nome.
     zel::db::DataSet* Remessas;
@@ -46,9 +48,12 @@ public:
     void Marcar();
     // The ticked instalment ids, in list order.
     QStringList Selecionados() const;
+    // The ticked instalments to be written off.
+    QSet<int> BaixasSelecionadas() const;
 
     // A new remittance of the ticked instalments for the account; shows the outcome with the
-    // file's name, which the remittance keeps. A title whose slip could not be printed refuses the
+    // file's name, which the remittance keeps. The slips ticked for "Baixar" go with the write-off
+    // instruction (their items marked so) and keep the remittance number that registered them. A title whose slip could not be printed refuses the
     // whole remittance (nothing stored, the title named); where the layout has no place for the
     // fine the slips print, the user is asked first. Returns the remittance number (0 when nothing was
     // generated). The list is filtered again after it.
@@ -68,7 +73,7 @@ private:
 
     // Inside the unit: fills the slips, creates the file and records its name on remittance
     // Remessa (RMS_ID).
-    void escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa);
+    void escreverArquivo(const QStringList& Ids, int Conta, int Numero, int Remessa, const QSet<int>& Baixas);
     // Runs Corpo (which calls escreverArquivo) as one unit of work whose outcome is known even when
     // the link goes at its commit; the files of runs that were not stored are removed. False when
     // nothing was stored (the user was told, with what became of the file); SemGravar is the
@@ -77,8 +82,8 @@ private:
     // The message followed by the line naming the file just written.
     QString comArquivo(const QString& Mensagem) const;
     // The remittance's items for the instalments, in their order, with ids drawn from the
-    // GEN_REMESSA_ITEM sequence; inside the caller's unit.
-    void inserirItens(int Remessa, const QList<int>& Parcelas);
+    // GEN_REMESSA_ITEM sequence, those of Baixas marked as write-offs; inside the caller's unit.
+    void inserirItens(int Remessa, const QList<int>& Parcelas, const QSet<int>& Baixas);
     // Where the account's slips print a fine that the bank's layout has no place for, or that its
     // field cannot carry as printed (whole reais), names the ticked titles (with both fines) and
     // asks whether to go on; true to go on.

@@ -1,5 +1,6 @@
 #include "bank_slips/retorno_bancario.h"
 
+#include "app/core/sistema_global.h"
 #include "bank_slips/cnab/remessa_retorno.h"
 #include "financial/status_parcela.h"
 #include "platform/db/connection.h"
@@ -110,13 +111,81 @@ QString pendencia(const QDate& pago, double recebido, const QDate& hoje, const Q
 // code in the account's index.
 constexpr qsizetype CodigosPorConsulta = 500;
 
+// Titles left aside a message names one by one; the others it counts (the list shows them all).
+constexpr qsizetype LinhasNaMensagem = 15;
+
+// A nosso-número code as the file's field shows it when no instalment holds it.
+QString NossoDoCodigo(qlonglong codigo) { return QString::number(codigo); }
+
+// An instalment as the messages name it: customer, history and instalment number, amount.
+QString NomeDaParcela(const QString& nome, const QString& historico, const QVariant& numero, double valor)
+{
+    return QStringLiteral("%1, %2, parcela %3, %4")
+        .arg(nome.trimmed(), historico.trimmed(), numero.toString(), reais(valor));
+}
+
 } // namespace
 
 TRetornoBancario::TRetornoBancario(TVorqBoleto& Boleto, zel::db::Connection& Conexao, QObject* parent)
     : QObject(parent), boleto_(Boleto), rotinas_(Boleto, Conexao), conexao_(Conexao)
 {
     ContasReceber = new DataSet(this, &Conexao);
+    Ignorados = new DataSet(this, &Conexao);
     criarLista();
+    criarIgnorados();
+}
+
+void TRetornoBancario::criarIgnorados()
+{
+    DataSet& d = *Ignorados;
+    d.close();
+    d.clearFields();
+    d.addField(QStringLiteral("nosso_numero"), FieldType::String, 40, QStringLiteral("Nosso Número"));
+    d.addField(QStringLiteral("titulo"), FieldType::String, 200, QStringLiteral("Parcela"));
+    d.addField(QStringLiteral("ocorrencia"), FieldType::String, 200, QStringLiteral("Ocorrência"));
+    d.addField(QStringLiteral("valor_pagamento"), FieldType::Float, 0, QStringLiteral("Valor Rec."));
+    d.addField(QStringLiteral("motivo"), FieldType::String, 400, QStringLiteral("Motivo"));
+    d.createDataSet();
+    devolucoes_.clear();
+}
+
+void TRetornoBancario::ignorar(const QString& NossoNumero, const QString& Titulo, const QString& Ocorrencia,
+                               const QVariant& Recebido, const QString& Motivo, bool Devolver)
+{
+    DataSet& d = *Ignorados;
+    d.append();
+    d.setValue(QStringLiteral("nosso_numero"), NossoNumero);
+    d.setValue(QStringLiteral("titulo"), Titulo);
+    d.setValue(QStringLiteral("ocorrencia"), Ocorrencia);
+    d.setValue(QStringLiteral("valor_pagamento"), Recebido);
+    d.setValue(QStringLiteral("motivo"), Motivo);
+    d.post();
+    if (Devolver)
+        devolucoes_ << QStringLiteral("- Nosso número %1 (%2): %3").arg(NossoNumero, Titulo, Motivo);
+}
+
+QString TRetornoBancario::linhasIgnorados(const QStringList& Extras) const
+{
+    const DataSet& d = *Ignorados;
+    const qsizetype total = Extras.size() + d.recordCount();
+    if (total == 0)
+        return {};
+    QStringList linhas = Extras + devolucoes_;
+    for (int i = 0; i < d.recordCount() && linhas.size() < LinhasNaMensagem; ++i) {
+        const QString titulo = d.valueAt(i, QStringLiteral("titulo")).toString();
+        const QString linha = QStringLiteral("- Nosso número %1%2: %3")
+                                  .arg(d.valueAt(i, QStringLiteral("nosso_numero")).toString(),
+                                       titulo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(titulo),
+                                       d.valueAt(i, QStringLiteral("motivo")).toString());
+        if (!devolucoes_.contains(linha))
+            linhas << linha;
+    }
+    QString r = QStringLiteral("\nTítulos do arquivo não baixados: %1 (lista \"Títulos não baixados\"):\n").arg(total)
+        + linhas.mid(0, qMax(LinhasNaMensagem, Extras.size() + devolucoes_.size())).join(QLatin1Char('\n'));
+    const qsizetype nomeados = qMin<qsizetype>(linhas.size(), qMax(LinhasNaMensagem, Extras.size() + devolucoes_.size()));
+    if (total > nomeados)
+        r += QStringLiteral("\n- e mais %1.").arg(total - nomeados);
+    return r;
 }
 
 void TRetornoBancario::criarLista()
@@ -165,6 +234,8 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
     };
     QHash<qlonglong, Lido> porCodigo;
     QHash<int, QString> descricoes;
+    // Titles without a nosso número: what names them (document or the company's number).
+    QList<QPair<QString, Lido>> semCodigo;
     int titulos = 0;
     const auto receber = [&](const TVorqTitulo& t) {
         ++titulos;
@@ -172,8 +243,11 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
         if (!descricoes.contains(int(tipo)))
             descricoes.insert(int(tipo), t.OcorrenciaOriginal.Descricao());
         const qlonglong c = codigo(t);
-        if (c <= 0)
+        if (c <= 0) {
+            const QString doc = !t.NumeroDocumento.trimmed().isEmpty() ? t.NumeroDocumento.trimmed() : t.SeuNumero.trimmed();
+            semCodigo.append({doc, Lido{tipo, dataPagamento(t), t.ValorRecebido}});
             return;
+        }
         const auto antes = porCodigo.find(c);
         if (antes == porCodigo.end())
             porCodigo.insert(c, Lido{tipo, dataPagamento(t), t.ValorRecebido});
@@ -219,6 +293,7 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
     std::sort(codigos.begin(), codigos.end());
 
     criarLista();
+    criarIgnorados();
     ContasReceber->createDataSet();
     titulos_ = titulos;
     pagos_ = 0;
@@ -240,28 +315,53 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
             return v;
         return *textos.insert(v.toString());
     };
+    // The instalment of a code that is no longer open (settled, or cancelled with its note), when
+    // the code has no open one: why its title is left aside.
+    struct ForaDeAberto {
+        QString nosso, titulo, status, nota, documento, cliente;
+        bool cancelada;
+    };
+    QHash<qlonglong, ForaDeAberto> fora;
+    QSet<qlonglong> listados;
+    // The open instalments listed whose titles settle nothing, and why.
+    struct NaoPaga {
+        QString nosso, titulo, motivo;
+    };
+    QHash<qlonglong, NaoPaga> naoPagas;
+    const auto pagamento = [](const Lido& t) {
+        return QStringLiteral("pago em %1 (%2)").arg(t.pagamento.isValid() ? data(t.pagamento) : QStringLiteral("data ausente"),
+                                                   reais(t.recebido));
+    };
+    const auto recebido = [](const Lido& t) { return OcorrenciaLiquidacao(t.tipo) ? QVariant(t.recebido) : QVariant(); };
     try {
-        // The grid is told of the list once, when it is whole, not at every row.
+        // The grids are told of the lists once, when they are whole, not at every row.
         d.disableControls();
-        const auto religar = qScopeGuard([&d] { d.enableControls(); });
+        Ignorados->disableControls();
+        const auto religar = qScopeGuard([&d, this] {
+            d.enableControls();
+            Ignorados->enableControls();
+        });
         // Instalments of this account only, the codes bound one by one, in parts.
         for (qsizetype inicio = 0; inicio < codigos.size(); inicio += CodigosPorConsulta) {
             const QList<qlonglong> parte = codigos.mid(inicio, CodigosPorConsulta);
             QVariantMap params{{QStringLiteral("conta"), conta}};
             const QString marcas = zel::db::MarcadoresLista(QStringLiteral("c"), parte, params);
             // The instalments first, each found by its account and code: neither the customer's
-            // other receivables nor the instalments settled before are read, whatever the server's
-            // statistics say of the tables.
+            // other receivables nor other codes' instalments are read, whatever the server's
+            // statistics say of the tables. Those no longer open are read too, to say why their
+            // titles are left aside.
             Query q(conexao_);
             q.prepare(QStringLiteral(
                           "SELECT STRAIGHT_JOIN P.id, F.nome, C.historico, C.emissao, P.numero, P.vencimento, P.valor, "
                           "P.crp_nosso_numero, CT.nome AS nome_1, P.status, P.total_pago, P.data_paga, "
-                          "P.crp_codigo_nosso_numero, P.juros, P.desconto, CT.ctc_mora_juros, CT.ctc_multa"
+                          "P.crp_codigo_nosso_numero, P.juros, P.desconto, CT.ctc_mora_juros, CT.ctc_multa, "
+                          "C.tipo_planocontas, C.numero AS documento, N.NFE_NNF AS nota"
                           " FROM contas_pagar_receber_parcelas P"
                           " INNER JOIN contas_pagar_receber C ON C.id = P.id_contas_pagar_receber"
                           " INNER JOIN clientes_fornecedores_colaboradores F ON F.id = C.id_cli_for"
                           " INNER JOIN conta CT ON CT.id = P.crp_id_conta"
-                          " WHERE P.status = 'Aberta' AND C.tipo = 'receita' AND P.crp_boleto = 'S'"
+                          " LEFT JOIN NOTA_FISCAL N ON N.NFE_ID = C.CPR_NFE_ID"
+                          " WHERE C.tipo = 'receita' AND P.crp_boleto = 'S'"
                           " AND P.crp_id_conta = :conta"
                           " AND P.crp_codigo_nosso_numero IS NOT NULL AND P.crp_codigo_nosso_numero IN (%1)"
                           " ORDER BY P.crp_codigo_nosso_numero, P.id")
@@ -269,18 +369,35 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
             q.bindAll(params);
             q.exec();
             while (q.next()) {
-                const auto t = porCodigo.constFind(q.value(QStringLiteral("crp_codigo_nosso_numero")).toLongLong());
+                const qlonglong cod = q.value(QStringLiteral("crp_codigo_nosso_numero")).toLongLong();
+                const auto t = porCodigo.constFind(cod);
                 if (t == porCodigo.cend())
                     continue;
+                const QString status = q.value(QStringLiteral("status")).toString();
+                if (status != StatusParcela::Aberta) {
+                    if (!fora.contains(cod))
+                        fora.insert(cod, ForaDeAberto{
+                                             q.value(QStringLiteral("crp_nosso_numero")).toString().trimmed(),
+                                             NomeDaParcela(q.value(QStringLiteral("nome")).toString(),
+                                                           q.value(QStringLiteral("historico")).toString(),
+                                                           q.value(QStringLiteral("numero")), q.value(QStringLiteral("valor")).toDouble()),
+                                             status, q.value(QStringLiteral("nota")).toString().trimmed(),
+                                             q.value(QStringLiteral("documento")).toString().trimmed(),
+                                             q.value(QStringLiteral("nome")).toString().trimmed(),
+                                             status == StatusParcela::CanceladoNF
+                                                 || q.value(QStringLiteral("tipo_planocontas")).toString() == QLatin1String("nf_canc")});
+                    continue;
+                }
+                listados.insert(cod);
                 const bool liquidacao = OcorrenciaLiquidacao(t->tipo);
-                const QDate& pagamento = t->pagamento;
-                const QString falta = liquidacao ? pendencia(pagamento, t->recebido, hoje, q) : QString();
+                const QDate& pagamentoData = t->pagamento;
+                const QString falta = liquidacao ? pendencia(pagamentoData, t->recebido, hoje, q) : QString();
                 const bool pago = liquidacao && falta.isEmpty();
                 d.append();
                 d.setValue(QStringLiteral("Selecionar"), QStringLiteral("N"));
                 for (const QString& c : copiadas)
                     d.setValue(c, repetidas.contains(c) ? unico(q.value(c)) : q.value(c));
-                d.setValue(QStringLiteral("data_pagamento"), pagamento.isValid() ? QVariant(pagamento) : QVariant());
+                d.setValue(QStringLiteral("data_pagamento"), pagamentoData.isValid() ? QVariant(pagamentoData) : QVariant());
                 d.setValue(QStringLiteral("valor_pagamento"), t->recebido);
                 d.setValue(QStringLiteral("ocorrencia"), descricoes.value(int(t->tipo)));
                 d.setValue(QStringLiteral("pago"), pago ? QStringLiteral("S") : QStringLiteral("N"));
@@ -290,26 +407,80 @@ bool TRetornoBancario::Carregar(const QString& Arquivo, const QVariant& Conta)
                     ++pagos_;
                 if (!falta.isEmpty())
                     ++pendentes_;
+                if (!pago)
+                    naoPagas.insert(cod, {q.value(QStringLiteral("crp_nosso_numero")).toString().trimmed(),
+                                          NomeDaParcela(q.value(QStringLiteral("nome")).toString(),
+                                                        q.value(QStringLiteral("historico")).toString(),
+                                                        q.value(QStringLiteral("numero")), q.value(QStringLiteral("valor")).toDouble()),
+                                          liquidacao ? falta : QStringLiteral("a ocorrência não é pagamento")});
             }
         }
+        // The file's titles left aside, in the order of their codes, then those without a code.
+        for (const qlonglong cod : std::as_const(codigos)) {
+            const Lido& t = porCodigo[cod];
+            const bool liquidacao = OcorrenciaLiquidacao(t.tipo);
+            const QString ocorrencia = descricoes.value(int(t.tipo));
+            if (listados.contains(cod)) {
+                const auto n = naoPagas.constFind(cod);
+                if (n != naoPagas.cend())
+                    ignorar(n->nosso, n->titulo, ocorrencia, recebido(t), n->motivo);
+                continue;
+            }
+            const auto f = fora.constFind(cod);
+            if (f == fora.cend()) {
+                ignorar(NossoDoCodigo(cod), QString(), ocorrencia, recebido(t),
+                        (liquidacao ? pagamento(t) + QStringLiteral(", mas") : QStringLiteral("a ocorrência não é pagamento, e"))
+                            + QStringLiteral(" nenhuma parcela de boleto desta conta tem este nosso número"));
+                continue;
+            }
+            const QString nota = !f->nota.isEmpty() ? QStringLiteral("a Nota Fiscal nº %1").arg(f->nota)
+                                                    : QStringLiteral("a nota do documento %1").arg(f->documento);
+            if (f->cancelada && liquidacao)
+                ignorar(f->nosso, f->titulo, ocorrencia, recebido(t),
+                        QStringLiteral("%1, mas %2 foi cancelada: a parcela não é baixada, e o valor de %3 deve ser devolvido ao "
+                                       "cliente %4")
+                            .arg(pagamento(t), nota, reais(t.recebido), f->cliente),
+                        true);
+            else if (f->cancelada)
+                ignorar(f->nosso, f->titulo, ocorrencia, recebido(t),
+                        QStringLiteral("a parcela foi cancelada com %1 (a ocorrência não é pagamento)").arg(nota));
+            else
+                ignorar(f->nosso, f->titulo, ocorrencia, recebido(t),
+                        (liquidacao ? pagamento(t) + QStringLiteral(", mas a parcela") : QStringLiteral("a ocorrência não é pagamento, e a parcela"))
+                            + QStringLiteral(" já está com a situação \"%1\"").arg(TSistema_Global::GetST_Label(f->status)));
+        }
+        for (const auto& [documento, t] : std::as_const(semCodigo))
+            ignorar(QString(), documento.isEmpty() ? QString() : QStringLiteral("documento %1").arg(documento),
+                    descricoes.value(int(t.tipo)), recebido(t), QStringLiteral("o título não traz nosso número"));
         d.first();
+        Ignorados->first();
     } catch (const zel::ui::SilentAbort&) {
         criarLista();
+        criarIgnorados();
         carregado_ = false;
         return false;
     } catch (const std::exception& e) {
         criarLista();
+        criarIgnorados();
         carregado_ = false;
         Dialogs::instance().error(QStringLiteral("Não foi possível ler as parcelas do arquivo. Motivo: ") + motivo(e));
         return false;
     }
     carregado_ = true;
-    QString texto = QStringLiteral("Boletos importados com sucesso!");
+    // "sucesso" only over a file that settles something.
+    QString texto = pagos_ > 0 ? QStringLiteral("Boletos importados com sucesso!\nParcelas a baixar: %1.").arg(pagos_)
+                               : QStringLiteral("Nenhuma parcela deste arquivo será baixada.");
     if (pendentes_ > 0)
         texto += QStringLiteral("\nParcelas pagas que não serão baixadas por divergência de data ou valor: %1 "
                                 "(veja a coluna Pendência).")
                      .arg(pendentes_);
-    Dialogs::instance().information(texto);
+    if (!devolucoes_.isEmpty())
+        texto += QStringLiteral("\nPagamentos de parcelas de notas canceladas, a devolver aos clientes: %1.").arg(devolucoes_.size());
+    texto += linhasIgnorados();
+    if (pagos_ > 0 && devolucoes_.isEmpty())
+        Dialogs::instance().information(texto);
+    else
+        Dialogs::instance().warning(texto);
     return true;
 }
 
@@ -323,6 +494,7 @@ int TRetornoBancario::Baixar()
         return -1;
     }
     QList<TBoletosReceber::BaixaRetorno> baixas;
+    QHash<int, int> linhaDaParcela;
     const DataSet& d = *ContasReceber;
     for (int i = 0; i < d.recordCount(); ++i) {
         if (d.valueAt(i, QStringLiteral("pago")).toString() != QLatin1String("S"))
@@ -330,6 +502,7 @@ int TRetornoBancario::Baixar()
         // only rows whose date and amount were found sound when the file was read
         baixas.push_back({d.valueAt(i, QStringLiteral("id")).toInt(), d.valueAt(i, QStringLiteral("valor_pagamento")).toDouble(),
                           d.valueAt(i, QStringLiteral("data_pagamento")).toDate()});
+        linhaDaParcela.insert(baixas.back().Codigo, i);
     }
     const QString pendentes = pendentes_ > 0
         ? QStringLiteral("\nParcelas não baixadas por divergência de data ou valor: %1 (veja a coluna Pendência).")
@@ -341,10 +514,10 @@ int TRetornoBancario::Baixar()
             QStringLiteral("Nenhuma parcela foi baixada: o arquivo não traz pagamento de boleto em aberto. "
                            "Títulos ignorados: %1.")
                 .arg(ignoradas_)
-            + pendentes);
+            + pendentes + linhasIgnorados());
         return 0;
     }
-    int jaBaixadas = 0;
+    QList<int> jaBaixadas;
     try {
         // Still open: one settled meanwhile (another window, another user) stays as it is.
         zel::db::runUnit(conexao_,
@@ -355,20 +528,33 @@ int TRetornoBancario::Baixar()
         Dialogs::instance().warning(prefixo + motivo(e));
         return -1;
     }
-    baixadas_ = int(baixas.size()) - jaBaixadas;
+    baixadas_ = int(baixas.size() - jaBaixadas.size());
     ignoradas_ = titulos_ - baixadas_;
     carregado_ = false;
+    // The ones another user settled meanwhile are named before the others left aside.
+    QStringList outroUsuario;
+    for (const int id : std::as_const(jaBaixadas)) {
+        const int i = linhaDaParcela.value(id);
+        outroUsuario << QStringLiteral("- Nosso número %1 (%2): já baixada por outro usuário, mantida como estava")
+                            .arg(d.valueAt(i, QStringLiteral("crp_nosso_numero")).toString().trimmed(),
+                                 NomeDaParcela(d.valueAt(i, QStringLiteral("nome")).toString(),
+                                               d.valueAt(i, QStringLiteral("historico")).toString(),
+                                               d.valueAt(i, QStringLiteral("numero")), d.valueAt(i, QStringLiteral("valor")).toDouble()));
+    }
     QString texto = QStringLiteral("Parcelas pagas com sucesso!\nParcelas baixadas: %1. Títulos do arquivo ignorados: %2.")
                         .arg(baixadas_)
                         .arg(ignoradas_);
-    if (jaBaixadas > 0)
-        texto += QStringLiteral("\nParcelas já baixadas por outro usuário, mantidas como estavam: %1.").arg(jaBaixadas);
-    texto += pendentes;
+    if (!jaBaixadas.isEmpty())
+        texto += QStringLiteral("\nParcelas já baixadas por outro usuário, mantidas como estavam: %1.").arg(jaBaixadas.size());
+    texto += pendentes + linhasIgnorados(outroUsuario);
     if (baixadas_ == 0) {
         Dialogs::instance().warning(QStringLiteral("Nenhuma parcela foi baixada.") + texto.mid(texto.indexOf(QLatin1Char('\n'))));
         return 0;
     }
-    Dialogs::instance().information(texto);
+    if (devolucoes_.isEmpty())
+        Dialogs::instance().information(texto);
+    else
+        Dialogs::instance().warning(texto);
     return baixadas_;
 }
 

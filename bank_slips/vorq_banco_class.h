@@ -99,6 +99,13 @@ public:
     // Centavos cents: the same where the layout's field holds cents. Where it differs the bank
     // charges another fine than the slip prints, and the clerk is told before writing.
     virtual qint64 MultaNaRemessa(TVorqLayoutRemessa, qint64 Centavos) const { return Centavos; }
+    // Whether the bank's remittance in this layout, as its records are declared here, carries the
+    // write-off instruction ("Baixar", toRemessaBaixar) of a title in every record it writes for
+    // it; where it does not, the clerk asks the bank to write the title off.
+    virtual bool RemessaLevaBaixa(TVorqLayoutRemessa) const { return false; }
+    // Whether the bank's CNAB 400 return numbers its records one by one in positions 395-400
+    // (the header 000001, the trailer the file's count), as the CNAB 400 frame has them.
+    virtual bool RetornoNumeraRegistros400() const { return true; }
 
 protected:
     // The slip component through the facade.

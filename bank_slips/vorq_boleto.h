@@ -108,6 +108,7 @@ public:
     // titles are never held together; the last one is still in the list when the reading ends.
     // An empty function ends it.
     void setReceptorTitulos(std::function<void(const TVorqTitulo&)> Receptor) { receptor_ = std::move(Receptor); }
+    const std::function<void(const TVorqTitulo&)>& ReceptorTitulos() const { return receptor_; }
     // The processing moment a new title takes: now, or while a return file is read the moment its
     // reading began (the clock asked once per file, not once per title).
     QDateTime AgoraDosTitulos() const { return inicioLeitura_.isValid() ? inicioLeitura_ : QDateTime::currentDateTime(); }

@@ -7,6 +7,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/dataset.h"
 #include "platform/dialogs/dialogs.h"
+#include "platform/text/texto.h"
 
 using zel::db::Connection;
 using zel::db::Query;
@@ -46,14 +47,32 @@ public:
 
 struct ParcelasDaNota {
     QStringList pagas;       // "account / instalment" (the instalment number alone without an account number)
+    QStringList valores;     // the amount each paid one received, in the same order
     QList<qlonglong> demais; // ids of all the others
 };
+
+// Whether the query's instalment is paid (in custody too).
+bool Paga(const Query& q)
+{
+    const auto classe = zel::financeiro::ClasseDoStatus(q.value(QStringLiteral("status")).toString());
+    return classe == zel::financeiro::ClasseStatus::Paga || classe == zel::financeiro::ClasseStatus::CustodiaPaga;
+}
+
+// An instalment as the messages name it: "account / instalment", the instalment number alone
+// without an account number.
+QString NomeDaParcela(const Query& q)
+{
+    const QString conta = q.value(QStringLiteral("conta")).toString().trimmed();
+    const QString parcela = q.value(QStringLiteral("numero")).toString();
+    return conta.isEmpty() ? parcela : conta + QStringLiteral(" / ") + parcela;
+}
 
 // The note's instalments split into the paid ones and the others, locked until the unit ends so no
 // payment slips in meanwhile.
 ParcelasDaNota LerParcelasDaNota(int Codigo, Connection& c)
 {
-    Query q(QStringLiteral("SELECT p.id, a.numero AS conta, p.numero, p.status FROM contas_pagar_receber_parcelas p "
+    Query q(QStringLiteral("SELECT p.id, a.numero AS conta, p.numero, p.status, COALESCE(p.total_pago, p.valor) AS pago "
+                           "FROM contas_pagar_receber_parcelas p "
                            "JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber "
                            "WHERE a.CPR_NFE_ID = :ID ORDER BY a.id, p.numero, p.id FOR UPDATE"),
             c);
@@ -61,14 +80,12 @@ ParcelasDaNota LerParcelasDaNota(int Codigo, Connection& c)
     q.exec();
     ParcelasDaNota r;
     while (q.next()) {
-        const auto classe = zel::financeiro::ClasseDoStatus(q.value(QStringLiteral("status")).toString());
-        if (classe != zel::financeiro::ClasseStatus::Paga && classe != zel::financeiro::ClasseStatus::CustodiaPaga) {
+        if (!Paga(q)) {
             r.demais << q.value(QStringLiteral("id")).toLongLong();
             continue;
         }
-        const QString conta = q.value(QStringLiteral("conta")).toString().trimmed();
-        const QString parcela = q.value(QStringLiteral("numero")).toString();
-        r.pagas << (conta.isEmpty() ? parcela : conta + QStringLiteral(" / ") + parcela);
+        r.pagas << NomeDaParcela(q);
+        r.valores << zel::texto::TextoDinheiro(q.value(QStringLiteral("pago")).toDouble());
     }
     return r;
 }
@@ -157,7 +174,43 @@ QStringList CancelarFinanceiro(int IdNotaFiscal, Connection& c)
         Query::execute(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = 'Cancelado NF' WHERE id = :ID"),
                        {{QStringLiteral("ID"), id}}, c);
     executar("UPDATE contas_pagar_receber SET tipo_planocontas = 'nf_canc' WHERE CPR_NFE_ID = :ID", IdNotaFiscal, c);
-    return parcelas.pagas;
+    QStringList pagas;
+    for (qsizetype i = 0; i < parcelas.pagas.size(); ++i)
+        pagas << QStringLiteral("%1 (%2)").arg(parcelas.pagas.at(i), parcelas.valores.at(i));
+    return pagas;
+}
+
+std::function<QString(int Conta)>& PassoBoletoNoBanco()
+{
+    static std::function<QString(int)> passo = [](int) { return QStringLiteral("peça ao banco a baixa do boleto"); };
+    return passo;
+}
+
+QStringList BoletosNoBanco(int IdNotaFiscal, Connection& c)
+{
+    // Liquidated through the bank ("Banco Paga"), a slip has left the bank's collection; one whose
+    // write-off a remittance asked for is on its way out.
+    Query q(QStringLiteral("SELECT p.id, a.numero AS conta, p.numero, p.valor, p.vencimento, p.status, p.crp_nosso_numero, "
+                           "p.crp_numero_remessa, p.crp_id_conta FROM contas_pagar_receber_parcelas p "
+                           "JOIN contas_pagar_receber a ON a.id = p.id_contas_pagar_receber "
+                           "WHERE a.CPR_NFE_ID = :ID AND p.crp_boleto = 'S' AND p.crp_numero_remessa IS NOT NULL "
+                           "AND p.status NOT IN ('Banco Paga', 'Banco Reem Paga') AND NOT EXISTS (SELECT 1 FROM remessa_item i "
+                           "WHERE i.RMI_CPR_ID = p.id AND i.RMI_BAIXA = 'S') ORDER BY a.id, p.numero, p.id"),
+            c);
+    q.bind(QStringLiteral("ID"), IdNotaFiscal);
+    q.exec();
+    QStringList boletos;
+    while (q.next()) {
+        const bool paga = Paga(q);
+        boletos << QStringLiteral("boleto %1 da parcela %2, %3, vencimento %4, enviado na remessa %5%6: %7.")
+                       .arg(q.value(QStringLiteral("crp_nosso_numero")).toString().trimmed(), NomeDaParcela(q),
+                            zel::texto::TextoDinheiro(q.value(QStringLiteral("valor")).toDouble()),
+                            q.value(QStringLiteral("vencimento")).toDate().toString(QStringLiteral("dd/MM/yyyy")),
+                            q.value(QStringLiteral("crp_numero_remessa")).toString(),
+                            paga ? QStringLiteral(" (parcela já paga)") : QString(),
+                            PassoBoletoNoBanco()(q.value(QStringLiteral("crp_id_conta")).toInt()));
+    }
+    return boletos;
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace zel::db {
 class Connection;
 class DataSet;
@@ -32,9 +34,20 @@ void DeleteEstoque(int NotaFiscal);
 void DeleteEstoque(int NotaFiscal, zel::db::Connection& c);
 // Every instalment of every financial entry of the note (CPR_NFE_ID) that is not paid to
 // "Cancelado NF", and the entries marked "nf_canc"; nothing when the note has no entry. A paid
-// instalment keeps its payment: the paid ones are returned as "account / instalment".
+// instalment keeps its payment: the paid ones are returned as "account / instalment (amount)".
 QStringList CancelarFinanceiro(int IdNotaFiscal);
 QStringList CancelarFinanceiro(int IdNotaFiscal, zel::db::Connection& c);
+
+// What the clerk does about a slip of account Conta still registered at the bank once its note no
+// longer counts. The bank-slip area, built after this one, installs its layouts' answer (the next
+// remittance's write-off, or a request to the bank); until then the bank is to be asked.
+std::function<QString(int Conta)>& PassoBoletoNoBanco();
+
+// The note's slips still registered at the bank, paid or not: sent in a remittance, not liquidated
+// through the bank and not yet asked to be written off. One line each, naming the slip's nosso
+// número, its instalment ("account / instalment"), amount, due date and remittance, whether it is
+// paid, and what the clerk does about it (PassoBoletoNoBanco).
+QStringList BoletosNoBanco(int IdNotaFiscal, zel::db::Connection& c);
 
 // Cancelling the editor of a note that was created in it and never saved by the user: the note
 // stored for its items goes in one unit of work as "Excluir" takes it (stock, instalments, items,

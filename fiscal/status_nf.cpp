@@ -51,13 +51,19 @@ void marcar(int Identificador, const char* status, const char* colunaProtocolo, 
 void desfazer(int Identificador, const char* status, const char* colunaProtocolo, const QString& Protocolo,
               const QString& motivo, const QString& desfecho)
 {
-    QStringList pagas;
+    QStringList pagas, noBanco;
+    QString numero;
     rodarPasso(motivo, [&](Connection& c) {
         // The orders are read while the links still exist (and read again if the unit reruns).
         const QList<int> pedidos = DMManutencaoComercial().GetPedidoNotaFiscal(Identificador);
         marcar(Identificador, status, colunaProtocolo, Protocolo, c);
         DeleteEstoque(Identificador, c);
         pagas = CancelarFinanceiro(Identificador, c);
+        noBanco = BoletosNoBanco(Identificador, c);
+        numero = Query::scalar(QStringLiteral("SELECT NFE_NNF FROM NOTA_FISCAL WHERE NFE_ID = :ID"),
+                               {{QStringLiteral("ID"), Identificador}}, c)
+                     .toString()
+                     .trimmed();
         DMManutencaoFiscal().SetNotaFiscalLimparPedido(Identificador, false);
         for (int pedido : pedidos) {
             DMManutencaoComercial().AtualizarStatusVendaPorVenda(pedido, false);
@@ -65,12 +71,21 @@ void desfazer(int Identificador, const char* status, const char* colunaProtocolo
         }
     });
     // The note is already what the authority says: the money received stays recorded, and the
-    // user learns which payments are left to refund or reverse.
+    // user learns which payments are left to refund or reverse, and which slips the bank would
+    // still collect from the customer.
+    if (pagas.isEmpty() && noBanco.isEmpty())
+        return;
+    QString texto = numero.isEmpty() ? QStringLiteral("A Nota Fiscal foi %1.").arg(desfecho)
+                                     : QStringLiteral("A Nota Fiscal nº %1 foi %2.").arg(numero, desfecho);
     if (!pagas.isEmpty())
-        zel::ui::Dialogs::instance().warning(
-            QStringLiteral("A Nota Fiscal foi %1. As parcelas abaixo já estavam pagas e continuam com o pagamento "
-                           "registrado: %2.\rFaça o estorno ou a devolução ao cliente, se for o caso.")
-                .arg(desfecho, pagas.join(QStringLiteral(", "))));
+        texto += QStringLiteral(" As parcelas abaixo já estavam pagas e continuam com o pagamento registrado: %1.\rFaça o "
+                                "estorno ou a devolução ao cliente, se for o caso.")
+                     .arg(pagas.join(QStringLiteral(", ")));
+    if (!noBanco.isEmpty())
+        texto += QStringLiteral("\rBoletos desta nota ainda registrados no banco (enviados em remessa e não baixados lá); "
+                                "o banco ainda os cobra do cliente, e o que ele pagar por eles deverá ser devolvido:\r- ")
+            + noBanco.join(QStringLiteral("\r- "));
+    zel::ui::Dialogs::instance().warning(texto);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "bank_slips/vorq_boleto.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 
+#include <algorithm>
+
 using namespace vorq;
 
 namespace zel::cnab {
@@ -68,10 +70,17 @@ QString InscricaoSemMarcas(const QString& Documento)
     return InscricaoNoCampo(Documento, Inscricao::Texto, QString(), QString());
 }
 
-QString InscricaoDoRetorno(const QString& Campo, TVorqPessoa Tipo, const QString& DoCedente)
+EInscricaoRetorno::EInscricaoRetorno(const QString& Campo)
+    : EVorqBoleto(QStringLiteral("O CNPJ/CPF %1 do arquivo de retorno tem dígitos verificadores inválidos.").arg(Campo)),
+      campo_(Campo)
 {
-    const QString campo = InscricaoSemMarcas(Campo);
-    const QString proprio = InscricaoSemMarcas(DoCedente);
+}
+
+namespace {
+
+// The document a field stands for, before its check digits are looked at.
+QString DocumentoDoCampo(const QString& campo, TVorqPessoa Tipo, const QString& proprio)
+{
     if (campo == proprio || campo.size() <= 11)
         return campo;
     // The zeros alone never make a CPF: a CNPJ of digits may start with them too.
@@ -85,9 +94,40 @@ QString InscricaoDoRetorno(const QString& Campo, TVorqPessoa Tipo, const QString
     return campo;
 }
 
+// A document of the kind the file gives (either where it gives none) whose check digits hold.
+bool DocumentoValido(const QString& d, TVorqPessoa Tipo)
+{
+    if (d.size() == 11 && Tipo != pJuridica)
+        return ValidarCPF(d);
+    if (d.size() == 14 && Tipo != pFisica)
+        return CNPJComDigitosValidos(d)
+            // a CPF with its zeros, where the layout does not say which it is
+            || (Tipo == pOutras && d.startsWith(QLatin1String("000")) && ValidarCPF(d.right(11)));
+    return false;
+}
+
+} // namespace
+
+QString InscricaoDoRetorno(const QString& Campo, TVorqPessoa Tipo, const QString& DoCedente)
+{
+    const QString campo = InscricaoSemMarcas(Campo);
+    const QString proprio = InscricaoSemMarcas(DoCedente);
+    // A field the layout leaves blank or zero carries no document.
+    if (std::all_of(campo.cbegin(), campo.cend(), [](QChar c) { return c == QLatin1Char('0'); }))
+        return {};
+    const QString documento = DocumentoDoCampo(campo, Tipo, proprio);
+    if (documento != proprio && !DocumentoValido(documento, Tipo))
+        throw EInscricaoRetorno(campo);
+    return documento;
+}
+
 bool MesmaInscricao(const QString& Campo, const QString& DoCedente, TVorqPessoa Tipo)
 {
-    return InscricaoDoRetorno(Campo, Tipo, DoCedente) == InscricaoSemMarcas(DoCedente);
+    try {
+        return InscricaoDoRetorno(Campo, Tipo, DoCedente) == InscricaoSemMarcas(DoCedente);
+    } catch (const EInscricaoRetorno&) {
+        return false;  // no document at all, so not the beneficiary's
+    }
 }
 
 QString InscricaoDoSacado(const TVorqTitulo& t)

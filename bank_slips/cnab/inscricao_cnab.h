@@ -6,6 +6,7 @@
 // the file and for the slip check that runs the file's records.
 #include <QString>
 
+#include "bank_slips/vorq_boleto.h"
 #include "bank_slips/vorq_tipos.h"
 
 namespace vorq {
@@ -37,10 +38,25 @@ QString InscricaoSemMarcas(const QString& Documento);
 // no type (pOutras), when the beneficiary's own document is a CPF and the field is exactly it with
 // zeros. A field equal to the beneficiary's own document is that document, and anything else
 // (a CNPJ of digits, even one starting with zeros; one with letters) is the field as it is.
+// It is taken whole, check digits included: a document other than the beneficiary's whose check
+// digits do not hold for its kind (a CPF of 11 digits, a CNPJ of 14 characters) is no document at
+// all, and raises EInscricaoRetorno, so no reader can take it for another (a blank or zero field,
+// which the layout does not fill, is empty).
 QString InscricaoDoRetorno(const QString& Campo, vorq::TVorqPessoa Tipo, const QString& DoCedente);
 
-// Whether a return's inscription field is the beneficiary's document, by the rule above.
+// Whether a return's inscription field is the beneficiary's document, by the rule above (a field
+// whose check digits fail is not).
 bool MesmaInscricao(const QString& Campo, const QString& DoCedente, vorq::TVorqPessoa Tipo = vorq::pOutras);
+
+// A return's inscription whose check digits do not hold; Campo() is the field without marks.
+class EInscricaoRetorno : public vorq::EVorqBoleto {
+public:
+    explicit EInscricaoRetorno(const QString& Campo);
+    QString Campo() const { return campo_; }
+
+private:
+    QString campo_;
+};
 
 // The payer's and the guarantor's inscription of a title, and the beneficiary's, as the
 // component's bank and format take them.

@@ -15,7 +15,9 @@
 #include "bank_slips/cnab/registro_cnab.h"
 #include "bank_slips/vorq_banco_class.h"
 #include "bank_slips/vorq_boleto.h"
+#include "fiscal_toolkit/validation/validador.h"
 #include "platform/sys/arquivo_em_gravacao.h"
+#include "platform/text/texto.h"
 
 namespace vorq {
 
@@ -245,8 +247,207 @@ QStringList LinhasArquivoRetorno(const QString& Nome)
     }
 }
 
-void LerRetornoLinhas(TVorqBoleto& Boleto, const QStringList& linhas, const QString& nome)
+namespace {
+
+// Blank lines after the last record are no records: a file that ends with an empty line is read
+// as the same file without it.
+QStringList SemBrancosNoFim(const QStringList& linhas)
 {
+    qsizetype n = linhas.size();
+    while (n > 0 && linhas.at(n - 1).trimmed().isEmpty())
+        --n;
+    return n == linhas.size() ? linhas : linhas.mid(0, n);
+}
+
+// A field of digits as a number; -1 when it holds anything else (blank included).
+qint64 NumeroNoCampo(const QString& linha, int posicao, int tamanho)
+{
+    const QString t = linha.mid(posicao - 1, tamanho);
+    if (t.size() != tamanho)
+        return -1;
+    qint64 n = 0;
+    for (const QChar c : t) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return -1;
+        n = n * 10 + (c.unicode() - '0');
+    }
+    return n;
+}
+
+// Every record of a file has the layout's width: a line cut short (a file cut inside its last
+// record) or run on is named as the record readers name it.
+void ConferirLarguras(const QStringList& linhas, int largura)
+{
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        if (linhas.at(i).size() != largura)
+            throw EVorqBoleto(QStringLiteral("Linha %1 com %2 posições; o layout pede %3.")
+                                  .arg(i + 1)
+                                  .arg(linhas.at(i).size())
+                                  .arg(largura));
+}
+
+// The refusal of a file that is not whole or whose controls disagree with its records.
+EVorqBoleto Incompleto(const QString& nome, const QString& motivo)
+{
+    const QString arquivo = nome.isEmpty() ? QStringLiteral("O arquivo de retorno") : QStringLiteral("O arquivo de retorno ") + nome;
+    return EVorqBoleto(arquivo + QStringLiteral(" foi recusado: ") + motivo
+                       + QStringLiteral(". Nada foi lido do arquivo; peça ao banco o arquivo completo e correto."));
+}
+
+QString TextoReais(qint64 centavos) { return zel::texto::TextoDinheiro(double(centavos) / 100.0); }
+
+// CNAB 400: a header first, the trailer (record 9) last, and every record numbered one by one
+// from the header's 000001 in positions 395-400, the trailer's number being the file's count.
+void ConferirEstrutura400(const TVorqBancoClass& banco, const QStringList& linhas, const QString& nome)
+{
+    ConferirLarguras(linhas, 400);
+    const qsizetype n = linhas.size();
+    if (n < 2 || !linhas.last().startsWith(QLatin1Char('9')))
+        throw Incompleto(nome, QStringLiteral("a linha %1, a última, não é o registro trailer (tipo 9): o arquivo está "
+                                              "incompleto")
+                                   .arg(n));
+    if (!banco.RetornoNumeraRegistros400())
+        return;
+    for (qsizetype i = 0; i < n; ++i) {
+        const qint64 numero = NumeroNoCampo(linhas.at(i), 395, 6);
+        if (numero == i + 1)
+            continue;
+        const QString lido = linhas.at(i).mid(394, 6);
+        throw Incompleto(nome, i + 1 == n
+                                   ? QStringLiteral("o trailer, na linha %1, traz o número sequencial \"%2\" (posições 395 a "
+                                                    "400) e o arquivo tem %1 registros")
+                                         .arg(n)
+                                         .arg(lido)
+                                   : QStringLiteral("a linha %1 traz o número sequencial \"%2\" (posições 395 a 400) em vez de "
+                                                    "%1: falta ou sobra registro antes dela")
+                                         .arg(i + 1)
+                                         .arg(lido));
+    }
+}
+
+// A count a CNAB 240 trailer carries in six digits at Posicao against what was counted: Trailer
+// names the record ("o trailer do lote"), OQue what it counts, Dono where the count was made.
+void ConferirContagem(const QString& nome, const QString& l, qsizetype linha, const char* Trailer, int Posicao, const char* OQue,
+                      const QString& Dono, qint64 Contados)
+{
+    if (NumeroNoCampo(l, Posicao, 6) == Contados)
+        return;
+    throw Incompleto(nome, QStringLiteral("%1, na linha %2, conta \"%3\" %4 (posições %5 a %6) e %7 tem %8")
+                               .arg(QString::fromUtf8(Trailer))
+                               .arg(linha)
+                               .arg(l.mid(Posicao - 1, 6), QString::fromUtf8(OQue))
+                               .arg(Posicao)
+                               .arg(Posicao + 5)
+                               .arg(Dono)
+                               .arg(Contados));
+}
+
+// What the batch trailers of a CNAB 240 file say of its titles, where they say it.
+struct TotaisDosLotes {
+    qint64 titulos = 0;
+    qint64 centavos = 0;
+    QStringList linhasTitulos, linhasValores;   // the trailers that carry them
+};
+
+// CNAB 240 (the FEBRABAN frame every bank keeps): the file header, batches each opened by its
+// header (record 1) and closed by its trailer (record 5), the file trailer (record 9) last. The
+// batch trailer counts the batch's records (positions 18-23) and the file trailer the batches
+// (18-23) and the file's records (24-29). What the batch trailers say of the titles and their
+// amount, for the four kinds of collection (24-29 and 30-46, 47-52 and 53-69, 70-75 and 76-92,
+// 93-98 and 99-115), is handed back to be compared with the titles the bank's reader reads.
+TotaisDosLotes ConferirEstrutura240(const QStringList& linhas, const QString& nome)
+{
+    ConferirLarguras(linhas, 240);
+    const qsizetype n = linhas.size();
+    qsizetype loteAberto = 0;   // the line of the open batch's header, 0 when none is open
+    qint64 registros = 0, lotes = 0;
+    TotaisDosLotes totais;
+    for (qsizetype i = 1; i < n; ++i) {
+        const QString& l = linhas.at(i);
+        const qsizetype linha = i + 1;
+        const QChar tipo = l.at(7);
+        if (tipo == QLatin1Char('1')) {
+            if (loteAberto > 0)
+                throw Incompleto(nome, QStringLiteral("a linha %1 abre um lote antes do trailer (registro 5) do lote aberto "
+                                                      "na linha %2")
+                                           .arg(linha)
+                                           .arg(loteAberto));
+            loteAberto = linha;
+            ++lotes;
+            registros = 1;
+        } else if (tipo == QLatin1Char('2') || tipo == QLatin1Char('3') || tipo == QLatin1Char('4')) {
+            if (loteAberto == 0)
+                throw Incompleto(nome, QStringLiteral("a linha %1 (registro %2) está fora de um lote").arg(linha).arg(tipo));
+            ++registros;
+        } else if (tipo == QLatin1Char('5')) {
+            if (loteAberto == 0)
+                throw Incompleto(nome, QStringLiteral("a linha %1 é um trailer de lote sem lote aberto").arg(linha));
+            ++registros;
+            ConferirContagem(nome, l, linha, "o trailer do lote", 18, "registros",
+                             QStringLiteral("o lote aberto na linha %1").arg(loteAberto), registros);
+            // The totals of the kinds of collection, where the bank fills them.
+            qint64 quantidade = 0, valor = 0;
+            for (const int p : {24, 47, 70, 93}) {
+                quantidade += qMax<qint64>(0, NumeroNoCampo(l, p, 6));
+                valor += qMax<qint64>(0, NumeroNoCampo(l, p + 6, 17));
+            }
+            if (quantidade > 0)
+                totais.linhasTitulos << QString::number(linha);
+            if (valor > 0)
+                totais.linhasValores << QString::number(linha);
+            totais.titulos += quantidade;
+            totais.centavos += valor;
+            loteAberto = 0;
+        } else if (tipo == QLatin1Char('9')) {
+            if (loteAberto > 0)
+                throw Incompleto(nome, QStringLiteral("o lote aberto na linha %1 não tem trailer (registro 5) antes do trailer "
+                                                      "do arquivo, na linha %2")
+                                           .arg(loteAberto)
+                                           .arg(linha));
+            if (linha != n)
+                throw Incompleto(nome, QStringLiteral("o trailer do arquivo está na linha %1 e o arquivo continua até a linha %2")
+                                           .arg(linha)
+                                           .arg(n));
+            ConferirContagem(nome, l, linha, "o trailer do arquivo", 18, "lotes", QStringLiteral("o arquivo"), lotes);
+            ConferirContagem(nome, l, linha, "o trailer do arquivo", 24, "registros", QStringLiteral("o arquivo"), n);
+            return totais;
+        } else {
+            throw Incompleto(nome, QStringLiteral("a linha %1 tem o tipo de registro \"%2\" (posição 8), que o leiaute CNAB "
+                                                  "240 não tem")
+                                       .arg(linha)
+                                       .arg(tipo));
+        }
+    }
+    throw Incompleto(nome, loteAberto > 0 ? QStringLiteral("o arquivo termina na linha %1 sem o trailer do lote aberto na "
+                                                           "linha %2 (registro 5) e sem o trailer do arquivo (registro 9)")
+                                                .arg(n)
+                                                .arg(loteAberto)
+                                          : QStringLiteral("o arquivo termina na linha %1 sem o trailer do arquivo (registro 9)")
+                                                .arg(n));
+}
+
+// The titles the bank's reader read against what the batch trailers say of them.
+void ConferirTotais240(const TotaisDosLotes& t, qint64 titulos, qint64 centavos, const QString& nome)
+{
+    const auto linhas = [](const QStringList& l) {
+        return l.size() == 1 ? QStringLiteral("o trailer do lote, na linha %1,").arg(l.first())
+                             : QStringLiteral("os trailers dos lotes, nas linhas %1,").arg(l.join(QStringLiteral(", ")));
+    };
+    if (!t.linhasTitulos.isEmpty() && t.titulos != titulos)
+        throw Incompleto(nome, QStringLiteral("%1 conta%2 %3 títulos e o arquivo traz %4")
+                                   .arg(linhas(t.linhasTitulos), t.linhasTitulos.size() == 1 ? QString() : QStringLiteral("m"))
+                                   .arg(t.titulos)
+                                   .arg(titulos));
+    if (!t.linhasValores.isEmpty() && t.centavos != centavos)
+        throw Incompleto(nome, QStringLiteral("%1 soma%2 %3 em títulos e os títulos do arquivo somam %4")
+                                   .arg(linhas(t.linhasValores), t.linhasValores.size() == 1 ? QString() : QStringLiteral("m"),
+                                        TextoReais(t.centavos), TextoReais(centavos)));
+}
+
+// Reads the lines; Inteiro when they are the whole file, whose frame is then checked first.
+void LerLinhas(TVorqBoleto& Boleto, const QStringList& linhasLidas, const QString& nome, bool Inteiro)
+{
+    const QStringList linhas = SemBrancosNoFim(linhasLidas);
     Boleto.ListadeBoletos().Clear();
     Boleto.setInicioLeitura(QDateTime::currentDateTime());
     const auto fim = qScopeGuard([&Boleto] { Boleto.setInicioLeitura({}); });
@@ -278,13 +479,56 @@ void LerRetornoLinhas(TVorqBoleto& Boleto, const QStringList& linhas, const QStr
         }
 
         TVorqBancoClass& banco = Boleto.Banco().BancoClass();
-        if (Boleto.LayoutRemessa == c240)
-            banco.LerRetorno240(linhas);
-        else
+        // A file cut short, or whose controls disagree with its records, is refused whole before
+        // a title is read: none of it is trusted. The titles' count and amount the batch trailers
+        // carry are compared with the titles as the bank's reader reads them, at the positions of
+        // its layout, before the reading is over.
+        if (!Inteiro) {
+            if (Boleto.LayoutRemessa == c240)
+                banco.LerRetorno240(linhas);
+            else
+                banco.LerRetorno400(linhas);
+        } else if (Boleto.LayoutRemessa == c400) {
+            ConferirEstrutura400(banco, linhas, nome);
             banco.LerRetorno400(linhas);
+        } else {
+            const TotaisDosLotes totais = ConferirEstrutura240(linhas, nome);
+            qint64 titulos = 0, centavos = 0;
+            const auto somar = [&](const TVorqTitulo& t) {
+                ++titulos;
+                centavos += qRound64(t.ValorDocumento * 100.0);
+            };
+            // Titles a receiver takes as they are finished are counted on their way to it.
+            auto receptor = Boleto.ReceptorTitulos();
+            if (receptor)
+                Boleto.setReceptorTitulos([&](const TVorqTitulo& t) {
+                    somar(t);
+                    receptor(t);
+                });
+            const auto devolver = qScopeGuard([&] {
+                if (receptor)
+                    Boleto.setReceptorTitulos(receptor);
+            });
+            banco.LerRetorno240(linhas);
+            for (const auto& t : Boleto.ListadeBoletos())
+                somar(*t);
+            try {
+                ConferirTotais240(totais, titulos, centavos, nome);
+            } catch (...) {
+                Boleto.ListadeBoletos().Clear();   // none of a refused file's titles stays
+                throw;
+            }
+        }
     } catch (const zel::cnab::ErroCnab& e) {
         throw EVorqBoleto(e.Mensagem());
     }
+}
+
+} // namespace
+
+void LerRetornoLinhas(TVorqBoleto& Boleto, const QStringList& Linhas, const QString& Nome)
+{
+    LerLinhas(Boleto, Linhas, Nome, true);
 }
 
 void LerRetornoArquivo(TVorqBoleto& Boleto, const QByteArray* Dados)
@@ -360,9 +604,10 @@ constexpr qsizetype LinhasDoCedente = 12;
 
 void ConferirRetornoDoCedente(const TVorqBoleto& Boleto, const QStringList& Linhas, const QString& Nome)
 {
-    if (Linhas.isEmpty())
+    const QStringList linhas = SemBrancosNoFim(Linhas);
+    if (linhas.isEmpty())
         return;  // the reader says the file is empty
-    const QString& primeira = Linhas.first();
+    const QString& primeira = linhas.first();
     const bool retorno = (primeira.size() == 240 && primeira.at(142) == QLatin1Char('2'))
         || (primeira.size() == 400 && primeira.startsWith(QLatin1String("02RETORNO")));
     if (!retorno)
@@ -396,11 +641,17 @@ void ConferirRetornoDoCedente(const TVorqBoleto& Boleto, const QStringList& Linh
     a.setConta(c.Conta());
     copia.LeCedenteRetorno = true;
     copia.NomeArqRetorno = Boleto.NomeArqRetorno;
-    QStringList amostra = Linhas.mid(0, LinhasDoCedente);
-    if (Linhas.size() > LinhasDoCedente)
-        amostra.append(Linhas.last());
+    QStringList amostra = linhas.mid(0, LinhasDoCedente);
+    if (linhas.size() > LinhasDoCedente)
+        amostra.append(linhas.last());
     try {
-        LerRetornoLinhas(copia, amostra, Nome);
+        LerLinhas(copia, amostra, Nome, false);
+    } catch (const zel::cnab::EInscricaoRetorno& e) {
+        // Another document than the company's, and not even a valid one.
+        throw EVorqBoleto(QStringLiteral("O arquivo de retorno %1 não é da conta escolhida: CNPJ/CPF do arquivo %2, da empresa %3 "
+                                         "(os dígitos verificadores do CNPJ/CPF do arquivo não conferem). Favor verificar o "
+                                         "arquivo e a conta.")
+                              .arg(Nome, FormatarCNPJouCPF(e.Campo()), c.CNPJCPF()));
     } catch (const std::exception&) {
         // Before the first title it is the header or the beneficiary that is wrong: the file is
         // refused with the reader's message. Within the titles the beneficiary was read already,

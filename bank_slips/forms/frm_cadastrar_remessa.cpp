@@ -96,7 +96,9 @@ void TfrmCadastrarRemessa::FormShow()
     mostrado_ = true;
     boleto_telas::PreencherContas(cbConta);
     remessa_->Filtrar(boleto_telas::ContaEscolhida(cbConta), TRemessaBancaria::pTodos, {}, {});
+    // What the file asks of each title beside its tick: registering it, or writing it off.
     grdTitulo->bind(remessa_->ContasReceber, {{QStringLiteral("Selecionar"), QStringLiteral(" "), 28},
+                                              {QStringLiteral("instrucao"), QStringLiteral("Instrução"), 70},
                                               {QStringLiteral("id"), QStringLiteral("Código"), 55},
                                               {QStringLiteral("nome"), QStringLiteral("Cliente"), 180},
                                               {QStringLiteral("historico"), QStringLiteral("Histórico"), 130},

@@ -34,7 +34,7 @@ TfrmCadastrarRetorno::TfrmCadastrarRetorno(vorq::TVorqBoleto& Boleto, QWidget* p
 {
     setObjectName(QStringLiteral("frmCadastrarRetorno"));
     setWindowTitle(QStringLiteral("Retorno Bancário"));
-    resize(1340, 600);
+    resize(1340, 720);
     auto* raiz = new QVBoxLayout(this);
 
     auto* topo = new QGroupBox;
@@ -64,7 +64,14 @@ TfrmCadastrarRetorno::TfrmCadastrarRetorno(vorq::TVorqBoleto& Boleto, QWidget* p
     // "Data Rec." and "Valor Rec." in bold
     boleto_telas::TitulosEmNegrito(grdTitulo, {9, 10});
     ll->addWidget(grdTitulo);
-    raiz->addWidget(lista, 1);
+    raiz->addWidget(lista, 3);
+
+    auto* ignorados = new QGroupBox(QStringLiteral(" Títulos não baixados: "));
+    auto* li = new QVBoxLayout(ignorados);
+    grdIgnorados = new zel::ui::DBGrid;
+    grdIgnorados->setObjectName(QStringLiteral("grdIgnorados"));
+    li->addWidget(grdIgnorados);
+    raiz->addWidget(ignorados, 2);
 
     auto* botoes = new QHBoxLayout;
     botoes->addStretch();
@@ -107,6 +114,11 @@ void TfrmCadastrarRetorno::FormShow()
                                               {QStringLiteral("valor_pagamento"), QStringLiteral("Valor Rec."), 78},
                                               {QStringLiteral("pendencia"), QStringLiteral("Pendência"), 230},
                                               {QStringLiteral("ocorrencia"), QStringLiteral("Ocorrência"), 170}});
+    grdIgnorados->bind(retorno_->Ignorados, {{QStringLiteral("nosso_numero"), QStringLiteral("Nosso Número"), 130},
+                                             {QStringLiteral("titulo"), QStringLiteral("Parcela"), 300},
+                                             {QStringLiteral("ocorrencia"), QStringLiteral("Ocorrência"), 170},
+                                             {QStringLiteral("valor_pagamento"), QStringLiteral("Valor Rec."), 78},
+                                             {QStringLiteral("motivo"), QStringLiteral("Motivo"), 600}});
 }
 
 void TfrmCadastrarRetorno::btnArquivoClick()

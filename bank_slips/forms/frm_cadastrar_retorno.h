@@ -37,6 +37,8 @@ public:
     QPushButton* btnArquivo;
     QPushButton* btnCarregar;
     zel::ui::DBGrid* grdTitulo;
+    // The titles of the file left aside, each with why.
+    zel::ui::DBGrid* grdIgnorados;
     QPushButton* btnBaixar;
     QPushButton* btnFechar;
 

@@ -2,6 +2,7 @@
 
 #include "app/mainwindow/alvos.h"
 #include "bank_slips/acoes_boletos.h"
+#include "bank_slips/boletos_receber.h"
 #include "bank_slips/forms/frm_cadastrar_retorno.h"
 #include "bank_slips/forms/frm_cadastro_remessa.h"
 #include "bank_slips/impressao/componente_boleto.h"
@@ -37,6 +38,8 @@ const std::vector<Alvos::AcaoTela>& tabela()
 void RegistrarBoletos()
 {
     Alvos::registrarArea("bank_slips", tabela());
+    // the note cancellation tells the clerk what to do with the slips still at the bank
+    vorq::InstalarPassoBaixaBoletos();
     // slips go to the preview or the printer of the report engine
     vorq::TVorqBoletoFCFortes::Saida() = [](const zel::report::Documento& Doc, bool Preview, bool,
                                             const QString& Impressora, int Copias) {

@@ -23,3 +23,6 @@ CREATE TABLE IF NOT EXISTS remessa_item (
   KEY ix_remessa_item_parcela (RMI_CPR_ID),
   CONSTRAINT FK_REMESSA_ITEM_BOLETO_REMESSA FOREIGN KEY (RMI_RMS_ID) REFERENCES remessa (RMS_ID)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+-- 'S' when the item asks the bank to write the title off (a cancelled note's slip still registered
+-- there) instead of registering it; a title whose write-off was asked is not offered for it again.
+ALTER TABLE remessa_item ADD COLUMN IF NOT EXISTS RMI_BAIXA CHAR(1) NULL;

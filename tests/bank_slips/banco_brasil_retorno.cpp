@@ -8,6 +8,7 @@
 #include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "fiscal_toolkit/util/vorq_util.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::BoletoBancoBrasil;
@@ -15,103 +16,9 @@ using teste_cnab::LinhaFixa;
 
 namespace banco_brasil_retorno {
 
-struct T240 {
-    int ocorrencia = 6;
-    QString nosso;           // 10 digits after the 7-digit agreement
-    QString documento;
-    QString seuNumero;
-    QDate vencimento{2025, 4, 10};
-    double valor = 0, pago = 0, juros = 0, tarifa = 0;
-    QDate dataOcorrencia, credito;
-    QString motivos = QString(10, QLatin1Char(' '));
-};
+using namespace teste_cnab::retornos::banco_brasil;
 
-QStringList Retorno240(const std::vector<T240>& titulos, const QString& banco = QStringLiteral("001"))
-{
-    QStringList l;
-    l << LinhaFixa(240)
-             .Em(1, banco + QStringLiteral("00000"))
-             .Em(18, QStringLiteral("211222333000181001234567"))
-             .Em(53, QStringLiteral("012345000000098765X"))
-             .Em(73, QStringLiteral("ZELMORA COMERCIO LTDA"))
-             .Em(103, QStringLiteral("BANCO DO BRASIL"))
-             .Em(143, QStringLiteral("22503202512000000001503000"))
-             .Texto();
-    l << LinhaFixa(240).Em(1, banco + QStringLiteral("00011T0100020 2011222333000181")).Texto();
-    int seq = 0;
-    for (const T240& t : titulos) {
-        LinhaFixa tl(240);
-        tl.Em(1, banco + QStringLiteral("00013")).Num(9, 5, ++seq).Em(14, QStringLiteral("T ")).Num(16, 2, t.ocorrencia)
-            .Em(18, QStringLiteral("012345000000098765X"))
-            .Em(38, QStringLiteral("1234567") + t.nosso)
-            .Em(58, QStringLiteral("7"))
-            .Em(59, t.documento)
-            .Data8(74, t.vencimento)
-            .Cent(82, 15, t.valor)
-            .Em(97, QStringLiteral("001"))
-            .Em(106, t.seuNumero)
-            .Cent(199, 15, t.tarifa)
-            .Em(214, t.motivos);
-        l << tl.Texto();
-        LinhaFixa ul(240);
-        ul.Em(1, banco + QStringLiteral("00013")).Num(9, 5, ++seq).Em(14, QStringLiteral("U ")).Num(16, 2, t.ocorrencia)
-            .Cent(18, 15, t.juros);
-        for (int p : {33, 48, 63, 93, 108, 123})
-            ul.Num(p, 15, 0);
-        ul.Cent(78, 15, t.pago).Data8(138, t.dataOcorrencia).Data8(146, t.credito);
-        l << ul.Texto();
-    }
-    l << LinhaFixa(240).Em(1, banco + QStringLiteral("00015")).Num(18, 6, seq + 2).Texto();
-    l << LinhaFixa(240).Em(1, banco + QStringLiteral("99999")).Num(18, 6, 1).Num(24, 6, int(l.size()) + 1).Texto();
-    return l;
-}
 
-struct T400 {
-    char tipo = '1';
-    int comando = 6;
-    QString nosso;
-    QString motivo = QStringLiteral("00");
-    QString seuNumero = QStringLiteral("CTRL-1");
-    QString documento = QStringLiteral("NF1234");
-    double valor = 150.75, recebido = 150.75;
-    QDate data{2025, 4, 9}, credito{2025, 4, 11};
-};
-
-// A CNAB 400 return; convenio7 places the agreement, control number, nosso número and reason as
-// the 7-digit form does.
-QStringList Retorno400(const std::vector<T400>& titulos, bool convenio7, const QString& conta = QStringLiteral("00098765"))
-{
-    QStringList l;
-    LinhaFixa h(400);
-    h.Em(1, QStringLiteral("02RETORNO01COBRANCA"))
-        .Em(27, QStringLiteral("12345"))
-        .Em(32, conta)
-        .Em(40, QStringLiteral("X"))
-        .Em(41, convenio7 ? QStringLiteral("000000") : QStringLiteral("123456"))
-        .Em(47, QStringLiteral("ZELMORA COMERCIO LTDA"))
-        .Em(77, QStringLiteral("001BANCO DO BRASIL"))
-        .Em(95, QStringLiteral("2503250000123"))
-        .Num(395, 6, 1);
-    if (convenio7)
-        h.Em(150, QStringLiteral("1234567"));
-    l << h.Texto();
-    for (const T400& t : titulos) {
-        LinhaFixa d(400);
-        d.Em(1, QString(QLatin1Char(t.tipo)) + QStringLiteral("0211222333000181123450009876 X"));
-        if (convenio7)
-            d.Em(32, QStringLiteral("1234567")).Em(39, t.seuNumero).Em(64, QStringLiteral("1234567")).Em(71, t.nosso).Em(87, t.motivo);
-        else
-            d.Em(32, QStringLiteral("123456")).Em(38, t.seuNumero).Em(63, t.nosso).Em(81, t.motivo);
-        d.Em(107, QStringLiteral("17")).Num(109, 2, t.comando).Data6(111, t.data).Em(117, t.documento)
-            .Data6(147, QDate(2025, 4, 10)).Cent(153, 13, t.valor).Data6(176, t.credito).Num(182, 7, 0).Num(189, 13, 0);
-        for (int p : {215, 228, 241, 267, 280})
-            d.Num(p, 13, 0);
-        d.Cent(254, 13, t.recebido).Num(395, 6, l.size() + 1);
-        l << d.Texto();
-    }
-    l << LinhaFixa(400).Em(1, QStringLiteral("9")).Num(395, 6, l.size() + 1).Texto();
-    return l;
-}
 
 QByteArray Bytes(const QStringList& linhas) { return teste_cnab::Juntar(linhas); }
 
@@ -187,7 +94,7 @@ TEST(BancoBrasilRetorno240, SegmentUBeforeAnyTIsIgnored)
     a.nosso = QStringLiteral("0000000123");
     QStringList l = Retorno240({a});
     l.insert(2, l[3]); // a U segment right after the batch header
-    Ler(bb.boleto, l);
+    Ler(bb.boleto, teste_cnab::Contados240(l));
     ASSERT_EQ(bb.boleto.ListadeBoletos().Count(), 1);
 }
 

@@ -14,11 +14,14 @@
 #include "linha_fixa.h"
 #include "platform/text/texto.h"
 #include "validador_boleto.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
 namespace banco_brasil_sicoob_layout {
+
+using namespace teste_cnab::retornos::banco_brasil_sicoob;
 
 struct BoletoBBSicoob : teste_cnab::BoletoTeste {
     BoletoBBSicoob() : BoletoTeste(cobBancoDoBrasilSICOOB)
@@ -52,9 +55,10 @@ struct BoletoBBSicoob : teste_cnab::BoletoTeste {
         return teste_cnab::LinhasRemessa240(boleto, numero);
     }
 
+    // A hand-made return, its trailers counting its records.
     void Ler(const QStringList& linhas)
     {
-        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(teste_cnab::Contados240(linhas)));
     }
 };
 
@@ -288,57 +292,13 @@ TEST(BancoBrasilSicoobRemessa, KindOfDocumentStaysInTheTitleAndTotalsArePerFile)
 
 // ---- returns --------------------------------------------------------------------------------
 
-QString Header(const QString& banco = QStringLiteral("756"))
-{
-    return LinhaFixa(240)
-        .Em(1, banco + QStringLiteral("00000"))
-        .Em(71, QStringLiteral("ZELMORA RETORNO"))
-        .Em(143, QStringLiteral("2"))
-        .Em(158, QStringLiteral("000321"))
-        .Em(189, QStringLiteral("25032025"))
-        .Texto();
-}
-
-QString Lote(const QString& cnpj = QStringLiteral("11222333000181"))
-{
-    return LinhaFixa(240).Em(1, QStringLiteral("75600011R01")).Em(134, QStringLiteral("02") + cnpj).Texto();
-}
-
-QString SegT(int seq, int ocorrencia, const QString& nosso, const QString& motivos = QString())
-{
-    return LinhaFixa(240)
-        .Em(1, QStringLiteral("75600013"))
-        .Num(9, 5, seq)
-        .Em(14, QStringLiteral("T "))
-        .Num(16, 2, ocorrencia)
-        .Em(38, nosso)
-        .Em(58, QStringLiteral("01NF1234"))
-        .Data8(75, QDate(2025, 4, 10))
-        .Cent(83, 15, 150.75)
-        .Em(106, QStringLiteral("CTRL-1"))
-        .Cent(200, 15, 2.10)
-        .Em(215, motivos)
-        .Texto();
-}
-
-QString SegU(int seq, double juros, double iof, double pago)
-{
-    LinhaFixa l(240);
-    l.Em(1, QStringLiteral("75600013")).Num(9, 5, seq).Em(14, QStringLiteral("U "));
-    for (int p = 18; p < 138; p += 15)
-        l.Num(p, 15, 0);
-    l.Cent(18, 15, juros).Cent(63, 15, iof).Cent(78, 15, pago).Data8(138, QDate(2025, 3, 24)).Data8(146, QDate(2025, 3, 25));
-    return l.Texto();
-}
-
-QString TrailerRet() { return LinhaFixa(240).Em(1, QStringLiteral("75699999")).Texto(); }
 
 TEST(BancoBrasilSicoobRetorno, TwoTitlesFromTAndUSegments)
 {
     BoletoBBSicoob b;
     b.Ler({Header(), Lote(), SegU(1, 9, 9, 9), SegT(2, 6, QStringLiteral("12345678900000123")), SegU(3, 0.35, 0.10, 151.10),
            SegT(4, 3, QStringLiteral("12345678900000124"), QStringLiteral("0814  99")), SegU(5, 0, 0, 0),
-           LinhaFixa(240).Em(1, QStringLiteral("75600015")).Texto(), TrailerRet()});
+           FimLote(), TrailerRet()});
     EXPECT_EQ(b.boleto.DataArquivo, QDate(2025, 3, 25));
     EXPECT_EQ(b.boleto.NumeroArquivo, 321);
     EXPECT_EQ(b.boleto.Cedente().Nome, QStringLiteral("ZELMORA RETORNO"));
@@ -374,26 +334,26 @@ TEST(BancoBrasilSicoobRetorno, RefusalsAndBadLines)
     BoletoBBSicoob b;
     b.boleto.NomeArqRetorno = QStringLiteral("ret.txt");
     // Bank 001 passes the frame (it is the bank's own number) and is refused by the reader.
-    EXPECT_EQ(Mensagem([&] { b.Ler({Header(QStringLiteral("001")), Lote(), TrailerRet()}); }),
+    EXPECT_EQ(Mensagem([&] { b.Ler({Header(QStringLiteral("001")), Lote(), FimLote(), TrailerRet()}); }),
               QStringLiteral("ret.txtnãoé um arquivo de retorno do Banco do Brasil"));
     EXPECT_EQ(Mensagem([&] { b.Banco().LerRetorno240({Header(QStringLiteral("001")), Lote(), TrailerRet()}); }),
               QStringLiteral("ret.txtnãoé um arquivo de retorno do Banco do Brasil"));
-    EXPECT_EQ(Mensagem([&] { b.Ler({Header(), Lote(QStringLiteral("11444777000161")), TrailerRet()}); }),
+    EXPECT_EQ(Mensagem([&] { b.Ler({Header(), Lote(QStringLiteral("11444777000161")), FimLote(), TrailerRet()}); }),
               QStringLiteral("CNPJ\\CPF do arquivo inválido"));
-    EXPECT_EQ(Mensagem([&] { b.Ler({Header(QStringLiteral("237")), Lote(), TrailerRet()}); }),
+    EXPECT_EQ(Mensagem([&] { b.Ler({Header(QStringLiteral("237")), Lote(), FimLote(), TrailerRet()}); }),
               QStringLiteral("Arquivo de retorno de banco diferente do Cedente"));
 
     QString ruim = SegT(1, 6, QStringLiteral("1"));
     ruim.replace(82, 2, QStringLiteral("x1"));
-    const QString msg = Mensagem([&] { b.Ler({Header(), Lote(), ruim, TrailerRet()}); });
+    const QString msg = Mensagem([&] { b.Ler({Header(), Lote(), ruim, FimLote(), TrailerRet()}); });
     EXPECT_TRUE(msg.startsWith(QStringLiteral("Linha 3"))) << msg.toStdString();
-    const QString motivo = Mensagem([&] { b.Ler({Header(), Lote(), SegT(1, 3, QStringLiteral("1"), QStringLiteral("A1")), TrailerRet()}); });
+    const QString motivo = Mensagem([&] { b.Ler({Header(), Lote(), SegT(1, 3, QStringLiteral("1"), QStringLiteral("A1")), FimLote(), TrailerRet()}); });
     EXPECT_TRUE(motivo.startsWith(QStringLiteral("Linha 3"))) << motivo.toStdString();
     EXPECT_EQ(b.boleto.Banco().TamanhoMaximoNossoNum(), 7);
 
     // Taking the beneficiary from the file: the number is written even when it differs.
     b.boleto.LeCedenteRetorno = true;
-    b.Ler({Header(), Lote(QStringLiteral("11444777000161")), TrailerRet()});
+    b.Ler({Header(), Lote(QStringLiteral("11444777000161")), FimLote(), TrailerRet()});
     EXPECT_EQ(zel::texto::SomenteDigitos(b.boleto.Cedente().CNPJCPF()), QStringLiteral("11444777000161"));
     EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0);
 }

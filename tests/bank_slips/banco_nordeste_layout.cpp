@@ -10,6 +10,7 @@
 #include "bank_slips/vorq_boleto.h"
 #include "boleto_teste.h"
 #include "linha_fixa.h"
+#include "retornos_fixture.h"
 #include "validador_boleto.h"
 
 using namespace vorq;
@@ -188,40 +189,8 @@ TEST(BancoNordesteRemessa, InstrucoesMultaECarteira)
 
 // ---- returns ------------------------------------------------------------------------------
 
-QString Header(const QString& dataArquivo = QStringLiteral("250325"), const QString& banco = QStringLiteral("004"),
-               const QString& agencia = QStringLiteral("1234"))
-{
-    return LinhaFixa(400)
-        .Em(1, QStringLiteral("02RETORNO01COBRANCA"))
-        .Em(27, agencia + QStringLiteral("0000987654"))
-        .Em(47, QStringLiteral("ZELMORA COMERCIO LTDA"))
-        .Em(77, banco + QStringLiteral("B. DO NORDESTE"))
-        .Em(95, dataArquivo)
-        .Em(109, QStringLiteral("00031"))
-        .Em(120, QStringLiteral("260325"))
-        .Em(395, QStringLiteral("000001"))
-        .Texto();
-}
+namespace bnb = teste_cnab::retornos::nordeste;
 
-QString Detalhe(const QString& ocorrencia, const QString& flags, int sequencia, const QString& cnpj = QStringLiteral("11222333000181"))
-{
-    LinhaFixa l(400);
-    l.Em(1, QStringLiteral("102") + cnpj)
-        .Em(38, QStringLiteral("CTRL-1"))
-        .Em(63, QStringLiteral("0000123"))
-        .Em(108, QStringLiteral("4"))
-        .Em(109, ocorrencia)
-        .Em(111, QStringLiteral("240325"))
-        .Em(117, QStringLiteral("NF1234"))
-        .Em(147, QStringLiteral("100425"))
-        .Cent(153, 13, 150.75);
-    for (int p : {176, 189, 202, 215, 228, 241, 254, 267})
-        l.Num(p, 13, 0);
-    l.Cent(254, 13, 150.75).Em(280, flags).Num(395, 6, sequencia);
-    return l.Texto();
-}
-
-QString Trailer(int sequencia) { return LinhaFixa(400).Em(1, QStringLiteral("9")).Num(395, 6, sequencia).Texto(); }
 
 TEST(BancoNordesteRetorno, TitulosEFlagsDeRejeicao)
 {
@@ -233,7 +202,7 @@ TEST(BancoNordesteRetorno, TitulosEFlagsDeRejeicao)
     recusado[0] = QLatin1Char('1');
     recusado[16] = QLatin1Char('1');                        // column 296: reason 17
     recusado[76] = QLatin1Char('1');                        // column 356: reason 77
-    ASSERT_EQ(b.Ler({Header(), Detalhe(QStringLiteral("06"), pago, 2), Detalhe(QStringLiteral("03"), recusado, 3), Trailer(4)}),
+    ASSERT_EQ(b.Ler({bnb::Header(), bnb::Detalhe(QStringLiteral("06"), pago, 2), bnb::Detalhe(QStringLiteral("03"), recusado, 3), bnb::Trailer(4)}),
               QString());
     EXPECT_EQ(b.boleto.NumeroArquivo, 31);
     EXPECT_EQ(b.boleto.DataArquivo, QDate(2025, 3, 25));
@@ -267,24 +236,24 @@ TEST(BancoNordesteRetorno, CabecalhoSemDataEArquivoRecusado)
     BoletoNordeste b;
     b.boleto.DataArquivo = QDate(2020, 1, 1);
     const QString flags(77, QLatin1Char('0'));
-    ASSERT_EQ(b.Ler({Header(QStringLiteral("000000")), Detalhe(QStringLiteral("02"), flags, 2), Trailer(3)}), QString());
+    ASSERT_EQ(b.Ler({bnb::Header(QStringLiteral("000000")), bnb::Detalhe(QStringLiteral("02"), flags, 2), bnb::Trailer(3)}), QString());
     EXPECT_EQ(b.boleto.DataArquivo, QDate(2020, 1, 1));
 
-    EXPECT_EQ(b.Ler({Header(), Detalhe(QStringLiteral("02"), flags, 2, QStringLiteral("99888777000100")), Trailer(3)}),
+    EXPECT_EQ(b.Ler({bnb::Header(), bnb::Detalhe(QStringLiteral("02"), flags, 2, QStringLiteral("99888777000100")), bnb::Trailer(3)}),
               QStringLiteral("CNPJ\\CPF do arquivo inválido"));
-    EXPECT_EQ(b.Ler({Header(QStringLiteral("250325"), QStringLiteral("004"), QStringLiteral("4321")),
-                     Detalhe(QStringLiteral("02"), flags, 2), Trailer(3)}),
+    EXPECT_EQ(b.Ler({bnb::Header(QStringLiteral("250325"), QStringLiteral("004"), QStringLiteral("4321")),
+                     bnb::Detalhe(QStringLiteral("02"), flags, 2), bnb::Trailer(3)}),
               QStringLiteral("Agencia\\Conta do arquivo inválido"));
     b.boleto.NomeArqRetorno = QStringLiteral("x.ret");
     try {
-        b.Banco().LerRetorno400({Header(QStringLiteral("250325"), QStringLiteral("237")), Trailer(2)});
+        b.Banco().LerRetorno400({bnb::Header(QStringLiteral("250325"), QStringLiteral("237")), bnb::Trailer(2)});
         FAIL();
     } catch (const EVorqBoleto& e) {
         EXPECT_EQ(e.Mensagem(), QStringLiteral("x.retnão é um arquivo de retorno do Banco do Nordeste"));
     }
-    QString ruim = Detalhe(QStringLiteral("06"), flags, 2);
+    QString ruim = bnb::Detalhe(QStringLiteral("06"), flags, 2);
     ruim.replace(260, 1, QLatin1Char('A'));
-    EXPECT_TRUE(b.Ler({Header(), ruim, Trailer(3)}).contains(QStringLiteral("Linha 2")));
+    EXPECT_TRUE(b.Ler({bnb::Header(), ruim, bnb::Trailer(3)}).contains(QStringLiteral("Linha 2")));
     EXPECT_THROW(b.Banco().LerRetorno240({}), EVorqBoleto);
 }
 

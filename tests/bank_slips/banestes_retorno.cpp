@@ -7,6 +7,7 @@
 #include "bank_slips/vorq_titulo.h"
 #include "boleto_teste.h"
 #include "linha_fixa.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::BoletoBanestes;
@@ -15,55 +16,8 @@ using teste_cnab::LinhaFixa;
 
 namespace banestes_retorno {
 
-struct Detalhe {
-    QString nosso = QStringLiteral("12345678");
-    int ocorrencia = 6;
-    QString motivos = QString(8, QLatin1Char(' '));
-    QString especie = QStringLiteral("01");
-    double valor = 150.75, recebido = 0, juros = 0, tarifa = 0;
-    QDate data{2025, 4, 9};
-    QString documento = QStringLiteral("NF1234");
-};
+using namespace teste_cnab::retornos::banestes;
 
-LinhaFixa LinhaDetalhe(const Detalhe& d, int sequencia, const QString& inscricao = QStringLiteral("0211222333000181"))
-{
-    LinhaFixa l(400);
-    l.Em(1, QStringLiteral("1") + inscricao)
-        .Em(18, QStringLiteral("00012345678"))
-        .Em(38, QStringLiteral("CTRL-1"))
-        .Em(63, d.nosso + QStringLiteral("90"))
-        .Em(83, QStringLiteral("03"))
-        .Em(108, QStringLiteral("1"))
-        .Num(109, 2, d.ocorrencia)
-        .Data6(111, d.data)
-        .Em(117, d.documento)
-        .Data6(147, QDate(2025, 4, 10))
-        .Cent(156, 10, d.valor)
-        .Em(174, d.especie)
-        .Cent(176, 13, d.tarifa);
-    for (int p : {189, 202, 215, 228, 241, 280})
-        l.Num(p, 13, 0);
-    l.Cent(254, 13, d.recebido).Cent(267, 13, d.juros).Em(378, d.motivos).Num(395, 6, sequencia);
-    return l;
-}
-
-QStringList Retorno(const std::vector<Detalhe>& detalhes, const QString& banco = QStringLiteral("021"),
-                    const QString& conta = QStringLiteral("00012345678"))
-{
-    QStringList l;
-    l << LinhaFixa(400)
-             .Em(1, QStringLiteral("02RETORNO01COBRANCA"))
-             .Em(27, conta)
-             .Em(47, QStringLiteral("ZELMORA COMERCIO LTDA"))
-             .Em(77, banco + QStringLiteral("BANESTES"))
-             .Em(95, QStringLiteral("250325"))
-             .Num(395, 6, 1)
-             .Texto();
-    for (const Detalhe& d : detalhes)
-        l << LinhaDetalhe(d, int(l.size()) + 1).Texto();
-    l << LinhaFixa(400).Em(1, QStringLiteral("9")).Num(395, 6, int(l.size()) + 1).Texto();
-    return l;
-}
 
 void Ler(TVorqBoleto& b, const QStringList& linhas)
 {

@@ -6,65 +6,15 @@
 #include "bank_slips/banks/banrisul/vorq_banco_banrisul.h"
 #include "boleto_teste.h"
 #include "banrisul_fixture.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
 namespace banrisul_retorno {
 
-struct TituloRetorno {
-    QString nosso;        // 8 digits
-    int ocorrencia = 6;
-    double valor = 0;
-    double recebido = 0;
-    QString documento;
-    QDate vencimento;
-    QDate credito;
-    QString motivos;      // CNAB 400: positions 383-392; CNAB 240: 214-223
-};
+using namespace teste_cnab::retornos::banrisul;
 
-QString Header400(const QString& agencia = QStringLiteral("1234"), const QString& banco = QStringLiteral("041"))
-{
-    return LinhaFixa(400)
-        .Em(1, QStringLiteral("02RETORNO01COBRANCA"))
-        .Em(27, agencia + QStringLiteral("123456789"))
-        .Em(47, QStringLiteral("ZELMORA COMERCIO LTDA"))
-        .Em(77, banco + QStringLiteral("BANRISUL"))
-        .Em(95, QStringLiteral("250325"))
-        .Em(386, QStringLiteral("000000015"))
-        .Em(395, QStringLiteral("000001"))
-        .Texto();
-}
-
-QString Detalhe400(const TituloRetorno& t, int sequencia)
-{
-    LinhaFixa l(400);
-    l.Em(1, QStringLiteral("1"))
-        .Em(18, QStringLiteral("1234123456789"))
-        .Em(63, t.nosso)
-        .Em(108, QStringLiteral("1"))
-        .Num(109, 2, t.ocorrencia)
-        .Em(111, QStringLiteral("240325"))
-        .Em(117, t.documento.leftJustified(10))
-        .Data6(147, t.vencimento)
-        .Cent(153, 13, t.valor)
-        .Em(166, QStringLiteral("041"))
-        .Num(176, 13, 150)
-        .Num(189, 13, 0);
-    for (int p : {228, 241, 267, 280})
-        l.Num(p, 13, 0);
-    l.Cent(254, 13, t.recebido).Data6(296, t.credito).Em(383, t.motivos).Num(395, 6, sequencia);
-    return l.Texto();
-}
-
-QByteArray Retorno400(const std::vector<TituloRetorno>& titulos, const QString& header = Header400())
-{
-    QStringList linhas{header};
-    for (const auto& t : titulos)
-        linhas << Detalhe400(t, int(linhas.size()) + 1);
-    linhas << LinhaFixa(400).Em(1, QStringLiteral("9")).Num(395, 6, int(linhas.size()) + 1).Texto();
-    return teste_cnab::Juntar(linhas);
-}
 
 void Ler(TVorqBoleto& boleto, const QByteArray& dados)
 {
@@ -160,56 +110,6 @@ TEST(BanrisulRetorno400, CedenteDoArquivo)
 
 // ---- CNAB 240 ------------------------------------------------------------------------------
 
-QStringList Cabecalhos240(const QString& agencia = QStringLiteral("01234"))
-{
-    return {LinhaFixa(240)
-                .Em(1, QStringLiteral("04100000"))
-                .Em(18, QStringLiteral("211222333000181"))
-                .Em(73, QStringLiteral("ZELMORA COMERCIO LTDA"))
-                .Em(103, QStringLiteral("BANRISUL"))
-                .Em(143, QStringLiteral("225032025120000000042"))
-                .Texto(),
-            LinhaFixa(240)
-                .Em(1, QStringLiteral("04100011T01  040 211222333000181"))
-                .Em(34, QStringLiteral("0000001234567"))
-                .Em(54, agencia + QStringLiteral("5000000098765 "))
-                .Em(200, QStringLiteral("26032025"))
-                .Texto()};
-}
-
-QStringList Titulo240(const TituloRetorno& t, int registro, const QString& pessoa = QStringLiteral("2"))
-{
-    LinhaFixa tl(240);
-    tl.Em(1, QStringLiteral("04100013"))
-        .Num(9, 5, registro)
-        .Em(14, QStringLiteral("T "))
-        .Num(16, 2, t.ocorrencia)
-        .Em(38, t.nosso)
-        .Em(58, QStringLiteral("1"))
-        .Em(59, t.documento.leftJustified(15))
-        .Data8(74, t.vencimento)
-        .Cent(82, 15, t.valor)
-        .Em(133, pessoa + QStringLiteral("011444777000161"))
-        .Em(149, QStringLiteral("PADARIA SAO JOAO"))
-        .Num(199, 15, 250)
-        .Em(214, t.motivos);
-    LinhaFixa ul(240);
-    ul.Em(1, QStringLiteral("04100013")).Num(9, 5, registro + 1).Em(14, QStringLiteral("U ")).Num(16, 2, t.ocorrencia);
-    for (int p : {18, 33, 48, 63, 78, 93, 108, 123})
-        ul.Num(p, 15, 0);
-    ul.Cent(18, 15, 1.25).Cent(78, 15, t.recebido + 1).Cent(93, 15, t.recebido).Data8(138, QDate(2025, 3, 24)).Data8(146, t.credito);
-    return {tl.Texto(), ul.Texto()};
-}
-
-QByteArray Retorno240(const std::vector<QStringList>& titulos, const QStringList& cabecalhos = Cabecalhos240())
-{
-    QStringList linhas = cabecalhos;
-    for (const auto& t : titulos)
-        linhas << t;
-    linhas << LinhaFixa(240).Em(1, QStringLiteral("04100015")).Texto();
-    linhas << LinhaFixa(240).Em(1, QStringLiteral("04199999")).Texto();
-    return teste_cnab::Juntar(linhas);
-}
 
 TEST(BanrisulRetorno240, TitulosDosSegmentosTeU)
 {
@@ -274,11 +174,16 @@ TEST(BanrisulRetorno240, SoUmSegmentoUDaOPagamento)
     EXPECT_EQ(t2.DataCredito, QDate(2025, 3, 26));
 }
 
-TEST(BanrisulRetorno240, SoCabecalhosDaListaVazia)
+TEST(BanrisulRetorno240, SoCabecalhosETrailersDaListaVazia)
 {
     teste_cnab::BoletoBanrisul b;
-    Ler(b.boleto, teste_cnab::Juntar(Cabecalhos240()));
+    Ler(b.boleto, Retorno240({}));
     EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0);
+    // The headers alone are a file cut short.
+    EXPECT_EQ(Erro(b.boleto, teste_cnab::Juntar(Cabecalhos240())),
+              QStringLiteral("O arquivo de retorno foi recusado: o arquivo termina na linha 2 sem o trailer do lote "
+                             "aberto na linha 2 (registro 5) e sem o trailer do arquivo (registro 9). Nada foi lido do arquivo; "
+                             "peça ao banco o arquivo completo e correto."));
 }
 
 TEST(BanrisulRetorno240, FalhasDepoisDoBancoNaMensagemDaLeitura)

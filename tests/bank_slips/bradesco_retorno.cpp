@@ -44,6 +44,9 @@ struct RetornoBradesco : ::testing::Test {
     }
 };
 
+// The lines of a file of CR LF lines.
+QStringList Linhas(const QByteArray& dados) { return QString::fromLatin1(dados).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts); }
+
 TituloRetornoBradesco Pago(const QString& nosso, double valor, const QDate& data)
 {
     TituloRetornoBradesco t;
@@ -72,7 +75,7 @@ TEST_F(RetornoBradesco, Cnab400ViraTitulos)
     const QByteArray tipo2 = "2" + QByteArray(393, ' ') + "000099\r\n";
     arquivo.insert(arquivo.indexOf("\r\n") + 2, tipo2);
 
-    Ler(arquivo);
+    Ler(Juntar(Numerados400(Linhas(arquivo))));
     EXPECT_EQ(boleto.LayoutRemessa, c400);
     EXPECT_EQ(boleto.NumeroArquivo, 77);
     EXPECT_EQ(boleto.DataArquivo, QDate(2025, 3, 25));
@@ -137,7 +140,7 @@ TEST_F(RetornoBradesco, Cnab240ViraTitulosSemMudarOBanco)
                              .toLatin1();
     arquivo.insert(arquivo.indexOf("23700015"), y + "\r\n");
 
-    Ler(arquivo);
+    Ler(Juntar(Contados240(Linhas(arquivo))));
     EXPECT_EQ(boleto.LayoutRemessa, c240);
     EXPECT_EQ(boleto.NumeroArquivo, 12);
     EXPECT_EQ(boleto.DataArquivo, QDate(2025, 3, 25));
@@ -210,7 +213,7 @@ TEST_F(RetornoBradesco, BeneficiarioDiferenteRecusado)
     CedenteBradesco comLetras = cedente;
     comLetras.cnpj = QStringLiteral("12ABC34501DE35");
     EXPECT_EQ(Erro(RetornoBradesco240(comLetras, {})), QStringLiteral("(aceito)"));
-    comLetras.cnpj = QStringLiteral("00000123450135");
+    comLetras.cnpj = QStringLiteral("00000123450160");
     EXPECT_EQ(Erro(RetornoBradesco240(comLetras, {})), QStringLiteral("CNPJ\\CPF do arquivo inválido"));
 }
 

@@ -10,11 +10,14 @@
 #include "boleto_teste.h"
 #include "cnab_fixture_bradesco.h"
 #include "validador_boleto.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
 namespace bradesco_sicoob_layout {
+
+using namespace teste_cnab::retornos::bradesco_sicoob;
 
 QString Mensagem(const std::function<void()>& f)
 {
@@ -220,40 +223,6 @@ TEST_F(BradescoSICOOB, Remessa400)
     EXPECT_EQ(l.size(), 5);
 }
 
-QString Header400(const QString& banco = QStringLiteral("756"))
-{
-    return LinhaFixa(400)
-        .Em(1, QStringLiteral("02RETORNO01COBRANCA"))
-        .Em(47, QStringLiteral("ZELMORA COMERCIO LTDA"))
-        .Em(77, banco + QStringLiteral("BANCOOB"))
-        .Em(95, QStringLiteral("250325"))
-        .Em(101, QStringLiteral("1234500123456"))
-        .Em(395, QStringLiteral("000001"))
-        .Texto();
-}
-
-QString Detalhe400(const QString& ocorrencia, const QString& motivos, int sequencia, const QString& protesto = QStringLiteral(" "))
-{
-    return LinhaFixa(400)
-        .Em(1, QStringLiteral("10211222333000181"))
-        .Em(38, QStringLiteral("CTRL-NF1"))
-        .Em(71, QStringLiteral("241230000018"))
-        .Em(108, QStringLiteral("9") + ocorrencia + QStringLiteral("240325NF1"))
-        .Em(147, QStringLiteral("100425"))
-        .Cent(153, 13, 150.75)
-        .Cent(176, 13, 2.50)
-        .Cent(189, 13, 0.40)
-        .Cent(215, 13, 0)
-        .Cent(228, 13, 1.00)
-        .Cent(241, 13, 0.50)
-        .Cent(254, 13, 150.75)
-        .Cent(267, 13, 0.30)
-        .Cent(280, 13, 0)
-        .Em(295, protesto + QStringLiteral("260325"))
-        .Em(319, motivos)
-        .Num(395, 6, sequencia)
-        .Texto();
-}
 
 TEST_F(BradescoSICOOB, Retorno400)
 {
@@ -305,7 +274,7 @@ TEST_F(BradescoSICOOB, Retorno400Recusas)
     // A company whose CNPJ has letters never takes the return of the company of its digits.
     boleto.Cedente().setCNPJCPF(QStringLiteral("12.ABC.345/01DE-35"));
     const QString dosDigitos =
-        Detalhe400(QStringLiteral("06"), QString(10, QLatin1Char('0')), 2).replace(3, 14, QStringLiteral("00000123450135"));
+        Detalhe400(QStringLiteral("06"), QString(10, QLatin1Char('0')), 2).replace(3, 14, QStringLiteral("00000123450160"));
     EXPECT_EQ(Mensagem([&] { Banco().LerRetorno400({Header400(), dosDigitos, trailer}); }),
               QStringLiteral("CNPJ\\CPF do arquivo inválido"));
     boleto.Cedente().setCNPJCPF(QStringLiteral("11222333000181"));

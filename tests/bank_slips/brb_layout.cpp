@@ -13,11 +13,14 @@
 #include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
 namespace brb_layout {
+
+using namespace teste_cnab::retornos::brb;
 
 struct BoletoBRB : teste_cnab::BoletoTeste {
     BoletoBRB() : BoletoTeste(cobBRB)
@@ -287,34 +290,6 @@ TEST(BRBRemessa, NoCnab240)
 
 // ---- returns --------------------------------------------------------------------------------
 
-QString HeaderRetorno()
-{
-    return LinhaFixa(400).Em(1, QStringLiteral("02RETORNO01COBRANCA")).Em(77, QStringLiteral("070BRB")).Em(95, QStringLiteral("25032025")).Texto();
-}
-
-QString DetalheRetorno(const QString& nosso, int ocorrencia, double valor, double pago)
-{
-    LinhaFixa l(400);
-    l.Em(1, QStringLiteral("1"))
-        .Em(71, nosso)
-        .Em(93, QStringLiteral("CTRL-1234"))
-        .Num(109, 2, ocorrencia)
-        .Data8(111, QDate(2025, 3, 24))
-        .Em(129, QStringLiteral("NF1234"))
-        .Data8(149, QDate(2025, 4, 10))
-        .Cent(157, 13, valor)
-        .Cent(180, 13, 1.90)
-        .Cent(206, 13, 0.35)
-        .Num(219, 13, 0)
-        .Num(232, 13, 0)
-        .Cent(245, 13, 2.00)
-        .Cent(258, 13, pago)
-        .Num(284, 13, 0)
-        .Em(300, QStringLiteral("00000000"));
-    return l.Texto();
-}
-
-QString Trailer() { return LinhaFixa(400).Em(1, QStringLiteral("9")).Texto(); }
 
 TEST(BRBRetorno, DetailsBetweenHeaderAndTrailer)
 {

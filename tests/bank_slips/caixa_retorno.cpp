@@ -119,7 +119,7 @@ TEST(CaixaRetorno240, SegmentsBeforeTheFirstTitleAreIgnored)
     l.insert(2, LinhaFixa(240).Em(1, QStringLiteral("1040001300001U 06")).Texto());
     l.insert(2, LinhaFixa(240).Em(1, QStringLiteral("1040001300001W 03")).Em(29, QStringLiteral("xx")).Texto());
     l.insert(2, LinhaFixa(240).Em(1, QStringLiteral("1040001300001Y 03")).Texto());
-    b.Ler(l);
+    b.Ler(teste_cnab::Contados240(l));
     ASSERT_EQ(b.boleto.ListadeBoletos().Count(), 1);
     EXPECT_DOUBLE_EQ(b.boleto.ListadeBoletos()[0].ValorPago, 151.25);
 }
@@ -132,6 +132,7 @@ TEST(CaixaRetorno240, RefusalsNameTheFileOrTheLine)
     letras[2].replace(81, 3, QStringLiteral("1,5"));
     QStringList w = teste_cnab::RetornoCaixa240({TituloCaixa240{}});
     w.insert(4, LinhaFixa(240).Em(1, QStringLiteral("1040001300003W 03")).Em(29, QStringLiteral("A9")).Texto());
+    w = teste_cnab::Contados240(w);
     const std::vector<Recusado> casos = {
         {teste_cnab::RetornoCaixa240({}, QStringLiteral("237")), false, QStringLiteral("Arquivo de retorno de banco diferente do Cedente")},
         {teste_cnab::RetornoCaixa240({}, QStringLiteral("237")), true, QStringLiteral("ret.txtnão é um arquivo de retorno do Caixa Economica Federal")},
@@ -144,10 +145,10 @@ TEST(CaixaRetorno240, RefusalsNameTheFileOrTheLine)
         {w, false, QStringLiteral("Linha 5")},
     };
     ConferirRecusas(casos, c240);
-    // Titles read before a bad line stay.
+    // A file with a bad line is refused whole: no title of it is read.
     BoletoCaixa b;
     EXPECT_THROW(b.Ler(curta), EVorqBoleto);
-    EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 1);
+    EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0);
 }
 
 TEST(CaixaRetorno240, BeneficiaryTakenFromTheFile)
@@ -183,7 +184,7 @@ TEST(CaixaRetorno400, TitlesFromTheDetails)
     l << teste_cnab::HeaderCaixa400() << teste_cnab::DetalheCaixa400(a, 2)
       << LinhaFixa(400).Em(1, QStringLiteral("9")).Texto() << LinhaFixa(400).Em(1, QStringLiteral("0")).Texto()
       << teste_cnab::DetalheCaixa400(z, 5) << teste_cnab::TrailerCaixa400(6);
-    b.Ler(l);
+    b.Ler(teste_cnab::Numerados400(l));
     EXPECT_EQ(b.boleto.LayoutRemessa, c400);
     EXPECT_EQ(b.boleto.NumeroArquivo, 55);
     EXPECT_EQ(b.boleto.DataArquivo, QDate(2025, 4, 11));
@@ -236,7 +237,7 @@ TEST(CaixaRetorno400, RefusalsNameTheFileOrTheLine)
     ConferirRecusas(casos, c400);
     BoletoCaixa b;
     EXPECT_THROW(b.Ler(curta), EVorqBoleto);
-    EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 1) << "titles read before the bad line stay";
+    EXPECT_EQ(b.boleto.ListadeBoletos().Count(), 0) << "a file with a bad line is refused whole";
 }
 
 TEST(CaixaRetorno400, BeneficiaryTakenFromTheFile)

@@ -13,11 +13,14 @@
 #include "boleto_teste.h"
 #include "linha_fixa.h"
 #include "validador_boleto.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
 namespace caixa_sicob_layout {
+
+using namespace teste_cnab::retornos::caixa_sicob;
 
 struct BoletoSicob : teste_cnab::BoletoTeste {
     BoletoSicob() : BoletoTeste(cobCaixaSicob, QStringLiteral("Zelmora Comercio Ltda"))
@@ -60,9 +63,10 @@ struct BoletoSicob : teste_cnab::BoletoTeste {
         return teste_cnab::LinhasRemessa400(boleto, numero);
     }
 
+    // A hand-made return, its records numbered and counted as the bank's are.
     void Ler(const QStringList& linhas)
     {
-        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(teste_cnab::Controlados(linhas)));
     }
 };
 
@@ -484,57 +488,13 @@ TEST(CaixaSicobRemessa400, MultaQueOArquivoLevaDiferenteDaDoBoleto)
 
 // ---- returns --------------------------------------------------------------------------------
 
-QString Header240(const QString& agencia = QStringLiteral("01234"))
-{
-    return LinhaFixa(240)
-        .Em(1, QStringLiteral("10400000"))
-        .Em(53, agencia)
-        .Em(63, QStringLiteral("12345678 9ZELMORA RETORNO"))
-        .Em(143, QStringLiteral("225032025"))
-        .Em(158, QStringLiteral("000007"))
-        .Texto();
-}
-
-QString Lote240(const QString& cnpj = QStringLiteral("011222333000181"))
-{
-    return LinhaFixa(240).Em(1, QStringLiteral("10400011R01")).Em(18, QStringLiteral("2") + cnpj).Em(200, QStringLiteral("26032025")).Texto();
-}
-
-QString T240(int seq, int ocorrencia, const QString& nosso, const QString& motivo)
-{
-    return LinhaFixa(240)
-        .Em(1, QStringLiteral("10400013"))
-        .Num(9, 5, seq)
-        .Em(14, QStringLiteral("T "))
-        .Num(16, 2, ocorrencia)
-        .Em(47, nosso)
-        .Em(59, QStringLiteral("CTRL-1"))
-        .Data8(74, QDate(2025, 4, 10))
-        .Cent(82, 15, 150.75)
-        .Em(106, QStringLiteral("NF1234"))
-        .Cent(199, 15, 1.95)
-        .Em(214, motivo)
-        .Texto();
-}
-
-QString U240(int seq, double pago)
-{
-    LinhaFixa l(240);
-    l.Em(1, QStringLiteral("10400013")).Num(9, 5, seq).Em(14, QStringLiteral("U "));
-    for (int p = 18; p < 138; p += 15)
-        l.Num(p, 15, 0);
-    l.Cent(78, 15, pago).Cent(18, 15, 0.40).Data8(138, QDate(2025, 3, 24)).Em(146, QStringLiteral("00000000"));
-    return l.Texto();
-}
-
-QString Fim240() { return LinhaFixa(240).Em(1, QStringLiteral("10499999")).Texto(); }
 
 TEST(CaixaSicobRetorno240, TitlesFromTAndUSegments)
 {
     BoletoSicob b;
     b.Ler({Header240(), Lote240(), T240(1, 6, QStringLiteral("9000000012"), QStringLiteral("00")), U240(2, 151.15),
            T240(3, 3, QStringLiteral("9000000013"), QStringLiteral("08")), U240(4, 0),
-           LinhaFixa(240).Em(1, QStringLiteral("10400015")).Texto(), Fim240()});
+           FimLote240(), Fim240()});
     EXPECT_EQ(b.boleto.DataArquivo, QDate(2025, 3, 25));
     EXPECT_EQ(b.boleto.NumeroArquivo, 7);
     EXPECT_EQ(b.boleto.DataCreditoLanc, QDate(2025, 3, 26));
@@ -568,43 +528,20 @@ TEST(CaixaSicobRetorno240, RefusalsBeforeAnyTitle)
     EXPECT_EQ(Mensagem([&] { b.Banco().LerRetorno240({remessa, Lote240(), Fim240()}); }),
               QStringLiteral("ret.txtnão é um arquivo de retorno do Caixa Economica Federal"));
     b.Titulo(QStringLiteral("CR"), QStringLiteral("1"));
-    EXPECT_EQ(Mensagem([&] { b.Ler({Header240(), Lote240(QStringLiteral("011444777000161")), Fim240()}); }),
+    EXPECT_EQ(Mensagem([&] { b.Ler({Header240(), Lote240(QStringLiteral("011444777000161")), FimLote240(), Fim240()}); }),
               QStringLiteral("CNPJ\\CPF do arquivo inválido"));
-    EXPECT_EQ(Mensagem([&] { b.Ler({Header240(QStringLiteral("04321")), Lote240(), Fim240()}); }),
+    EXPECT_EQ(Mensagem([&] { b.Ler({Header240(QStringLiteral("04321")), Lote240(), FimLote240(), Fim240()}); }),
               QStringLiteral("Agencia\\Conta do arquivo inválido"));
     QString ruim = T240(1, 6, QStringLiteral("1"), QStringLiteral("00"));
     ruim.replace(84, 1, QStringLiteral("-"));
-    EXPECT_TRUE(Mensagem([&] { b.Ler({Header240(), Lote240(), ruim, Fim240()}); }).startsWith(QStringLiteral("Linha 3")));
+    EXPECT_TRUE(Mensagem([&] { b.Ler({Header240(), Lote240(), ruim, FimLote240(), Fim240()}); }).startsWith(QStringLiteral("Linha 3")));
     b.boleto.LeCedenteRetorno = true;
-    b.Ler({Header240(QStringLiteral("04321")), Lote240(), Fim240()});
+    b.Ler({Header240(QStringLiteral("04321")), Lote240(), FimLote240(), Fim240()});
     EXPECT_EQ(b.boleto.Cedente().Agencia(), QStringLiteral("04321"));
     EXPECT_EQ(b.boleto.Cedente().Nome, QStringLiteral("ZELMORA RETORNO"));
     EXPECT_EQ(b.boleto.Cedente().AgenciaDigito, QStringLiteral("0"));
 }
 
-QString Header400(const QString& conta = QStringLiteral("12345678"))
-{
-    return LinhaFixa(400)
-        .Em(1, QStringLiteral("02RETORNO01COBRANCA"))
-        .Em(27, QStringLiteral("12340") + conta + QStringLiteral("9"))
-        .Em(47, QStringLiteral("ZELMORA RETORNO"))
-        .Em(77, QStringLiteral("104C ECON FEDERAL"))
-        .Em(95, QStringLiteral("2503250000012"))
-        .Em(150, QStringLiteral("7654321"))
-        .Texto();
-}
-
-QString Detalhe400(const QString& inicio, int ocorrencia, const QString& motivo, double pago)
-{
-    LinhaFixa l(400);
-    l.Em(1, inicio).Em(38, QStringLiteral("CTRL-1")).Em(63, QStringLiteral("82456789019")).Em(87, motivo);
-    l.Em(107, QStringLiteral("14")).Num(109, 2, ocorrencia).Em(111, QStringLiteral("240325NF1234"));
-    l.Em(147, QStringLiteral("100425")).Cent(153, 13, 150.75).Em(176, QStringLiteral("260325")).Cent(182, 7, 1.10);
-    for (int p : {189, 215, 228, 241, 267, 280})
-        l.Num(p, 13, 0);
-    l.Cent(254, 13, pago).Cent(267, 13, 0.25).Em(294, QStringLiteral("260325"));
-    return l.Texto();
-}
 
 TEST(CaixaSicobRetorno400, DetailsBeginningWithOneOrSeven)
 {

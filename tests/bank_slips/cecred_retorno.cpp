@@ -30,7 +30,7 @@ TEST_F(CecredRetorno, Cnab400LidoEmTitulos)
     QStringList linhas = teste_cnab::LinhasRetornoCecred400({a, b, c});
     // A detail of type 1 is not this bank's.
     linhas.insert(1, QString(linhas[1]).replace(0, 1, QStringLiteral("1")));
-    Ler(Juntar(linhas));
+    Ler(Juntar(teste_cnab::Numerados400(linhas)));
     EXPECT_EQ(boleto.NumeroArquivo, 42);
     EXPECT_EQ(boleto.DataArquivo, QDate(2025, 4, 11));
     ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
@@ -123,7 +123,7 @@ TEST_F(CecredRetorno, Cnab240LidoEmTitulos)
     // A U before any T adds nothing; a line of another record type is passed over.
     linhas.insert(2, LinhaFixa(240).Em(1, QStringLiteral("0850001300000U 06")).Texto());
     linhas.insert(2, LinhaFixa(240).Em(1, QStringLiteral("08500014")).Texto());
-    Ler(Juntar(linhas));
+    Ler(Juntar(teste_cnab::Contados240(linhas)));
     EXPECT_EQ(boleto.LayoutRemessa, c240);
     EXPECT_EQ(boleto.NumeroArquivo, 77);
     EXPECT_EQ(boleto.DataArquivo, QDate(2025, 4, 11));

@@ -9,121 +9,21 @@
 #include "bank_slips/vorq_boleto.h"
 #include "boleto_teste.h"
 #include "linha_fixa.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
 namespace hsbc_retorno {
 
+using namespace teste_cnab::retornos::hsbc;
+
 QString Mensagem(const std::function<void()>& f)
 {
     return teste_cnab::MensagemDaRecusa(f, QStringLiteral("(nenhum erro)"));
 }
 
-QString Header400(const QString& servico = QStringLiteral("COBRANCA"), const QString& banco = QStringLiteral("399"))
-{
-    return LinhaFixa(400)
-        .Em(1, QStringLiteral("02RETORNO01") + servico)
-        .Em(28, QStringLiteral("1234"))
-        .Em(38, QStringLiteral("123456 "))
-        .Em(47, QStringLiteral("ZELMORA COMERCIO LTDA"))
-        .Em(77, banco + QStringLiteral("HSBC"))
-        .Em(95, QStringLiteral("250325"))
-        .Em(109, QStringLiteral("00001234567260325"))
-        .Em(389, QStringLiteral("00042000001"))
-        .Texto();
-}
 
-struct Detalhe {
-    QString ocorrencia = QStringLiteral("06");
-    QString motivos = QStringLiteral("0000000000");
-    QString motivoProtesto = QStringLiteral(" ");
-    QString inscricao = QStringLiteral("02");
-    QString nosso = QStringLiteral("00045001237");
-    double valor = 150.75, pago = 150.75;
-};
-
-QString Detalhe400(const Detalhe& d, int sequencia)
-{
-    return LinhaFixa(400)
-        .Em(1, QStringLiteral("1") + d.inscricao + QStringLiteral("11222333000181"))
-        .Em(38, QStringLiteral("CTRL-NF1"))
-        .Em(63, QStringLiteral("0000009876543"))
-        .Em(83, QStringLiteral("270325"))
-        .Em(108, QStringLiteral("1") + d.ocorrencia + QStringLiteral("240325"))
-        .Em(117, QStringLiteral("NF1"))
-        .Em(127, d.nosso)
-        .Em(147, QStringLiteral("100425"))
-        .Cent(153, 13, d.valor)
-        .Cent(176, 13, 2.50)
-        .Cent(228, 13, 1.00)
-        .Cent(241, 13, 0.50)
-        .Cent(254, 13, d.pago)
-        .Cent(267, 13, 0.30)
-        .Em(295, d.motivoProtesto)
-        .Em(319, d.motivos)
-        .Num(395, 6, sequencia)
-        .Texto();
-}
-
-QString Trailer400(int sequencia)
-{
-    return LinhaFixa(400).Em(1, QStringLiteral("9201399")).Num(395, 6, sequencia).Texto();
-}
-
-QString Header240(const QString& banco = QStringLiteral("399"))
-{
-    return LinhaFixa(240)
-        .Em(1, banco + QStringLiteral("00000"))
-        .Em(53, QStringLiteral("1234 "))
-        .Em(59, QStringLiteral("12345       6ZELMORA COMERCIO LTDA"))
-        .Em(143, QStringLiteral("225032025"))
-        .Em(158, QStringLiteral("000042"))
-        .Texto();
-}
-
-QString Lote240()
-{
-    return LinhaFixa(240)
-        .Em(1, QStringLiteral("39900011R01"))
-        .Em(18, QStringLiteral("2011222333000181"))
-        .Em(200, QStringLiteral("26032025"))
-        .Texto();
-}
-
-QString T240(const QString& ocorrencia, const QString& seuNumero, const QString& motivos, int registro)
-{
-    return LinhaFixa(240)
-        .Em(1, QStringLiteral("39900013"))
-        .Num(9, 5, registro)
-        .Em(14, QStringLiteral("T ") + ocorrencia)
-        .Em(38, QStringLiteral("0000009876543"))
-        .Em(58, QStringLiteral("2") + seuNumero)
-        .Em(74, QStringLiteral("10042025"))
-        .Cent(82, 15, 150.75)
-        .Em(97, QStringLiteral("00001234"))
-        .Cent(199, 15, 2.50)
-        .Em(214, motivos)
-        .Texto();
-}
-
-QString U240(int registro)
-{
-    return LinhaFixa(240)
-        .Em(1, QStringLiteral("39900013"))
-        .Num(9, 5, registro)
-        .Em(14, QStringLiteral("U 06"))
-        .Cent(18, 15, 0.30)
-        .Cent(33, 15, 0.20)
-        .Cent(48, 15, 0.10)
-        .Cent(63, 15, 0)
-        .Cent(78, 15, 151.05)
-        .Cent(93, 15, 148.55)
-        .Cent(108, 15, 0)
-        .Cent(123, 15, 0)
-        .Em(138, QStringLiteral("2403202500000000"))
-        .Texto();
-}
 
 struct HSBCRetorno : ::testing::Test {
     TVorqBoleto boleto;
@@ -141,9 +41,10 @@ struct HSBCRetorno : ::testing::Test {
     }
     TVorqBancoClass& Banco() { return boleto.Banco().BancoClass(); }
 
+    // A hand-made return, its records numbered and counted as the bank's are.
     void Ler(const QStringList& linhas)
     {
-        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(teste_cnab::Controlados(linhas)));
     }
 };
 

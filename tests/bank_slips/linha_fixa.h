@@ -47,4 +47,46 @@ inline QByteArray Juntar(const QStringList& linhas)
     return r;
 }
 
+// A hand-made CNAB 400 file whose lines were put in or taken out by a test, whole again: every
+// record numbered one by one in positions 395-400.
+inline QStringList Numerados400(QStringList linhas)
+{
+    for (qsizetype i = 0; i < linhas.size(); ++i)
+        if (linhas[i].size() == 400)
+            linhas[i].replace(394, 6, QStringLiteral("%1").arg(i + 1, 6, 10, QLatin1Char('0')));
+    return linhas;
+}
+
+// The same for a hand-made CNAB 240 file: each batch trailer (record 5) counting the records of
+// its batch from its header (record 1), the file trailer (record 9) the batches and the records.
+inline QStringList Contados240(QStringList linhas)
+{
+    int lote = 0, lotes = 0;
+    for (qsizetype i = 0; i < linhas.size(); ++i) {
+        QString& l = linhas[i];
+        if (l.size() != 240)
+            continue;
+        const QChar tipo = l.at(7);
+        if (tipo == QLatin1Char('1')) {
+            lote = 1;
+            ++lotes;
+        } else if (tipo == QLatin1Char('5')) {
+            l.replace(17, 6, QStringLiteral("%1").arg(++lote, 6, 10, QLatin1Char('0')));
+        } else if (tipo == QLatin1Char('9')) {
+            l.replace(17, 12, QStringLiteral("%1%2").arg(lotes, 6, 10, QLatin1Char('0')).arg(i + 1, 6, 10, QLatin1Char('0')));
+        } else if (tipo != QLatin1Char('0')) {
+            ++lote;
+        }
+    }
+    return linhas;
+}
+
+// A hand-made return of either width with its controls filled in (Numerados400, Contados240).
+inline QStringList Controlados(const QStringList& linhas)
+{
+    if (!linhas.isEmpty() && linhas.first().size() == 400)
+        return Numerados400(linhas);
+    return Contados240(linhas);
+}
+
 } // namespace teste_cnab

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "safra_fixture.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
 namespace safra_arquivos {
+
+using namespace teste_cnab::retornos::safra;
 
 TEST(SafraRemessa, RegistrosConformeATabelaDePosicoes)
 {
@@ -79,41 +82,6 @@ TEST(SafraRemessa, InstrucoesEspecieEOcorrencia)
 
 // ---- returns ------------------------------------------------------------------------------
 
-QString Header(const QString& banco = QStringLiteral("422"), const QString& codigo = QStringLiteral("00000123456789"))
-{
-    return LinhaFixa(400)
-        .Em(1, QStringLiteral("02RETORNO01COBRANCA"))
-        .Em(27, codigo)
-        .Em(47, QStringLiteral("ZELMORA COMERCIO LTDA"))
-        .Em(77, banco + QStringLiteral("BANCO SAFRA"))
-        .Em(95, QStringLiteral("250325"))
-        .Em(392, QStringLiteral("012000001"))
-        .Texto();
-}
-
-QString Detalhe(const QString& nosso, const QString& ocorrencia, const QString& motivo, const QString& vencimento,
-                int sequencia, const QString& agencia = QStringLiteral("12345"))
-{
-    LinhaFixa l(400);
-    l.Em(1, QStringLiteral("10211222333000181"))
-        .Em(18, agencia + QStringLiteral("123456789"))
-        .Em(63, nosso)
-        .Em(102, QStringLiteral("000"))
-        .Em(105, motivo)
-        .Em(108, QStringLiteral("1"))
-        .Em(109, ocorrencia)
-        .Em(111, QStringLiteral("240325"))
-        .Em(117, QStringLiteral("ctrl-1"))
-        .Em(147, vencimento)
-        .Cent(153, 13, 150.75)
-        .Em(174, QStringLiteral("01"));
-    for (int p : {176, 189, 202, 215, 228, 241, 254, 267, 280})
-        l.Num(p, 13, 0);
-    l.Cent(254, 13, 149.25).Cent(215, 13, 0.38).Em(296, QStringLiteral("260325")).Num(395, 6, sequencia);
-    return l.Texto();
-}
-
-QString Trailer(int sequencia) { return LinhaFixa(400).Em(1, QStringLiteral("9")).Num(395, 6, sequencia).Texto(); }
 
 TEST(SafraRetorno, TitulosLidos)
 {

@@ -5,11 +5,14 @@
 
 #include "safra_fixture.h"
 #include "validador_boleto.h"
+#include "retornos_fixture.h"
 
 using namespace vorq;
 using teste_cnab::LinhaFixa;
 
 namespace safra_bradesco_layout {
+
+using namespace teste_cnab::retornos::safra_bradesco;
 
 // The year of the fixture's titles (issued 20/03/2025).
 QString Ano() { return QStringLiteral("25"); }
@@ -177,40 +180,6 @@ TEST(SafraBradescoRemessa, ProtestoEspecieECep)
 
 // ---- returns ------------------------------------------------------------------------------
 
-QString Header(const QString& banco = QStringLiteral("422"), const QString& codigo = QStringLiteral("01234001234567"))
-{
-    return LinhaFixa(400)
-        .Em(1, QStringLiteral("02RETORNO01COBRANCA"))
-        .Em(27, codigo)
-        .Em(47, QStringLiteral("ZELMORA COMERCIO LTDA"))
-        .Em(77, banco + QStringLiteral("BANCO SAFRA"))
-        .Em(95, QStringLiteral("250325"))
-        .Em(392, QStringLiteral("005000001"))
-        .Texto();
-}
-
-QString Detalhe(const QString& ocorrencia, const QString& motivo, int sequencia)
-{
-    LinhaFixa l(400);
-    l.Em(1, QStringLiteral("10211222333000181"))
-        .Em(18, QStringLiteral("01234001234567"))
-        .Em(38, QStringLiteral("CTRL-1"))
-        .Em(63, QStringLiteral("000012345"))
-        .Em(102, QStringLiteral("000"))
-        .Em(105, motivo)
-        .Em(108, QStringLiteral("9"))
-        .Em(109, ocorrencia)
-        .Em(111, QStringLiteral("240325"))
-        .Em(117, QStringLiteral("NF1234"))
-        .Em(147, QStringLiteral("000000"))
-        .Cent(153, 13, 100);
-    for (int p : {176, 189, 202, 215, 228, 241, 254, 267, 280})
-        l.Num(p, 13, 0);
-    l.Cent(254, 13, 99.5).Cent(280, 13, 0.25).Em(296, QStringLiteral("000000")).Num(395, 6, sequencia);
-    return l.Texto();
-}
-
-QString Trailer(int sequencia) { return LinhaFixa(400).Em(1, QStringLiteral("9")).Num(395, 6, sequencia).Texto(); }
 
 TEST(SafraBradescoRetorno, TitulosEMotivos)
 {

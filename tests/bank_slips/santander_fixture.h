@@ -60,9 +60,10 @@ struct Santander : ::testing::Test {
         return teste_cnab::LinhasRemessa240(boleto, numero);
     }
 
+    // A hand-made return, its records numbered and counted as the bank's are.
     void LerArquivo(const QStringList& linhas)
     {
-        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(linhas));
+        teste_cnab::LerRetorno(boleto, teste_cnab::Juntar(teste_cnab::Controlados(linhas)));
     }
 };
 

@@ -107,7 +107,7 @@ TEST_F(SicoobRetorno, Cnab400ArquivosCurtosERecusas)
     EXPECT_EQ(Erro([&] { Ler(Juntar(linhas)); }), QStringLiteral("Linha 3 com 399 posições; o layout pede 400."));
     // A detail whose first character is not "1" is passed over.
     linhas[2] = LinhaFixa(400).Em(1, QStringLiteral("7")).Texto();
-    Ler(Juntar(linhas));
+    Ler(Juntar(teste_cnab::Numerados400(linhas)));
     EXPECT_EQ(boleto.ListadeBoletos().Count(), 1);
 }
 
@@ -126,7 +126,7 @@ TEST_F(SicoobRetorno, Cnab240LidoEmTitulosComMotivos)
                                                             QStringLiteral("00012345"), {w});
     // A U before any T adds nothing.
     linhas.insert(2, LinhaFixa(240).Em(1, QStringLiteral("7560001300000U 06")).Texto());
-    Ler(Juntar(linhas));
+    Ler(Juntar(teste_cnab::Contados240(linhas)));
     EXPECT_EQ(boleto.LayoutRemessa, c240);
     EXPECT_EQ(boleto.NumeroArquivo, 58);
     EXPECT_EQ(boleto.DataArquivo, QDate(2025, 4, 11));

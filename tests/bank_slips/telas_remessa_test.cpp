@@ -260,7 +260,8 @@ TEST_F(RemessaTest, BancoSemLeiauteRecusaAntesDeGravarARemessa)
 TEST_F(RemessaTest, RemessaNaoFicaPelaMetadeQuandoAGravacaoFalha)
 {
     // items cannot be written: the number, the remittance and the marks go back together
-    COMO_ADMINISTRADOR("DROP TABLE remessa_item");
+    COMO_ADMINISTRADOR("CREATE TRIGGER remessa_item_recusada BEFORE INSERT ON remessa_item FOR EACH ROW "
+                       "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado'");
     auto r = comAPrimeiraMarcada();
     EXPECT_EQ(r->Gerar(kConta), 0);
     EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Não foi possível gravar a remessa. Motivo: ")))
@@ -451,6 +452,118 @@ TEST_F(RemessaTest, ContaPresaPorOutroUsuarioRecusaARemessaLogoSemNadaGravado)
     nadaGravado();
     EXPECT_TRUE(arquivosRemessa().isEmpty()) << arquivosRemessa().join(' ').toStdString();
     EXPECT_EQ(ids(*r->ContasReceber), (QStringList{"1", "2", "3"}));
+}
+
+} // namespace telas_remessa_test
+
+namespace telas_remessa_test {
+
+// A cancelled note's slips still registered at the bank are offered for the write-off ("Baixar")
+// on the accounts whose layout carries it, paid elsewhere or not: the remittance writes them with
+// the bank's write-off code, marks their items, keeps the number that registered them, and offers
+// them no more; writing the remittance again writes the write-off again.
+TEST_F(RemessaTest, BoletoDeNotaCanceladaAindaNoBancoEOferecidoParaBaixa)
+{
+    // 8 cancelled and registered; 9 paid through the bank (out of its collection); 10 paid at the
+    // counter after the remittance; 11 cancelled, never sent; 12 of an Itaú CNAB 240 account,
+    // whose remittance here carries no write-off.
+    exec(QStringLiteral("INSERT INTO banco (id, banco, numero, nome, BNC_CODIGO_FEBRABAN, BNC_DIGITO, BNC_NOME) "
+                        "VALUES (91, 'Itau', '341', 'Itau', '341', '7', 'Banco Itau')"));
+    exec(QStringLiteral("INSERT INTO conta (id, id_tipoconta, id_banco, nome, agencia, AGC_DIGITO, numero, CTC_DV, "
+                        "CTC_EMITE_BOLETO, CTC_CARTEIRA, CTC_CODIGO_CEDENTE, CTC_LAYOUT_REMESSA) VALUES "
+                        "(72, 1, 91, 'Itau Cobrança', '4321', '0', '54321', '1', 'S', '109', '54321', '1')"));
+    const struct {
+        int id;
+        const char* status;
+        QVariant remessa;
+        int conta;
+    } canceladas[] = {{8, "Cancelado NF", 40, kConta},
+                      {9, "Banco Paga", 40, kConta},
+                      {10, "Paga", 40, kConta},
+                      {11, "Cancelado NF", QVariant(), kConta},
+                      {12, "Cancelado NF", 40, 72}};
+    for (const auto& c : canceladas) {
+        parcela(c.id, QDate(2025, 3, 5), QDate(2025, 4, 5), 233.33, 500 + c.id * 10, QVariant(), c.conta);
+        exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = :s, crp_numero_remessa = :r WHERE id = :id"),
+             {{QStringLiteral("s"), QString::fromLatin1(c.status)}, {QStringLiteral("r"), c.remessa}, {QStringLiteral("id"), c.id}});
+        exec(QStringLiteral("UPDATE contas_pagar_receber SET tipo_planocontas = 'nf_canc' WHERE id = :id"),
+             {{QStringLiteral("id"), c.id}});
+    }
+    TfrmCadastrarRemessa f(vorq::ComponenteBoleto());
+    f.FormShow();
+    TRemessaBancaria& r = f.Remessa();
+    const auto instrucoes = [&r] {
+        QStringList l;
+        for (int i = 0; i < r.ContasReceber->recordCount(); ++i)
+            l << r.ContasReceber->valueAt(i, QStringLiteral("id")).toString() + QLatin1Char(':')
+                    + r.ContasReceber->valueAt(i, QStringLiteral("instrucao")).toString();
+        return l;
+    };
+    // every account
+    EXPECT_EQ(instrucoes(), (QStringList{"1:Registrar", "8:Baixar", "10:Baixar", "2:Registrar", "3:Registrar"}));
+    fotografar(f, QStringLiteral("remessa_baixa"));
+    ASSERT_TRUE(boleto_telas::EscolherConta(f.cbConta, kConta));
+    f.btnFiltrarClick();
+    EXPECT_EQ(instrucoes(), (QStringList{"1:Registrar", "8:Baixar", "10:Baixar", "2:Registrar", "3:Registrar"}));
+
+    // 8 with 1 in one file
+    f.grdTituloCellClick(0);
+    f.grdTituloCellClick(1);
+    f.btnGerarClick();
+    EXPECT_TRUE(dialogs.lastText().startsWith(QStringLiteral("Remessa gerada com sucesso!\nPedidos de baixa enviados nela: 1.")))
+        << dialogs.texts().join(" | ").toStdString();
+    const QString arquivo = r.ArquivoGerado();
+    const auto ocorrencias = [](const QString& caminho) {
+        QStringList l;
+        for (const QByteArray& linha : registros(lerArquivo(caminho)))
+            if (linha.startsWith('1'))
+                l << QString::fromLatin1(linha.mid(70, 11) + ':' + linha.mid(108, 2));
+        return l;
+    };
+    EXPECT_EQ(ocorrencias(arquivo), (QStringList{"00000000501:01", "00000000580:02"}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(RMI_CPR_ID, ':', COALESCE(RMI_BAIXA, '-')) ORDER BY RMI_ID) "
+                                    "FROM remessa_item"))
+                  .toString(),
+              QStringLiteral("1:-,8:S"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT GROUP_CONCAT(CONCAT(id, ':', crp_numero_remessa, ':', status) ORDER BY id) FROM "
+                                    "contas_pagar_receber_parcelas WHERE id IN (1, 8)"))
+                  .toString(),
+              QStringLiteral("1:42:Aberta,8:40:Cancelado NF"));
+    // asked once
+    EXPECT_EQ(instrucoes(), (QStringList{"10:Baixar", "2:Registrar", "3:Registrar"}));
+
+    // written again: the write-off again
+    for (const QString& a : arquivosRemessa())
+        QFile::remove(pastaRemessa + QLatin1Char('/') + a);
+    r.FiltrarRemessas(42, false, {}, {});
+    dialogs.answer(zel::ui::BtnYes);
+    ASSERT_TRUE(r.GerarNovamente()) << dialogs.texts().join(" | ").toStdString();
+    EXPECT_EQ(ocorrencias(r.ArquivoGerado()), (QStringList{"00000000501:01", "00000000580:02"}));
+}
+
+// Which layouts' remittances carry the write-off of a title, as their records are declared.
+TEST(RemessaLevaBaixa, PorLeiaute)
+{
+    using namespace vorq;
+    const struct {
+        TVorqTipoCobranca banco;
+        bool c400, c240;
+    } casos[] = {
+        {cobBancoDoBrasil, true, true},   {cobSantander, true, true},       {cobCaixaEconomica, true, true},
+        {cobCaixaSicob, true, true},      {cobBradesco, true, false},       {cobItau, true, false},
+        {cobBancoMercantil, true, false}, {cobSicred, true, false},         {cobBancoob, true, true},
+        {cobBanrisul, true, true},        {cobBanestes, true, false},       {cobHSBC, true, false},
+        {cobBancoDoNordeste, true, false}, {cobBRB, false, false},          {cobBicBanco, true, false},
+        {cobBradescoSICOOB, true, false}, {cobBancoSafra, true, false},     {cobSafraBradesco, true, false},
+        {cobBancoCECRED, true, true},     {cobBancoDaAmazonia, false, true}, {cobBancoDoBrasilSICOOB, false, true},
+    };
+    for (const auto& c : casos) {
+        TVorqBoleto b;
+        b.Banco().setTipoCobranca(c.banco);
+        SCOPED_TRACE(b.Banco().Nome().toStdString());
+        EXPECT_EQ(b.Banco().BancoClass().RemessaLevaBaixa(c400), c.c400);
+        EXPECT_EQ(b.Banco().BancoClass().RemessaLevaBaixa(c240), c.c240);
+    }
 }
 
 } // namespace telas_remessa_test

@@ -4,6 +4,7 @@
 
 #include "cnab_fixture_bradesco.h"
 
+#include "app/core/sistema_global.h"
 #include "bank_slips/forms/frm_cadastrar_retorno.h"
 #include "bank_slips/forms/lookup_conta.h"
 #include "bank_slips/impressao/componente_boleto.h"
@@ -452,4 +453,117 @@ TEST_F(RetornoTest, CarregarNaoLeAsOutrasParcelasDoCliente)
     EXPECT_LT(linhasLidas() - antes, 100);
     ASSERT_EQ(r.ContasReceber->recordCount(), 1);
     EXPECT_EQ(r.ContasReceber->valueAt(0, QStringLiteral("id")).toInt(), 11);
+}
+
+// A return cut short, or whose trailer miscounts its records, is refused at "Carregar" naming the
+// line: nothing is listed and "Baixar" settles nothing.
+TEST_F(RetornoTest, ArquivoIncompletoOuComTrailerFalsoERecusadoSemNadaBaixado)
+{
+    const QString arq = gravar({{QStringLiteral("123"), QStringLiteral("06"), 150.00, QDate(2025, 4, 9), 150.00},
+                                {QStringLiteral("124"), QStringLiteral("06"), 200.00, QDate(2025, 4, 9), 200.00}});
+    QFile f(arq);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bom = f.readAll();
+    f.close();
+    struct Caso {
+        const char* nome;
+        QByteArray dados;
+        QString motivo;
+    };
+    QByteArray trailerFalso = bom;
+    trailerFalso.replace(3 * 402 + 394, 6, "000005");
+    const Caso casos[] = {
+        {"sem o trailer", bom.left(3 * 402),
+         QStringLiteral("a linha 3, a última, não é o registro trailer (tipo 9): o arquivo está incompleto")},
+        {"trailer falso", trailerFalso,
+         QStringLiteral("o trailer, na linha 4, traz o número sequencial \"000005\" (posições 395 a 400) e o arquivo tem 4 "
+                        "registros")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        dir->write(QStringLiteral("CB110401.RET"), c.dados);
+        TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+        EXPECT_FALSE(r.Carregar(arq, kConta));
+        EXPECT_EQ(dialogs.lastText(), QStringLiteral("O arquivo de retorno %1 foi recusado: %2. Nada foi lido do arquivo; peça ao "
+                                                     "banco o arquivo completo e correto.")
+                                          .arg(arq, c.motivo));
+        EXPECT_EQ(r.ContasReceber->recordCount(), 0);
+        EXPECT_EQ(r.Baixar(), -1);
+    }
+    for (int id : {11, 12})
+        EXPECT_EQ(status(id), QStringLiteral("Aberta")) << id;
+}
+
+// A payment at the bank of an instalment whose note was cancelled settles nothing: "Carregar" and
+// "Baixar" name the title, the note, the amount and that it must be refunded to the customer, and
+// every other title left aside with its reason; the rest of the file is settled.
+TEST_F(RetornoTest, PagamentoDeNotaCanceladaNomeiaANotaEADevolucaoEOsOutrosTitulosDeixados)
+{
+    exec(QStringLiteral("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_NNF, NFE_STATUS) VALUES (5, '000000123', 'C')"));
+    exec(QStringLiteral("UPDATE contas_pagar_receber SET CPR_NFE_ID = 5, tipo_planocontas = 'nf_canc' WHERE id = 14"));
+    exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = 'Cancelado NF' WHERE id = 14"));
+    // 12 settled before by the bank
+    exec(QStringLiteral("UPDATE contas_pagar_receber_parcelas SET status = 'Banco Paga', total_pago = 200 WHERE id = 12"));
+    TfrmCadastrarRetorno f(vorq::ComponenteBoleto());
+    f.FormShow();
+    ASSERT_TRUE(boleto_telas::EscolherConta(f.cbConta, kConta));
+    f.edtArquivo->setText(gravar({{QStringLiteral("126"), QStringLiteral("06"), 400.00, QDate(2025, 4, 9), 400.00},
+                                  {QStringLiteral("123"), QStringLiteral("06"), 150.00, QDate(2025, 4, 9), 150.00},
+                                  {QStringLiteral("124"), QStringLiteral("06"), 200.00, QDate(2025, 4, 9), 200.00},
+                                  {QStringLiteral("125"), QStringLiteral("02"), 0.00, QDate(2025, 4, 7), 300.00},
+                                  {QStringLiteral("999"), QStringLiteral("06"), 10.00, QDate(2025, 4, 9), 10.00}}));
+    f.btnCarregarClick();
+    const QString devolucao =
+        QStringLiteral("- Nosso número 09/00000000126-P (Mercado Boa Vista, Venda 14, parcela 1, R$ 400,00): pago em 09/04/2025 "
+                       "(R$ 400,00), mas a Nota Fiscal nº 000000123 foi cancelada: a parcela não é baixada, e o valor de "
+                       "R$ 400,00 deve ser devolvido ao cliente Mercado Boa Vista");
+    const QStringList outros{
+        QStringLiteral("- Nosso número 09/00000000124-3 (Mercado Boa Vista, Venda 12, parcela 1, R$ 200,00): pago em 09/04/2025 "
+                       "(R$ 200,00), mas a parcela já está com a situação \"%1\"")
+            .arg(TSistema_Global::GetST_Label(QStringLiteral("Banco Paga"))),
+        QStringLiteral("- Nosso número 09/00000000125-1 (Mercado Boa Vista, Venda 13, parcela 1, R$ 300,00): a ocorrência não é "
+                       "pagamento"),
+        QStringLiteral("- Nosso número 999: pago em 09/04/2025 (R$ 10,00), mas nenhuma parcela de boleto desta conta tem este "
+                       "nosso número"),
+    };
+    ASSERT_FALSE(dialogs.shown().empty());
+    EXPECT_EQ(dialogs.shown().back().icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("Boletos importados com sucesso!\nParcelas a baixar: 1.\nPagamentos de parcelas de notas canceladas, a "
+                             "devolver aos clientes: 1.\nTítulos do arquivo não baixados: 4 (lista \"Títulos não baixados\"):\n")
+                  + devolucao + QLatin1Char('\n') + outros.join(QLatin1Char('\n')))
+        << dialogs.lastText().toStdString();
+    EXPECT_EQ(f.Retorno().Devolucoes(), 1);
+    // the open ones listed; every title left aside in its own list
+    EXPECT_EQ(f.Retorno().ContasReceber->recordCount(), 2);
+    EXPECT_EQ(f.Retorno().Ignorados->recordCount(), 4);
+    fotografar(f, QStringLiteral("retorno_nota_cancelada"));
+
+    f.btnBaixarClick();
+    EXPECT_EQ(dialogs.shown().back().icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("Parcelas pagas com sucesso!\nParcelas baixadas: 1. Títulos do arquivo ignorados: 4.\nTítulos do arquivo "
+                             "não baixados: 4 (lista \"Títulos não baixados\"):\n")
+                  + devolucao + QLatin1Char('\n') + outros.join(QLatin1Char('\n')))
+        << dialogs.lastText().toStdString();
+    // nothing booked for the cancelled note
+    EXPECT_EQ(status(11), QStringLiteral("Banco Paga"));
+    EXPECT_EQ(status(14), QStringLiteral("Cancelado NF"));
+    EXPECT_TRUE(totalPago(14).isNull());
+    EXPECT_DOUBLE_EQ(totalPago(12).toDouble(), 200.00);
+}
+
+// A file that settles nothing never says "sucesso": both messages name why.
+TEST_F(RetornoTest, ArquivoQueNaoBaixaNadaNaoDizSucessoENomeiaCadaTitulo)
+{
+    TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
+    ASSERT_TRUE(r.Carregar(gravar({{QStringLiteral("125"), QStringLiteral("02"), 0.00, QDate(2025, 4, 7), 300.00}}), kConta));
+    const QString linha = QStringLiteral("\nTítulos do arquivo não baixados: 1 (lista \"Títulos não baixados\"):\n- Nosso número "
+                                         "09/00000000125-1 (Mercado Boa Vista, Venda 13, parcela 1, R$ 300,00): a ocorrência não é pagamento");
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Nenhuma parcela deste arquivo será baixada.") + linha);
+    EXPECT_EQ(dialogs.shown().back().icon, zel::ui::Icon::Warning);
+    EXPECT_EQ(r.Baixar(), 0);
+    EXPECT_EQ(dialogs.lastText(), QStringLiteral("Nenhuma parcela foi baixada: o arquivo não traz pagamento de boleto em aberto. "
+                                                 "Títulos ignorados: 1.")
+                                      + linha);
 }

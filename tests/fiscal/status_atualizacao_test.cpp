@@ -1,6 +1,7 @@
 // The note follows the tax authority's answer: authorised, cancelled, denied, or left alone.
 #include "status_fixture.h"
 
+#include "fiscal/exclusao_nf.h"
 #include "fiscal/status_nf.h"
 #include "platform/dialogs/dialogs.h"
 
@@ -168,9 +169,47 @@ TEST_F(CancelamentoTest, PaidInstalmentsKeepTheirPaymentTheOpenOnesAreCancelledA
         EXPECT_EQ(dialogs.shown()[0].icon, zel::ui::Icon::Warning);
         EXPECT_EQ(dialogs.lastText(),
                   QStringLiteral("A Nota Fiscal foi %1. As parcelas abaixo já estavam pagas e continuam com o pagamento "
-                                 "registrado: NF-1 / 1, 1.\rFaça o estorno ou a devolução ao cliente, se for o caso.")
+                                 "registrado: NF-1 / 1 (R$ 50,00), 1 (R$ 50,00).\rFaça o estorno ou a devolução ao cliente, se "
+                                 "for o caso.")
                       .arg(QLatin1String(c.desfecho)));
     }
+}
+
+// The note's slips still registered at the bank (sent in a remittance, neither liquidated through
+// the bank nor asked to be written off), paid or not, are named with their instalment, amount and
+// the step the bank-slip area gives for their account.
+TEST_F(CancelamentoTest, SlipsStillAtTheBankAreNamedWithWhatToDo)
+{
+    exec("UPDATE NOTA_FISCAL SET NFE_NNF = '000000123' WHERE NFE_ID = 1");
+    exec("UPDATE contas_pagar_receber SET numero = 'NF-123' WHERE id = 70");
+    exec("INSERT INTO contas_pagar_receber_parcelas (id_contas_pagar_receber, numero, vencimento, valor, status) "
+         "VALUES (70, 3, '2026-05-10', 233.34, 'Aberta'), (70, 4, '2026-06-10', 10, 'Aberta')");
+    // 1: at the bank, open; 2: at the bank, paid at the counter; 3: liquidated through the bank;
+    // 4: its write-off already asked; 71's: never sent
+    exec("UPDATE contas_pagar_receber_parcelas SET crp_boleto = 'S', crp_id_conta = 5, crp_numero_remessa = 42, "
+         "crp_nosso_numero = CONCAT('09/0000000012', numero), vencimento = DATE_ADD('2026-04-10', INTERVAL numero - 1 MONTH), "
+         "valor = IF(numero = 3, 233.34, 233.33) WHERE id_contas_pagar_receber = 70");
+    exec("UPDATE contas_pagar_receber_parcelas SET status = 'Paga', total_pago = 233.33 WHERE id_contas_pagar_receber = 70 "
+         "AND numero = 2");
+    exec("UPDATE contas_pagar_receber_parcelas SET status = 'Banco Paga', total_pago = 233.34 WHERE id_contas_pagar_receber = 70 "
+         "AND numero = 3");
+    exec("INSERT INTO remessa (RMS_ID, RMS_NUMERO, RMS_CNT_ID) VALUES (1, 43, 5)");
+    exec("INSERT INTO remessa_item (RMI_ID, RMI_RMS_ID, RMI_CPR_ID, RMI_BAIXA) SELECT 1, 1, id, 'S' FROM "
+         "contas_pagar_receber_parcelas WHERE id_contas_pagar_receber = 70 AND numero = 4");
+    auto& passo = zel::fiscal::PassoBoletoNoBanco();
+    const auto antes = passo;
+    passo = [](int conta) { return QStringLiteral("passo da conta %1").arg(conta); };
+    AtualizarStatusNFeCancelada(1, "P-1");
+    passo = antes;
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.lastText(),
+              QStringLiteral("A Nota Fiscal nº 000000123 foi cancelada. As parcelas abaixo já estavam pagas e continuam com o "
+                             "pagamento registrado: NF-123 / 2 (R$ 233,33), NF-123 / 3 (R$ 233,34).\rFaça o estorno ou a "
+                             "devolução ao cliente, se for o caso.\rBoletos desta nota ainda registrados no banco (enviados em "
+                             "remessa e não baixados lá); o banco ainda os cobra do cliente, e o que ele pagar por eles deverá ser "
+                             "devolvido:\r- boleto 09/00000000121 da parcela NF-123 / 1, R$ 233,33, vencimento 10/04/2026, enviado "
+                             "na remessa 42: passo da conta 5.\r- boleto 09/00000000122 da parcela NF-123 / 2, R$ 233,33, "
+                             "vencimento 10/05/2026, enviado na remessa 42 (parcela já paga): passo da conta 5."));
 }
 
 TEST_F(CancelamentoTest, DenialKeepsItsOwnProtocolColumn)

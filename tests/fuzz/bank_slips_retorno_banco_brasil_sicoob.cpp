@@ -24,10 +24,10 @@ QByteArray SegmentoU(const char* seq)
 const QByteArray& Modelo()
 {
     static const QByteArray m =
-        Linha(240, {{1, "75600000"}, {71, "ZELMORA"}, {143, "2"}, {158, "000321"}, {189, "25032025"}}) +
+        fuzz_cnab::Inteiro(Linha(240, {{1, "75600000"}, {71, "ZELMORA"}, {143, "2"}, {158, "000321"}, {189, "25032025"}}) +
         Linha(240, {{1, "75600011R01"}, {134, "0211222333000181"}}) + SegmentoT("00001", "06", "") + SegmentoU("00002") +
         SegmentoT("00003", "03", "0814  99") + SegmentoU("00004") + Linha(240, {{1, "75600015"}}) +
-        Linha(240, {{1, "75699999"}});
+        Linha(240, {{1, "75699999"}}));
     return m;
 }
 

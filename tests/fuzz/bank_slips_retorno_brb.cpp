@@ -17,9 +17,9 @@ QByteArray Detalhe(const char* nosso, const char* ocorrencia)
 
 const QByteArray& Modelo()
 {
-    static const QByteArray m = Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "070BRB"}, {95, "25032025"}}) +
+    static const QByteArray m = fuzz_cnab::Inteiro(Linha(400, {{1, "02RETORNO01COBRANCA"}, {77, "070BRB"}, {95, "25032025"}}) +
                                 Detalhe("200012307098", "06") + Linha(400, {{1, "9"}}) + Detalhe("000000000124", "02") +
-                                Linha(400, {{1, "9"}});
+                                Linha(400, {{1, "9"}}));
     return m;
 }
 

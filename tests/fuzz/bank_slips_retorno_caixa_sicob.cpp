@@ -18,9 +18,9 @@ QByteArray Detalhe400(const char* inicio, const char* ocorrencia, const char* mo
 const QByteArray& Modelo400()
 {
     static const QByteArray m =
-        Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234012345678"}, {40, "9"}, {47, "ZELMORA"}, {77, "104C ECON FEDERAL"},
+        fuzz_cnab::Inteiro(Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "1234012345678"}, {40, "9"}, {47, "ZELMORA"}, {77, "104C ECON FEDERAL"},
                     {95, "2503250000012"}, {150, "7654321"}}) +
-        Detalhe400("1", "21", "  ") + Linha(400, {{1, "9"}}) + Detalhe400("7", "02", "03") + Linha(400, {{1, "9"}});
+        Detalhe400("1", "21", "  ") + Linha(400, {{1, "9"}}) + Detalhe400("7", "02", "03") + Linha(400, {{1, "9"}}));
     return m;
 }
 
@@ -40,10 +40,10 @@ QByteArray SegmentoU(const char* seq)
 const QByteArray& Modelo240()
 {
     static const QByteArray m =
-        Linha(240, {{1, "10400000"}, {53, "01234"}, {63, "12345678 9ZELMORA"}, {143, "225032025"}, {158, "000007"}}) +
+        fuzz_cnab::Inteiro(Linha(240, {{1, "10400000"}, {53, "01234"}, {63, "12345678 9ZELMORA"}, {143, "225032025"}, {158, "000007"}}) +
         Linha(240, {{1, "10400011R01"}, {18, "2011222333000181"}, {200, "26032025"}}) + SegmentoT("00001", "06", "00") +
         SegmentoU("00002") + SegmentoT("00003", "03", "08") + SegmentoU("00004") + Linha(240, {{1, "10400015"}}) +
-        Linha(240, {{1, "10499999"}});
+        Linha(240, {{1, "10499999"}}));
     return m;
 }
 

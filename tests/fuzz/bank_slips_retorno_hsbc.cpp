@@ -25,19 +25,19 @@ QByteArray Modelo400(const char* servico)
 const QByteArray& Modelo240()
 {
     static const QByteArray m =
-        Linha(240, {{1, "39900000"}, {53, "1234"}, {59, "12345       6ZELMORA"}, {143, "225032025"}, {158, "000042"}}) +
+        fuzz_cnab::Inteiro(Linha(240, {{1, "39900000"}, {53, "1234"}, {59, "12345       6ZELMORA"}, {143, "225032025"}, {158, "000042"}}) +
         Linha(240, {{1, "39900011R01"}, {18, "2011222333000181"}, {200, "26032025"}}) +
         Linha(240, {{1, "3990001300001T 06"}, {38, "0000009876543"}, {58, "2NF1"}, {74, "10042025000000000015075"},
                     {97, "00001234"}, {199, "0000000000002500948"}}) +
         Linha(240, {{1, "3990001300002U 06"}, {18, "000000000000030000000000000020000000000000010000000000000000"},
                     {78, "000000000015105000000000014855000000000000000000000000000000"}, {138, "2403202500000000"}}) +
-        Linha(240, {{1, "39900015"}}) + Linha(240, {{1, "39999999"}});
+        Linha(240, {{1, "39900015"}}) + Linha(240, {{1, "39999999"}}));
     return m;
 }
 
 const QByteArray& Modelo(int i)
 {
-    static const QByteArray csb = Modelo400("COBRANCA"), cnr = Modelo400("COBRANCA CNR");
+    static const QByteArray csb = fuzz_cnab::Inteiro(Modelo400("COBRANCA")), cnr = fuzz_cnab::Inteiro(Modelo400("COBRANCA CNR"));
     return i == 0 ? csb : i == 1 ? cnr : Modelo240();
 }
 

@@ -13,6 +13,7 @@
 #include <QByteArray>
 
 #include "bank_slips/vorq_boleto.h"
+#include "tests/bank_slips/linha_fixa.h"
 
 namespace fuzz_cnab {
 
@@ -23,6 +24,15 @@ inline QByteArray Linha(int tamanho, std::initializer_list<std::pair<int, const 
     for (const auto& [pos, texto] : campos)
         l.replace(pos - 1, qstrlen(texto), texto);
     return l + "\r\n";
+}
+
+// A model file made whole as the bank writes it: its records numbered (CNAB 400) or counted by
+// its trailers (CNAB 240), so the input spliced into it reaches the bank's reader.
+inline QByteArray Inteiro(const QByteArray& modelo)
+{
+    QStringList linhas = QString::fromLatin1(modelo).split(QStringLiteral("\r\n"));
+    linhas.removeLast();   // after the last CR LF
+    return teste_cnab::Juntar(teste_cnab::Controlados(linhas));
 }
 
 inline QByteArray Entrada(const uint8_t* data, size_t size)

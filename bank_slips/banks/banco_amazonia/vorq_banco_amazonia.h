@@ -13,6 +13,7 @@ namespace vorq {
 class TVorqBancoAmazonia : public TVorqBancoBrasil {
 public:
     explicit TVorqBancoAmazonia(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c240; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     // 10 when the agreement has more than 4 characters, else 16; the agreement is required.

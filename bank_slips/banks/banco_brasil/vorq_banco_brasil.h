@@ -10,6 +10,7 @@ namespace vorq {
 class TVorqBancoBrasil : public TVorqBancoClass {
 public:
     explicit TVorqBancoBrasil(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa) const override { return true; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     // By the beneficiary's agreement (the Convenio argument is not used) and the portfolio.

@@ -10,6 +10,7 @@ namespace vorq {
 class TVorqBancoBrasilSICOOB : public TVorqBancoClass {
 public:
     explicit TVorqBancoBrasilSICOOB(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c240; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;

@@ -397,11 +397,8 @@ void TVorqBancoNordeste::LerRetorno400(const QStringList& ARetorno)
     if (tipo != pOutras)
         c.setTipoInscricao(tipo);
     c.Nome = nome;
-    try {
-        c.setCNPJCPF(documento);
-    } catch (const EVorqBoleto&) {
-        // a number the validator refuses leaves the stored one
-    }
+    // The file's document, whole: InscricaoDoRetorno has refused one whose check digits fail.
+    c.setCNPJCPF(documento);
     c.setAgencia(agencia);
     c.AgenciaDigito = QStringLiteral("0");
     c.setConta(conta);

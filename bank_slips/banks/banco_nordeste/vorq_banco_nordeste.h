@@ -10,6 +10,7 @@ namespace vorq {
 class TVorqBancoNordeste : public TVorqBancoClass {
 public:
     explicit TVorqBancoNordeste(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c400; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;

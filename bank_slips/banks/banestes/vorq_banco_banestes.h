@@ -9,6 +9,7 @@ namespace vorq {
 class TVorqBancoBanestes : public TVorqBancoClass {
 public:
     explicit TVorqBancoBanestes(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c400; }
 
     // Two modulo-11 digits (weights 2 to 13): the second over the number and the first.
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;

@@ -10,6 +10,7 @@ namespace vorq {
 class TVorqBanrisul : public TVorqBancoClass {
 public:
     explicit TVorqBanrisul(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa) const override { return true; }
 
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;
     TVorqTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;

@@ -482,12 +482,8 @@ void TVorqBancoBradesco::LerRetorno400(const QStringList& ARetorno)
         }
         c.setTipoInscricao(cpf ? pFisica : pJuridica);
         if (b.LeCedenteRetorno) {
-            try {
-                c.setCNPJCPF(documento);
-            } catch (const EVorqBoleto&) {
-                // a number the validator refuses leaves the stored one
-            } catch (const std::exception&) {
-            }
+            // The file's document, whole: InscricaoDoRetorno has refused one whose check digits fail.
+            c.setCNPJCPF(documento);
             c.CodigoCedente = codigoEmpresa;
             c.Nome = nomeEmpresa;
             c.setAgencia(agencia);

@@ -10,6 +10,7 @@ namespace vorq {
 class TVorqBancoBradesco : public TVorqBancoClass {
 public:
     explicit TVorqBancoBradesco(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c400; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;

@@ -10,6 +10,7 @@ namespace vorq {
 class TVorqBancoBradescoSICOOB : public TVorqBancoClass {
 public:
     explicit TVorqBancoBradescoSICOOB(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c400; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     int CalcularTamMaximoNossoNumero(const QString& Carteira, const QString& NossoNumero = QString(),

@@ -30,6 +30,8 @@ public:
     // Length of the remittance header line.
     static constexpr int TamanhoHeaderDCB = 39;
     int TamanhoHeaderRemessa(int) const override { return TamanhoHeaderDCB; }
+    // The return's records carry no sequence number of their own: only its trailer is checked.
+    bool RetornoNumeraRegistros400() const override { return false; }
 };
 
 } // namespace vorq

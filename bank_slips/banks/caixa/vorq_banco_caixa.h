@@ -11,6 +11,7 @@ namespace vorq {
 class TVorqCaixaEconomica : public TVorqBancoClass {
 public:
     explicit TVorqCaixaEconomica(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa) const override { return true; }
 
     QString LocalPagamentoPadrao() const override;
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;

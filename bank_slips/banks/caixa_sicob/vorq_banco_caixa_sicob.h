@@ -10,6 +10,7 @@ namespace vorq {
 class TVorqCaixaEconomicaSICOB : public TVorqBancoClass {
 public:
     explicit TVorqCaixaEconomicaSICOB(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa) const override { return true; }
 
     // The CNAB 400 detail carries the fine in whole reais, halves to even (7,12 goes as 7,00, 3,50
     // as 4,00, 0,01 as nothing); the CNAB 240 one carries its percentage.

@@ -11,6 +11,7 @@ namespace vorq {
 class TVorqBancoCecred : public TVorqBancoClass {
 public:
     explicit TVorqBancoCecred(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa) const override { return true; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     int CalcularTamMaximoNossoNumero(const QString& Carteira, const QString& NossoNumero = QString(),

@@ -9,6 +9,7 @@ namespace vorq {
 class TVorqBancoHSBC : public TVorqBancoClass {
 public:
     explicit TVorqBancoHSBC(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c400; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     int CalcularTamMaximoNossoNumero(const QString& Carteira, const QString& NossoNumero = QString(),

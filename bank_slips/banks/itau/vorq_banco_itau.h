@@ -13,6 +13,8 @@ namespace vorq {
 class TVorqBancoItau : public TVorqBancoClass {
 public:
     explicit TVorqBancoItau(TVorqBanco* AOwner);
+    // The CNAB 240 segments Q (Itaú) or P and Q (Sicredi) always say "01", an entry.
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c400; }
 
     // The CNAB 240 detail has no fine; the 400 one sends it in its record 22.
     bool RemessaLevaMulta(TVorqLayoutRemessa Layout) const override { return Layout != c240; }

@@ -10,6 +10,7 @@ namespace vorq {
 class TVorqBancoMercantil : public TVorqBancoClass {
 public:
     explicit TVorqBancoMercantil(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c400; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString MontarCodigoBarras(const TVorqTitulo& ATitulo) override;

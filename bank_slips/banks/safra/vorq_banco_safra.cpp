@@ -340,11 +340,8 @@ void TVorqBancoSafra::LerRetorno400(const QStringList& ARetorno)
     b.NumeroArquivo = numeroArquivo;
     c.setTipoInscricao(tipoInscricao == 1 ? pFisica : pJuridica);
     if (b.LeCedenteRetorno) {
-        try {
-            c.setCNPJCPF(documento);
-        } catch (const EVorqBoleto&) {
-            // a number the validator refuses leaves the stored one
-        }
+        // The file's document, whole: InscricaoDoRetorno has refused one whose check digits fail.
+        c.setCNPJCPF(documento);
         c.CodigoCedente = codigoEmpresa;
         c.Nome = nome;
         c.setAgencia(agencia);

@@ -9,6 +9,7 @@ namespace vorq {
 class TVorqBancoSafra : public TVorqBancoClass {
 public:
     explicit TVorqBancoSafra(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c400; }
 
     // Its CNAB 400 detail (the only layout) has no fine.
     bool RemessaLevaMulta(TVorqLayoutRemessa) const override { return false; }

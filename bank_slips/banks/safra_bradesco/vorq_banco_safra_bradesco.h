@@ -12,6 +12,7 @@ namespace vorq {
 class TVorqBancoSafraBradesco : public TVorqBancoClass {
 public:
     explicit TVorqBancoSafraBradesco(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa Layout) const override { return Layout == c400; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;

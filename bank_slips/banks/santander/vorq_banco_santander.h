@@ -9,6 +9,7 @@ namespace vorq {
 class TVorqBancoSantander : public TVorqBancoClass {
 public:
     explicit TVorqBancoSantander(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa) const override { return true; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;

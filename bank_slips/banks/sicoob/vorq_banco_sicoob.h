@@ -12,6 +12,7 @@ namespace vorq {
 class TVorqBancoob : public TVorqBancoClass {
 public:
     explicit TVorqBancoob(TVorqBanco* AOwner);
+    bool RemessaLevaBaixa(TVorqLayoutRemessa) const override { return true; }
 
     QString CalcularDigitoVerificador(const TVorqTitulo& ATitulo) override;
     QString TipoOcorrenciaToDescricao(TVorqTipoOcorrencia TipoOcorrencia) override;
