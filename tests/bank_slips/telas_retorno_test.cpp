@@ -448,6 +448,9 @@ TEST_F(RetornoTest, CarregarNaoLeAsOutrasParcelasDoCliente)
     TRetornoBancario r(vorq::ComponenteBoleto(), zel::db::Connection::shared());
     const QString arq = gravar({{QStringLiteral("123"), QStringLiteral("06"), 150.00, QDate(2025, 4, 9), 150.00},
                                 {QStringLiteral("1500"), QStringLiteral("06"), 100.00, QDate(2025, 4, 9), 100.00}});
+    // A first reading opens the tables, and the server reads its statistics tables on opening one
+    // that left its cache: those rows are the server's, not the list's, so the second is counted.
+    ASSERT_TRUE(r.Carregar(arq, kConta)) << dialogs.lastText().toStdString();
     const int antes = linhasLidas();
     ASSERT_TRUE(r.Carregar(arq, kConta)) << dialogs.lastText().toStdString();
     EXPECT_LT(linhasLidas() - antes, 100);
