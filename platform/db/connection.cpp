@@ -17,6 +17,7 @@
 #include <QSqlField>
 #include <QStringDecoder>
 #include <QUuid>
+#include <utility>
 
 namespace zel::db {
 
@@ -702,7 +703,7 @@ void Query::exec()
             SentencaPreparada& s = c_->preparedStatement(sql_);
             preparado = true;
             if (s.executar(valores, e, SentencaPreparada::Leitura::TodasComoODriver)) {
-                linhas_ = s.linhas();
+                linhas_ = s.tomarLinhas();
                 registro_ = s.registro();
                 afetadas_ = s.linhasAfetadas();
                 idInserido_ = s.idInserido();
@@ -761,6 +762,12 @@ QSqlRecord Query::record() const
         for (int i = 0; i < r.count(); ++i)
             r.setValue(i, linhas_[atual_].value(i));
     return r;
+}
+
+QList<QVariantList> Query::tomarLinhas()
+{
+    atual_ = 0;
+    return std::exchange(linhas_, {});
 }
 
 int Query::numRowsAffected() const { return int(afetadas_); }

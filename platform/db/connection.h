@@ -264,6 +264,9 @@ public:
     QVariant value(int i) const;
     // The columns of the result, with the current row's values when on a row.
     QSqlRecord record() const;
+    // Every row of the result, handed over to be kept (as a dataset keeps them) rather than copied:
+    // the query holds none afterwards, and next() finds no more.
+    QList<QVariantList> tomarLinhas();
     int numRowsAffected() const;
     QVariant lastInsertId() const;
     // The driver's query: what is run or read through it is the caller's to handle.

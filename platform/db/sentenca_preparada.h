@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <utility>
 
 namespace zel::db {
 
@@ -45,9 +46,11 @@ public:
     const QVariantList& primeiraLinha() const { return linha_; }
     // The names of the columns the statement gives (empty for one that gives no rows).
     const QStringList& colunas() const { return colunas_; }
-    // After Leitura::TodasComoODriver: every row, and the columns described as the driver describes
-    // them (no values); an empty record for a statement that gives no rows.
-    const QList<QVariantList>& linhas() const { return todas_; }
+    // After Leitura::TodasComoODriver: every row, handed over once (the statement, kept for its next
+    // execution, keeps none of them: a month's rows would otherwise stay in memory as long as it is
+    // kept), and the columns described as the driver describes them (no values); an empty record for
+    // a statement that gives no rows.
+    QList<QVariantList> tomarLinhas() { return std::exchange(todas_, {}); }
     const QSqlRecord& registro() const { return registro_; }
     bool daLinhas() const { return !colunas_.isEmpty(); }
 
