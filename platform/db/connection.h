@@ -119,6 +119,7 @@ public:
     // a row while they last, and waiting beats an error. It gives up after at least a few tries
     // once this time has passed.
     void setUnitPatience(int milliseconds) { unitPatienceMs_ = milliseconds; }
+    int unitPatience() const { return unitPatienceMs_; }
     // How long the clerk waits on a row another session holds: each statement at most these
     // seconds (the session's innodb_lock_wait_timeout, set when the session opens, whatever the
     // server's default: that one is 50 s, and a unit tried twice froze the screen for 100 s); a
