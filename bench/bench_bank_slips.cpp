@@ -24,12 +24,12 @@
 #include <cstdio>
 #include <ctime>
 #include <malloc.h>
-#include <sys/resource.h>
 #include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "bank_slips/vorq_boleto.h"
+#include "pico_memoria.h"
 #include "tests/bank_slips/cnab_fixture_bradesco.h"
 
 #if __has_include("support/test_db.h")
@@ -298,34 +298,12 @@ std::unique_ptr<TfrmCadastrarRetorno> telaRetorno(TVorqBoleto& boleto, const QSt
     return f;
 }
 
-// The process's peak resident memory so far, in KB.
-qint64 picoKB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& linha : status.readAll().split('\n'))
-            if (linha.startsWith("VmHWM:"))
-                return linha.mid(6).trimmed().split(' ').value(0).toLongLong();
-    rusage r{};
-    getrusage(RUSAGE_SELF, &r);
-    return qint64(r.ru_maxrss);
-}
-
 // The processor time the process has used, in seconds.
 double segundosCpu()
 {
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// The peak brought down to the memory in use now, so the next peak is the click's own, whatever
-// an earlier size or the set-up reached (Linux; elsewhere the peak stays the process's).
-void zerarPico()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
 }
 
 // "Carregar": the file read for the account and its titles listed in the screen's grid.
@@ -342,8 +320,8 @@ void BM_RetornoCarregar(benchmark::State& state)
         state.PauseTiming();
         const auto f = telaRetorno(boleto, arquivo);
         const int antes = zeltest::idasEVoltas(zel::db::Connection::shared());
-        zerarPico();
-        const qint64 picoAntes = picoKB();
+        bench::ZerarPico();
+        const qint64 picoAntes = bench::PicoKB();
         const qint64 emUsoAntes = qint64(mallinfo2().uordblks);
         QElapsedTimer relogio;
         const double cpuAntes = segundosCpu();
@@ -353,7 +331,7 @@ void BM_RetornoCarregar(benchmark::State& state)
         state.PauseTiming();
         segundos = double(relogio.nsecsElapsed()) / 1e9;
         cpu = segundosCpu() - cpuAntes;
-        picoMB = double(picoKB() - picoAntes) / 1024.0;
+        picoMB = double(bench::PicoKB() - picoAntes) / 1024.0;
         retidoKB = double(qint64(mallinfo2().uordblks) - emUsoAntes) / 1024.0;
         idas = zeltest::idasEVoltas(zel::db::Connection::shared()) - antes - 1;
         if (f->Retorno().ContasReceber->recordCount() != n || f->Retorno().Pendentes() > 0) {

@@ -12,7 +12,11 @@
 //   more) for the spread: the _min, _median and _max rows.
 // Compare the times of the sizes: a linear run takes ten times as long for ten times the notes.
 // Documents per second come out as the counter items_per_second, on wall time (most of a
-// generation is spent waiting on the server, which CPU time does not see).
+// generation is spent waiting on the server, which CPU time does not see). Counter pico_MB of
+// GerarArquivo and GerarArquivoEmLotes: how far the generation raises the process's peak memory
+// above what was in use before it (the whole-file mode holds the month; the concurrent mode a few
+// batches, the same at every size).
+#include "pico_memoria.h"
 #include "principal.h"
 
 #include <benchmark/benchmark.h>
@@ -30,12 +34,15 @@
 
 #include <QDate>
 #include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStringList>
 #include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <vector>
 
 using zel::db::Connection;
@@ -55,6 +62,15 @@ QDate mesDe(int notas)
     return notas <= 10000 ? QDate(2026, 5, 1) : QDate(2026, 7, 1);
 }
 
+// A loading statement, run on the driver's own query: each text of hundreds of rows is sent once,
+// so none is kept prepared by the session, and the process's peak memory is the generation's.
+void carregar(const QString& sql)
+{
+    Query q;
+    if (!q.raw().exec(sql))
+        throw std::runtime_error(q.raw().lastError().text().toStdString());
+}
+
 // Documents and items inserted in blocks of multi-row statements (the bench measures the
 // generation, not the loading).
 void carregarMes(int notas, int primeiroId)
@@ -64,20 +80,20 @@ void carregarMes(int notas, int primeiroId)
     QStringList linhasNota, linhasItem;
     auto grava = [&](bool fim) {
         if (linhasNota.size() >= 500 || (fim && !linhasNota.isEmpty())) {
-            Query::execute(QStringLiteral("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_MOD, NFE_SERIE, "
-                                          "NFE_NNF, NFE_CHAVE, NFE_DEMI, NFE_DSAIENT, NFE_DATA_REGISTRO, NFE_PRT_ID, "
-                                          "NFE_INDPAG, NFE_TRANSP_MODFRETE, NFE_FINNFE, NFE_EXTEPORANEA) VALUES ")
-                           + linhasNota.join(QLatin1Char(',')));
+            carregar(QStringLiteral("INSERT INTO NOTA_FISCAL (NFE_ID, NFE_STATUS, NFE_TPNF, NFE_MOD, NFE_SERIE, "
+                                    "NFE_NNF, NFE_CHAVE, NFE_DEMI, NFE_DSAIENT, NFE_DATA_REGISTRO, NFE_PRT_ID, "
+                                    "NFE_INDPAG, NFE_TRANSP_MODFRETE, NFE_FINNFE, NFE_EXTEPORANEA) VALUES ")
+                     + linhasNota.join(QLatin1Char(',')));
             linhasNota.clear();
         }
         if (linhasItem.size() >= 2500 || (fim && !linhasItem.isEmpty())) {
-            Query::execute(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID, NFI_NITEM, NFI_PRD_ID, "
-                                          "NFI_CFOP, NFI_UCOM, NFI_QCOM, NFI_VPROD, NFI_VDESC, NFI_CRT, NFI_ICMS_ORIG, "
-                                          "NFI_ICMS_CST, NFI_ICMS_VBC, NFI_ICMS_PICMS, NFI_ICMS_VICMS, NFI_IPI_CST, "
-                                          "NFI_IPI_VIPI, NFI_PIS_CST, NFI_PIS_TIPO_CALCULO, NFI_PIS_VBC, NFI_PIS_PPIS, "
-                                          "NFI_PIS_VPIS, NFI_COFINS_CST, NFI_COFINS_TIPO_CALCULO, NFI_COFINS_VBC, "
-                                          "NFI_COFINS_PCOFINS, NFI_COFINS_VCOFINS, NFI_TIPO_TRIBUTACAO) VALUES ")
-                           + linhasItem.join(QLatin1Char(',')));
+            carregar(QStringLiteral("INSERT INTO NOTA_FISCAL_ITEM (NFI_ID, NFI_NFE_ID, NFI_NITEM, NFI_PRD_ID, "
+                                    "NFI_CFOP, NFI_UCOM, NFI_QCOM, NFI_VPROD, NFI_VDESC, NFI_CRT, NFI_ICMS_ORIG, "
+                                    "NFI_ICMS_CST, NFI_ICMS_VBC, NFI_ICMS_PICMS, NFI_ICMS_VICMS, NFI_IPI_CST, "
+                                    "NFI_IPI_VIPI, NFI_PIS_CST, NFI_PIS_TIPO_CALCULO, NFI_PIS_VBC, NFI_PIS_PPIS, "
+                                    "NFI_PIS_VPIS, NFI_COFINS_CST, NFI_COFINS_TIPO_CALCULO, NFI_COFINS_VBC, "
+                                    "NFI_COFINS_PCOFINS, NFI_COFINS_VCOFINS, NFI_TIPO_TRIBUTACAO) VALUES ")
+                     + linhasItem.join(QLatin1Char(',')));
             linhasItem.clear();
         }
     };
@@ -187,19 +203,23 @@ void BM_GerarArquivo(benchmark::State& state)
 {
     preparar();
     const int notas = int(state.range(0));
+    double pico = 0;
     for (auto _ : state)
-        gerarArquivo(notas);
+        pico = bench::PicoDe([&] { gerarArquivo(notas); });
     state.SetItemsProcessed(state.iterations() * notas);
     state.counters["bytes_arquivo"] = double(QFileInfo(gPasta->file(QStringLiteral("efd.txt"))).size());
+    state.counters["pico_MB"] = pico;
 }
 
 void BM_GerarArquivoEmLotes(benchmark::State& state)
 {
     preparar();
     const int notas = int(state.range(0));
+    double pico = 0;
     for (auto _ : state)
-        gerarEmLotes(notas);
+        pico = bench::PicoDe([&] { gerarEmLotes(notas); });
     state.SetItemsProcessed(state.iterations() * notas);
+    state.counters["pico_MB"] = pico;
 }
 
 void BM_RazaoEmLotes(benchmark::State& state)

@@ -304,16 +304,15 @@ fi
 # meanwhile meets no gap; a company whose routines are current is left alone. Files without a mark
 # (views and triggers made once with the tables) are not run again.
 rotinas_marcadas() {   # "file name mark" for each routine made with a version mark
-  local arquivo
-  for arquivo in "$here"/db/routines/*.sql; do
-    awk -v arquivo="$(basename "$arquivo")" '
-      match($0, /^[[:space:]]*CREATE[[:space:]]+(OR[[:space:]]+REPLACE[[:space:]]+)?(PROCEDURE|FUNCTION)[[:space:]]+[A-Za-z0-9_]+/) {
-        n = split(substr($0, RSTART, RLENGTH), w, /[[:space:]]+/); nome = tolower(w[n]); next
-      }
-      nome != "" && match($0, /COMMENT[[:space:]]+\047zelmora [0-9]+\047/) {
-        marca = substr($0, RSTART, RLENGTH); gsub(/[^0-9]/, "", marca); print arquivo, nome, marca; nome = ""
-      }' "$arquivo"
-  done
+  # One reading of every file (a program started per file cost the set-up seconds on a busy machine).
+  awk '
+    FNR == 1 { arquivo = FILENAME; sub(/.*\//, "", arquivo); nome = "" }
+    match($0, /^[[:space:]]*CREATE[[:space:]]+(OR[[:space:]]+REPLACE[[:space:]]+)?(PROCEDURE|FUNCTION)[[:space:]]+[A-Za-z0-9_]+/) {
+      n = split(substr($0, RSTART, RLENGTH), w, /[[:space:]]+/); nome = tolower(w[n]); next
+    }
+    nome != "" && match($0, /COMMENT[[:space:]]+\047zelmora [0-9]+\047/) {
+      marca = substr($0, RSTART, RLENGTH); gsub(/[^0-9]/, "", marca); print arquivo, nome, marca; nome = ""
+    }' "$here"/db/routines/*.sql
 }
 esperadas="$(rotinas_marcadas | awk '$1 ~ /^[A-Za-z0-9_.]+$/ && $2 ~ /^[a-z0-9_]+$/ {
     printf "%sSELECT \047%s\047 AS arquivo, \047%s\047 AS nome, \047zelmora %s\047 AS marca", (NR > 1 ? " UNION ALL " : ""), $1, $2, $3

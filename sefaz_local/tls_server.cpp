@@ -569,7 +569,7 @@ void TlsServer::definirRegistro(bool guardar)
 // ---- SmtpSink ---------------------------------------------------------------------------
 
 struct SmtpSink::Impl {
-    SSL_CTX* ctx = nullptr;
+    SSL_CTX* ctx = nullptr;   // none in clear
     int fd = -1;
     int pipeFim[2] = {-1, -1};
     quint16 porta = 0;
@@ -577,6 +577,7 @@ struct SmtpSink::Impl {
     std::thread th;
     mutable std::mutex mtx;
     QList<Mensagem> msgs;
+    QList<QByteArray> cmds;
 
     void loop();
     void atender(int cfd);
@@ -584,12 +585,26 @@ struct SmtpSink::Impl {
 
 namespace {
 
-bool lerLinha(SSL* ssl, QByteArray& buf, QByteArray& linha)
+// One mail connection: through TLS, or in clear on the socket.
+struct CanalSmtp {
+    SSL* ssl = nullptr;
+    int fd = -1;
+    int ler(char* buf, int n) { return ssl ? SSL_read(ssl, buf, n) : int(::recv(fd, buf, size_t(n), 0)); }
+    void escrever(const QByteArray& l)
+    {
+        if (ssl)
+            SSL_write(ssl, l.constData(), int(l.size()));
+        else
+            (void)!::send(fd, l.constData(), size_t(l.size()), MSG_NOSIGNAL);
+    }
+};
+
+bool lerLinha(CanalSmtp& canal, QByteArray& buf, QByteArray& linha)
 {
     char tmp[4096];
     qsizetype p;
     while ((p = buf.indexOf("\r\n")) < 0) {
-        const int n = SSL_read(ssl, tmp, sizeof tmp);
+        const int n = canal.ler(tmp, sizeof tmp);
         if (n <= 0)
             return false;
         buf.append(tmp, n);
@@ -599,20 +614,17 @@ bool lerLinha(SSL* ssl, QByteArray& buf, QByteArray& linha)
     return true;
 }
 
-void responder(SSL* ssl, const QByteArray& r)
-{
-    const QByteArray l = r + "\r\n";
-    SSL_write(ssl, l.constData(), int(l.size()));
-}
+void responder(CanalSmtp& canal, const QByteArray& r) { canal.escrever(r + "\r\n"); }
 
 } // namespace
 
-SmtpSink::SmtpSink(const CertificadosTeste& certs) : SmtpSink(certs, Recusas{}) {}
+SmtpSink::SmtpSink(const CertificadosTeste& certs, Seguranca seguranca) : SmtpSink(certs, Recusas{}, seguranca) {}
 
-SmtpSink::SmtpSink(const CertificadosTeste& certs, const Recusas& recusas) : d(new Impl)
+SmtpSink::SmtpSink(const CertificadosTeste& certs, const Recusas& recusas, Seguranca seguranca) : d(new Impl)
 {
     d->recusas = recusas;
-    d->ctx = novoContextoServidor(certs);
+    if (seguranca == Seguranca::TlsImplicito)
+        d->ctx = novoContextoServidor(certs);
     abrirEscuta("mail sink", 8, d->fd, d->porta, d->pipeFim);
     d->th = std::thread([this] { d->loop(); });
 }
@@ -629,59 +641,67 @@ void SmtpSink::Impl::loop()
 
 void SmtpSink::Impl::atender(int cfd)
 {
-    SSL* ssl = SSL_new(ctx);
-    SSL_set_fd(ssl, cfd);
-    if (SSL_accept(ssl) <= 0) {
-        ERR_clear_error();
-        SSL_free(ssl);
-        return;
+    CanalSmtp canal{nullptr, cfd};
+    if (ctx) {
+        canal.ssl = SSL_new(ctx);
+        SSL_set_fd(canal.ssl, cfd);
+        if (SSL_accept(canal.ssl) <= 0) {
+            ERR_clear_error();
+            SSL_free(canal.ssl);
+            return;
+        }
     }
-    responder(ssl, "220 sink ESMTP");
+    responder(canal, "220 sink ESMTP");
     QByteArray buf, linha;
     Mensagem m;
     if (recusas.mudo) {
         // Reads what comes and answers nothing, until the client gives up and closes.
-        while (lerLinha(ssl, buf, linha)) {
+        while (lerLinha(canal, buf, linha)) {
         }
-        SSL_free(ssl);
+        if (canal.ssl)
+            SSL_free(canal.ssl);
         return;
     }
-    while (lerLinha(ssl, buf, linha)) {
+    while (lerLinha(canal, buf, linha)) {
+        {
+            std::lock_guard<std::mutex> g(mtx);
+            cmds.append(linha);
+        }
         const QByteArray cmd = linha.left(4).toUpper();
         if (cmd == "EHLO" || cmd == "HELO") {
-            responder(ssl, "250-sink");
-            responder(ssl, "250 AUTH PLAIN");
+            responder(canal, "250-sink");
+            responder(canal, "250 AUTH PLAIN");
         } else if (cmd == "AUTH") {
             const QList<QByteArray> partes = linha.split(' ');
             QByteArray cred = partes.size() > 2 ? partes.at(2) : QByteArray();
             if (cred.isEmpty()) {
-                responder(ssl, "334 ");
-                if (!lerLinha(ssl, buf, cred))
+                responder(canal, "334 ");
+                if (!lerLinha(canal, buf, cred))
                     break;
             }
             const QList<QByteArray> campos = QByteArray::fromBase64(cred).split('\0');
             m.usuario = campos.value(1);
             m.senha = campos.value(2);
             if (recusas.login) {
-                responder(ssl, "535 5.7.8 Authentication credentials invalid");
+                responder(canal, "535 5.7.8 Authentication credentials invalid");
                 continue;
             }
-            responder(ssl, "235 2.7.0 ok");
+            responder(canal, "235 2.7.0 ok");
         } else if (cmd == "MAIL") {
             m.remetente = linha.mid(linha.indexOf(':') + 1).trimmed();
-            responder(ssl, "250 ok");
+            responder(canal, "250 ok");
         } else if (cmd == "RCPT") {
             const QByteArray d = linha.mid(linha.indexOf(':') + 1).trimmed();
             if (!recusas.destinatario.isEmpty() && d == "<" + recusas.destinatario + ">") {
-                responder(ssl, "550 5.1.1 " + d + ": Recipient address rejected: User unknown in virtual mailbox table");
+                responder(canal, "550 5.1.1 " + d + ": Recipient address rejected: User unknown in virtual mailbox table");
                 continue;
             }
             m.destinatarios.append(d);
-            responder(ssl, "250 ok");
+            responder(canal, "250 ok");
         } else if (cmd == "DATA") {
-            responder(ssl, "354 fim com <CRLF>.<CRLF>");
+            responder(canal, "354 fim com <CRLF>.<CRLF>");
             QByteArray dados;
-            while (lerLinha(ssl, buf, linha) && linha != ".")
+            while (lerLinha(canal, buf, linha) && linha != ".")
                 dados += (linha.startsWith("..") ? linha.mid(1) : linha) + "\r\n";
             m.dados = dados;
             {
@@ -689,16 +709,20 @@ void SmtpSink::Impl::atender(int cfd)
                 msgs.append(m);
             }
             m = Mensagem();
-            responder(ssl, "250 ok queued");
+            responder(canal, "250 ok queued");
+        } else if (linha.toUpper() == "STARTTLS") {
+            responder(canal, "454 4.7.0 TLS not available");
         } else if (cmd == "QUIT") {
-            responder(ssl, "221 bye");
+            responder(canal, "221 bye");
             break;
         } else {
-            responder(ssl, "250 ok");
+            responder(canal, "250 ok");
         }
     }
-    SSL_shutdown(ssl);
-    SSL_free(ssl);
+    if (canal.ssl) {
+        SSL_shutdown(canal.ssl);
+        SSL_free(canal.ssl);
+    }
 }
 
 quint16 SmtpSink::porta() const { return d->porta; }
@@ -707,6 +731,12 @@ QList<SmtpSink::Mensagem> SmtpSink::mensagens() const
 {
     std::lock_guard<std::mutex> g(d->mtx);
     return d->msgs;
+}
+
+QList<QByteArray> SmtpSink::comandos() const
+{
+    std::lock_guard<std::mutex> g(d->mtx);
+    return d->cmds;
 }
 
 } // namespace zeltest

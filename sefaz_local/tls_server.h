@@ -76,7 +76,8 @@ private:
 };
 
 // A mail sink on 127.0.0.1 speaking SMTP over implicit TLS (the test CA's server
-// certificate); records each message's envelope, login and data.
+// certificate), or in clear without offering STARTTLS; records each message's envelope, login and
+// data, and every command it was sent.
 class SmtpSink {
 public:
     struct Mensagem {
@@ -93,13 +94,17 @@ public:
         QByteArray destinatario;  // address (without <>) refused at RCPT
         bool mudo = false;
     };
-    explicit SmtpSink(const CertificadosTeste& certs);
-    SmtpSink(const CertificadosTeste& certs, const Recusas& recusas);
+    enum class Seguranca { TlsImplicito, SemTls };
+    explicit SmtpSink(const CertificadosTeste& certs, Seguranca seguranca = Seguranca::TlsImplicito);
+    SmtpSink(const CertificadosTeste& certs, const Recusas& recusas,
+             Seguranca seguranca = Seguranca::TlsImplicito);
     ~SmtpSink();
     SmtpSink(const SmtpSink&) = delete;
     SmtpSink& operator=(const SmtpSink&) = delete;
     quint16 porta() const;
     QList<Mensagem> mensagens() const;
+    // The command lines received, in order (with SemTls: what a client let go in clear).
+    QList<QByteArray> comandos() const;
 
 private:
     struct Impl;

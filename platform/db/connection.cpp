@@ -17,6 +17,7 @@
 #include <QUuid>
 #include <dlfcn.h>
 #include <optional>
+#include <utility>
 
 namespace zel::db {
 
@@ -866,6 +867,12 @@ QSqlRecord Query::record() const
     return r;
 }
 
+QList<QVariantList> Query::tomarLinhas()
+{
+    atual_ = 0;
+    return std::exchange(linhas_, {});
+}
+
 int Query::numRowsAffected() const { return int(afetadas_); }
 QVariant Query::lastInsertId() const { return idInserido_; }
 
@@ -939,7 +946,7 @@ void Query::executarNaSessao(Connection& c, const QString& sql, const QVariantLi
             if (s ? s->executar(valores, e, leitura)
                   : SentencaPreparada::ExecutarSemManter(c.database(), sql, valores, e, leitura, r)) {
                 if (s)
-                    r = s->resposta();
+                    r = s->tomarResposta();
                 return;
             }
         } catch (const DbError& falha) {

@@ -144,6 +144,7 @@ public:
     // a row while they last, and waiting beats an error. It gives up after at least a few tries
     // once this time has passed.
     void setUnitPatience(int milliseconds) { unitPatienceMs_ = milliseconds; }
+    int unitPatience() const { return unitPatienceMs_; }
     // How long the clerk waits on a row another session holds: each statement at most these
     // seconds (the session's innodb_lock_wait_timeout, set when the session opens, whatever the
     // server's default: that one is 50 s, and a unit tried twice froze the screen for 100 s); a
@@ -301,6 +302,9 @@ public:
     QVariant value(int i) const;
     // The columns of the result, with the current row's values when on a row.
     QSqlRecord record() const;
+    // Every row of the result, handed over to be kept (as a dataset keeps them) rather than copied:
+    // the query holds none afterwards, and next() finds no more.
+    QList<QVariantList> tomarLinhas();
     int numRowsAffected() const;
     QVariant lastInsertId() const;
     // The driver's query: what is run or read through it is the caller's to handle.

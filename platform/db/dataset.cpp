@@ -464,11 +464,16 @@ void DataSet::open()
     rows_.clear();
     deleted_.clear();
     const int n = int(fields_.size());
-    while (q.next()) {
+    // The query's rows become the dataset's in place, each value typed as its field: copied, a
+    // large result would be held twice while it opens.
+    QList<QVariantList> linhas = q.tomarLinhas();
+    rows_.reserve(size_t(linhas.size()));
+    for (QVariantList& linha : linhas) {
         Row r;
+        r.values = std::move(linha);
         r.values.resize(n);
         for (int i = 0; i < queryFieldCount_; ++i)
-            r.values[i] = coerce(fields_[i]->type_, q.value(i));
+            r.values[i] = coerce(fields_[i]->type_, r.values[i]);
         r.original = r.values;
         rows_.push_back(std::move(r));
     }

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QVariantList>
 #include <memory>
+#include <utility>
 
 namespace zel::db {
 
@@ -56,7 +57,10 @@ public:
     // The rows come in the execution's own round trip; what is not kept is dropped, so the session
     // is free for the next statement.
     bool executar(const QVariantList& params, DbError& erro, Leitura leitura = Leitura::PrimeiraLinha);
-    const RespostaDaSentenca& resposta() const { return r_; }
+    // The answer of the last execution, handed over once: the statement, kept for its next
+    // execution, keeps none of its rows (a month's rows would otherwise stay in memory as long as
+    // it is kept).
+    RespostaDaSentenca tomarResposta() { return std::exchange(r_, {}); }
 
     // Runs sql once on the session of db without keeping it prepared, for when the server will keep
     // no more prepared statements: the values go in the statement's text as literals the client

@@ -197,10 +197,19 @@ TEST_F(EnviarEmailTest, NoBlindCopiesAndFailuresShowNoSuccess)
     EXPECT_FALSE(sink.mensagens()[0].dados.contains("Disposition-Notification-To"));
     dialogs.clear();
 
-    // STARTTLS against a server that does not offer it: refused, never sent in clear.
-    EXPECT_ANY_THROW(TUtil::EnviarEmail("A2", "c@exemplo.com.br", "T", "", dir.path() + "/", relatorioDeTeste(1),
-                                        tePadrao, "127.0.0.1", "loja@exemplo.com.br", "x", sink.porta(), false,
-                                        false, false, true));
+    // STARTTLS against a server that greets in clear and does not offer it: refused after the
+    // greeting, nothing but the greeting's answer sent in clear (no login, envelope or message).
+    {
+        zeltest::SmtpSink semTls(zeltest::certificadosTeste(), zeltest::SmtpSink::Seguranca::SemTls);
+        EXPECT_ANY_THROW(TUtil::EnviarEmail("A2", "c@exemplo.com.br", "T", "", dir.path() + "/", relatorioDeTeste(1),
+                                            tePadrao, "127.0.0.1", "loja@exemplo.com.br", "x", semTls.porta(), false,
+                                            false, false, true));
+        const QList<QByteArray> emClaro = semTls.comandos();
+        ASSERT_FALSE(emClaro.isEmpty());
+        for (const QByteArray& c : emClaro)
+            EXPECT_TRUE(c.startsWith("EHLO") || c == "STARTTLS" || c.startsWith("QUIT")) << c.constData();
+        EXPECT_TRUE(semTls.mensagens().isEmpty());
+    }
     // A report that cannot be exported stops before anything is sent.
     EXPECT_ANY_THROW(TUtil::EnviarEmail("A3", "c@exemplo.com.br", "T", "", dir.path() + "/",
                                         [](const QString&) { throw std::runtime_error("falha no relatório"); },

@@ -57,7 +57,8 @@ TEST_F(BackupTest, ScheduledDumpOnceInTheMinuteOfAMarkedDay)
     EXPECT_EQ(dumps().size(), 1);
 
     // The dump restores into an empty database with the same rows, restored by the server's
-    // administrator: it drops and makes again every table, which the program's user may not.
+    // administrator through the command-line client, as a dump is: it drops and makes again every
+    // table, which the program's user may not.
     if (!zeltest::hasServerAdmin())
         GTEST_SKIP() << "needs the test server's folder (ZELMORA_TEST_DB_DIR, set by test.sh)";
     const QString copia = zeltest::createDatabase("restauro", false);
@@ -67,7 +68,7 @@ TEST_F(BackupTest, ScheduledDumpOnceInTheMinuteOfAMarkedDay)
     zeltest::runAdminSql(limpar, copia);
     QFile dump(QDir(TBackup::PastaBackup()).filePath(dumps().first()));
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
-    zeltest::runAdminSql(QString::fromUtf8(dump.readAll()), copia);
+    zeltest::runAdminClient(QString::fromUtf8(dump.readAll()), copia);
     for (const char* t : {"empresa", "log", "cidades", "estados", "IDENTIFICADOR"}) {
         const QString sql = QString("SELECT COUNT(*) FROM %1.%2").arg(copia, t);
         EXPECT_EQ(Query::scalar(sql).toInt(), Query::scalar(QString("SELECT COUNT(*) FROM %1").arg(t)).toInt()) << t;

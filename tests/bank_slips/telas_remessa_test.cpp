@@ -9,6 +9,7 @@
 #include "bank_slips/remessa_bancaria.h"
 #include "platform/ui/br_edits.h"
 #include "platform/ui/db_controls.h"
+#include "support/linha_presa.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -424,11 +425,13 @@ TEST_F(RemessaTest, GerarSemRemessaSelecionadaAvisa)
     EXPECT_EQ(dialogs.lastText(), QStringLiteral("É necessário selecionar uma remessa. Favor verificar."));
 }
 
-// Another clerk's remittance of the same account holds its counter and does not end: this one waits
-// a few seconds a try, not the server's 50, and is refused within about 15 s with the plain
-// message, with no number taken, no remittance, no file and every title still offered.
+// Another clerk's remittance of the same account holds its counter and does not end: this one is
+// refused with the plain message, with no number taken, no remittance, no file and every title
+// still offered. The waits are cut short here; the clerk's (a few seconds a try, not the server's
+// 50) are the unit's own test.
 TEST_F(RemessaTest, ContaPresaPorOutroUsuarioRecusaARemessaLogoSemNadaGravado)
 {
+    zeltest::EsperaCurtaPorLinhaPresa esperaCurta;
     zel::db::Connection outra(QStringLiteral("outro_caixa"));
     outra.setParams(zel::db::Connection::shared().params());
     outra.open();

@@ -14,6 +14,7 @@
 #include "nfe_model/nfe_writer.h"
 #include "support/fuso_teste.h"
 #include "support/idas_e_voltas.h"
+#include "support/linha_presa.h"
 
 #include <QElapsedTimer>
 #include <QSet>
@@ -1078,11 +1079,13 @@ TEST_F(ImportacaoRunTest, AnUnknownSupplierIsCreatedAndANoAnswerOrCancelledRelat
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM NOTA_FISCAL WHERE NFE_PRT_ID = 30").toInt(), 2);
 }
 
-// Another user is importing the run's second note and has not finished: the run waits a few
-// seconds a try, not the server's 50, and is refused within about 15 s with the plain message,
-// nothing of either note stored (the first one went in before the wait).
+// Another user is importing the run's second note and has not finished: the run is refused with
+// the plain message, nothing of either note stored (the first one went in before the wait). The
+// waits are cut short here; the clerk's (a few seconds a try, not the server's 50) are the unit's
+// own test.
 TEST_F(ImportacaoRunTest, ANoteAnotherUserHoldsRefusesTheRunSoonWithNothingStored)
 {
+    zeltest::EsperaCurtaPorLinhaPresa esperaCurta;
     TNFe b = documentoFornecedor(1235);
     b.infNFe.ID = "NFe35260411222333000181550010000012351000012340";
     zel::db::Connection outra(QStringLiteral("importador_parado"));

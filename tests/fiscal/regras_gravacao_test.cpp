@@ -6,6 +6,7 @@
 #include "fiscal/chave_acesso_nf.h"
 #include "fiscal/dm_pesquisa_fiscal.h"
 #include "platform/dialogs/dialogs.h"
+#include "support/linha_presa.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -623,11 +624,13 @@ TEST_F(GravacaoNotaTest, ATypedNumberIsKeptPaddedAndTheListSortsByNumber)
     EXPECT_EQ(ordem, (QStringList{"000012345", "000005000", "000001234", "000000777", "000000099", "000000042"}));
 }
 
-// Another user's save holds the numbering row and does not end: this save waits a few seconds a
-// try, not the server's 50, and is refused within about 15 s with the plain message, with no
-// number, id or row taken; once the row is free the same save goes through.
+// Another user's save holds the numbering row and does not end: this save is refused with the
+// plain message, with no number, id or row taken; once the row is free the same save goes through.
+// The waits are cut short here; the clerk's (a few seconds a try, not the server's 50) are the
+// unit's own test.
 TEST_F(GravacaoNotaTest, ARowAnotherUserHoldsRefusesTheSaveSoonWithNothingStored)
 {
+    zeltest::EsperaCurtaPorLinhaPresa esperaCurta;
     zel::db::Connection outra(QStringLiteral("balconista_parada"));
     outra.setParams(zel::db::Connection::shared().params());
     outra.open();

@@ -7,10 +7,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTemporaryFile>
 #include <cstdio>
+#include <mysql.h>
 #include <stdexcept>
+#include <string>
 
 namespace zeltest {
 
@@ -104,13 +107,115 @@ QByteArray companyScripts(bool withDemo)
 
 bool hasServerAdmin() { return !qEnvironmentVariable("ZELMORA_TEST_DB_DIR").isEmpty(); }
 
-QByteArray runAdminSql(const QString& sql, const QString& database)
+namespace {
+
+void exigirAdministrador()
 {
     if (!hasServerAdmin())
         throw std::runtime_error("the test server's folder is not known (ZELMORA_TEST_DB_DIR)");
+}
+
+QString soqueteDoServidor() { return qEnvironmentVariable("ZELMORA_TEST_DB_DIR") + "/mysqld.sock"; }
+
+// The administrator's sessions of this thread over the server's socket, one for each database
+// named (none for the server as a whole), kept for the process: a client program started for each
+// statement cost the access tests most of their time. A session lost (the server's set-up run
+// again, say) is opened again.
+class SessoesAdministrador {
+public:
+    ~SessoesAdministrador()
+    {
+        for (MYSQL* m : std::as_const(sessoes_))
+            mysql_close(m);
+    }
+    MYSQL* sessao(const QString& database)
+    {
+        MYSQL*& m = sessoes_[database];
+        if (m && mysql_ping(m) == 0)
+            return m;
+        if (m)
+            mysql_close(m);
+        m = mysql_init(nullptr);
+        if (!m)
+            throw std::runtime_error("cannot start a database client session");
+        mysql_options(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        const QByteArray soquete = soqueteDoServidor().toUtf8(), banco = database.toUtf8();
+        if (!mysql_real_connect(m, nullptr, "root", nullptr, database.isEmpty() ? nullptr : banco.constData(), 0,
+                                soquete.constData(), CLIENT_MULTI_STATEMENTS)) {
+            const std::string erro = mysql_error(m);
+            mysql_close(m);
+            m = nullptr;
+            throw std::runtime_error(erro);
+        }
+        return m;
+    }
+
+private:
+    QHash<QString, MYSQL*> sessoes_;
+};
+
+// A value as the command-line client prints it in batch mode: NUL, tab, line feed and backslash
+// written as their escapes.
+void valorComoOCliente(QByteArray& out, const char* v, unsigned long tamanho)
+{
+    for (unsigned long i = 0; i < tamanho; ++i) {
+        switch (v[i]) {
+        case '\0': out += "\\0"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\\': out += "\\\\"; break;
+        default: out += v[i];
+        }
+    }
+}
+
+} // namespace
+
+QByteArray runAdminSql(const QString& sql, const QString& database)
+{
+    exigirAdministrador();
+    thread_local SessoesAdministrador sessoes;
+    MYSQL* m = sessoes.sessao(database);
+    const QByteArray texto = sql.toUtf8();
+    QByteArray out;
+    // Every statement of the text, one result after the other; the first that fails ends the text
+    // there, as it ends the client's.
+    int status = mysql_real_query(m, texto.constData(), texto.size());
+    while (status == 0) {
+        if (MYSQL_RES* r = mysql_store_result(m)) {
+            const unsigned colunas = mysql_num_fields(r);
+            while (MYSQL_ROW linha = mysql_fetch_row(r)) {
+                const unsigned long* tamanhos = mysql_fetch_lengths(r);
+                for (unsigned i = 0; i < colunas; ++i) {
+                    if (i > 0)
+                        out += '\t';
+                    if (linha[i])
+                        valorComoOCliente(out, linha[i], tamanhos[i]);
+                    else
+                        out += "NULL";
+                }
+                out += '\n';
+            }
+            mysql_free_result(r);
+        } else if (mysql_field_count(m) > 0) {
+            break;
+        }
+        status = mysql_next_result(m);
+    }
+    if (status > 0 || mysql_errno(m) != 0)
+        throw std::runtime_error(QStringLiteral("ERROR %1 (%2): %3")
+                                     .arg(mysql_errno(m))
+                                     .arg(QString::fromUtf8(mysql_sqlstate(m)), QString::fromUtf8(mysql_error(m)))
+                                     .toStdString());
+    return out;
+}
+
+QByteArray runAdminClient(const QString& sql, const QString& database)
+{
+    exigirAdministrador();
     QByteArray out, err;
     // The text goes in on the standard input: a whole dump is longer than an argument may be.
-    QStringList args{"--no-defaults", "--socket=" + qEnvironmentVariable("ZELMORA_TEST_DB_DIR") + "/mysqld.sock",
+    QStringList args{"--no-defaults", "--socket=" + soqueteDoServidor(),
                      "-u", "root", "-N", "--batch", "--default-character-set=utf8mb4"};
     if (!database.isEmpty())
         args << database;

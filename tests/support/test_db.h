@@ -38,10 +38,15 @@ void runSqlFile(const QString& database, const QString& path);
 // The test server's administrator, reached through the socket in the server's folder when the
 // run names it (ZELMORA_TEST_DB_DIR, set by test.sh); the access tests act as it.
 bool hasServerAdmin();
-// Runs SQL text as the administrator (in database when one is named); returns the rows
-// (tab-separated, no header). Throws std::runtime_error with the client's message on failure.
-// Tests drop and rename tables through it: the program's user has no right to.
+// Runs the statements of SQL text as the administrator (in database when one is named), on a
+// session of its own kept for the process; returns the rows as the command-line client prints them
+// in batch mode (tab-separated, no header). The first statement refused ends the text and throws
+// std::runtime_error with the server's message. Tests drop and rename tables through it: the
+// program's user has no right to.
 QByteArray runAdminSql(const QString& sql, const QString& database = {});
+// The same through the command-line client, for a text that needs the client's own commands
+// (DELIMITER, as a dump has); its message on failure.
+QByteArray runAdminClient(const QString& sql, const QString& database = {});
 // Writes the [client] option file with the test server's credentials into f (owner-only, in the
 // temporary folder; removed with f).
 void writeOptionFile(QTemporaryFile& f);
