@@ -258,17 +258,22 @@ protected:
         return numeroNota.trimmed().isEmpty() ? nullptr : notas;
     }
 
-    // "Integração NF-e" on the note in the list: the console it opens, its NF-e component given the
-    // stand-in's address table, its CA and the homologation certificate, as set-up gives them; null
-    // when no console opened.
+    // "Integração NF-e" on the note in the list: the console it opens (shown without its own event
+    // loop), its NF-e component on the stand-in; null when no console opened.
     TfrmIntegracaoNFe* ConsoleDaNota(TFrm_CadastroNF_NF& notas, int nota)
     {
         EXPECT_TRUE(TFrm_CadastroNF_NF::Lista()->locate("NFE_ID", nota)) << passo.toStdString();
         notas.btnIntegracao->click();
         TfrmIntegracaoNFe* console = janelaAberta<TfrmIntegracaoNFe>();
         EXPECT_NE(console, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
-        if (!console)
-            return nullptr;
+        if (console)
+            ComponenteNoStandIn();
+        return console;
+    }
+    // The NF-e component given the stand-in's address table, its CA and the homologation
+    // certificate, as set-up gives them (each opening of the console applies its settings file).
+    void ComponenteNoStandIn()
+    {
         vorq::TConfiguracoesNFe& cfg = DMFiscal().VorqNFe.ConfiguracoesNFe();
         const auto& certs = zeltest::certificadosTeste();
         cfg.Certificados().SetArquivoPFX(QString());
@@ -278,7 +283,6 @@ protected:
         cfg.Arquivos().SetIniServicos(tabela);
         cfg.WebServices().SetArquivoCA(zeltest::gravarCA(dir->path()));
         DMFiscal().VorqNFe.WebServices().Aguardar = [](unsigned) {};
-        return console;
     }
 
     // SPED → SPED Fiscal for the month of `dia`, every block and then the file, as the clerk does:
