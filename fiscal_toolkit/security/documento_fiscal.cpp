@@ -76,6 +76,11 @@ QString MensagemMarcacao(const QString& pai)
         .arg(pai);
 }
 
+// A text libxml2 gave, freed by its own allocator.
+struct LiberarXml {
+    void operator()(xmlChar* p) const { xmlFree(p); }
+};
+
 // The two readings the checks run on, with one view of them: libxml2's tree, and the plain reading
 // of the bytes (documento_plano.h), which holds no node but elements and the text inside them.
 // The plain one is taken only for a text without comments; where it cannot tell what the tree
@@ -141,10 +146,10 @@ struct ArvoreXml {
     static void Atributos(No n, F&& f)
     {
         for (xmlAttrPtr a = n->properties; a; a = a->next) {
-            xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
+            // Freed also when f refuses the attribute by throwing.
+            const std::unique_ptr<xmlChar, LiberarXml> v(xmlNodeListGetString(n->doc, a->children, 1));
             f(QByteArrayView(reinterpret_cast<const char*>(a->name)), a->ns != nullptr,
-              QByteArrayView(v ? reinterpret_cast<const char*>(v) : ""));
-            xmlFree(v);
+              QByteArrayView(v ? reinterpret_cast<const char*>(v.get()) : ""));
         }
     }
     static bool TemAtributo(No n, const char* nome) { return xmlHasProp(n, BAD_CAST nome) != nullptr; }

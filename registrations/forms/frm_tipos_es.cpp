@@ -83,7 +83,9 @@ TEditorTipoES::TEditorTipoES(bool saida, QWidget* parent) : TEditorCodigo(config
 
 bool TEditorTipoES::eventFilter(QObject* o, QEvent* e)
 {
-    if (tipo_baixa && tipo_baixa->buttons().contains(static_cast<QAbstractButton*>(o))) {
+    // The editor filters other widgets' events too: only a button of the group is one of its buttons.
+    auto* botao = qobject_cast<QAbstractButton*>(o);
+    if (tipo_baixa && botao && tipo_baixa->buttons().contains(botao)) {
         if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason)
             tipo_baixaEnter();
         if (e->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) {
