@@ -245,8 +245,9 @@ struct ArvorePlana {
         d.Atributo(n, nome, v);
         return v;
     }
-    // A field's value: the bytes as written unless a reference or a CR is to be turned.
-    QByteArrayView ValorCampo(No n, QByteArray& copia) const
+    // A field's value: the bytes as written unless a reference or a CR is to be turned (asked of
+    // every typed field: written where it is asked).
+    [[gnu::always_inline]] QByteArrayView ValorCampo(No n, QByteArray& copia) const
     {
         const QByteArrayView bruto(d.Bytes().data() + E(n).fimAbertura, E(n).iniFechamento - E(n).fimAbertura);
         if (E(n).literal) // (the reading found nothing in it to turn)
@@ -621,8 +622,9 @@ unsigned ListasDoNome(QByteArrayView nome)
     return 0;
 }
 
-// The same by the name's number among the layout's names (every name of the lists is one).
-unsigned ListasDoId(int id)
+// The same by the name's number among the layout's names (every name of the lists is one), for
+// every number.
+const std::vector<unsigned char>& ListasPorId()
 {
     static const std::vector<unsigned char> porId = [] {
         const TNomesConhecidos& nomes = leiaute::NomesDoLeiaute();
@@ -631,7 +633,7 @@ unsigned ListasDoId(int id)
             r[size_t(k)] = static_cast<unsigned char>(ListasDoNome(nomes.Nome(k)));
         return r;
     }();
-    return id >= 0 && size_t(id) < porId.size() ? porId[size_t(id)] : 0;
+    return porId;
 }
 
 template <class A>
@@ -708,6 +710,7 @@ struct Contextos {
     // (ConferirInterior, ConferirInfNFe's groups and parties).
     bool plano = false;
     int assinado = -1, ns = 0;
+    const std::vector<unsigned char>* listas = nullptr; // (ListasPorId, asked once per document)
 };
 
 // Where a name the readers take stands, for a message.
@@ -859,6 +862,10 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
     QVarLengthArray<No, 8> escolhidos(qsizetype(g.escolhas.size()), A::Nulo);
     QVarLengthArray<size_t, 8> escolhidosFilho(qsizetype(g.escolhas.size()), 0); // (a group that repeats: its place)
     size_t atual = 0, seguinte = 0;
+    // (the group's lists in locals: the stores to the elements below could alias their vectors)
+    const leiaute::Filho* const filhos = g.filhos.data();
+    const size_t nFilhos = g.filhos.size();
+    const leiaute::Grupo::Chave* const chaves = g.chaves.data();
     for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
         const QByteArrayView nome = a.Nome(c);
         // Its place: the first of its name and version from the current one on, else an earlier
@@ -876,20 +883,19 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                           : qFromLittleEndian<quint64>(nome.data()) & ((quint64(1) << (8 * nome.size())) - 1);
         else
             prefixo = leiaute::PrefixoDoNome(nome);
-        const leiaute::Grupo::Chave* const chaves = g.chaves.data();
         const auto lugar = [&](size_t de, size_t ate) {
             for (size_t k = de; k < ate; ++k)
                 if (chaves[k].prefixo == prefixo && chaves[k].tamanho == nome.size()
-                    && (nome.size() <= 8 || Igual(g.filhos[k].nome, nome))
-                    && leiaute::DaVersao(g.filhos[k].versoes, versao))
+                    && (nome.size() <= 8 || Igual(filhos[k].nome, nome))
+                    && leiaute::DaVersao(filhos[k].versoes, versao))
                     return k;
-            return g.filhos.size();
+            return nFilhos;
         };
         const size_t de = g.ordenado || !g.nomesUnicos ? atual : seguinte;
-        size_t i = lugar(de, g.filhos.size());
-        if (i == g.filhos.size())
+        size_t i = lugar(de, nFilhos);
+        if (i == nFilhos)
             i = lugar(0, de);
-        if (i == g.filhos.size()) {
+        if (i == nFilhos) {
             // Why not, looked for only then: its name in a layout of other versions (the last
             // such place), or in another letter case.
             const leiaute::Filho* deOutraVersao = nullptr;
@@ -921,7 +927,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
             ConferirNomeDeOutroLugar(nome, base);
             continue;
         }
-        const leiaute::Filho& filho = g.filhos[i];
+        const leiaute::Filho& filho = filhos[i];
         seguinte = i + 1;
         a.Numerar(c, filho.id);
         if (visto(i) && (!filho.varios || (g.ordenado && i != atual)))
@@ -949,7 +955,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
         [[maybe_unused]] unsigned listas = 0;
         if constexpr (plana) {
             if (ctx.plano) {
-                listas = ListasDoId(filho.id);
+                listas = filho.id >= 0 && size_t(filho.id) < ctx.listas->size() ? (*ctx.listas)[size_t(filho.id)] : 0;
                 if (a.E(c).ns != ctx.ns || (n != ctx.assinado && (listas & (kEmGruposNFe | kEmGruposRepetidos))))
                     throw ForaDaFormaPlana{};
             }
@@ -1026,6 +1032,7 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf)
         ctx.plano = nota;
         ctx.assinado = inf;
         ctx.ns = a.E(inf).ns;
+        ctx.listas = &ListasPorId();
     }
     ConferirLeiaute(a, inf, *g, versao, onde, ctx);
     return versao;

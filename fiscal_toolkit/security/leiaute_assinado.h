@@ -235,8 +235,8 @@ inline bool ValorDaLista(const Tipo& t, QByteArrayView v)
     return false;
 }
 // ValorDoTipo without the message, those two forms judged here (the checks of a note's items ask
-// it of every value).
-inline bool ValorNaForma(const Tipo& t, QByteArrayView v, double versao)
+// it of every value: written where it is asked).
+[[gnu::always_inline]] inline bool ValorNaForma(const Tipo& t, QByteArrayView v, double versao)
 {
     if (t.forma == Tipo::Decimal)
         return DecimalNaForma(t, v);
