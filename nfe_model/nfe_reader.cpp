@@ -1305,20 +1305,22 @@ void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const
     p.ausentes.clear();
     p.passos.clear();
     p.separado = false;
-    // (places are a group's members: a mark per byte of a group as large as the model's)
-    std::bitset<kMaiorLugarMarcado> marcados;
-    for (size_t i = 0; conferirLugares && i < n; ++i) {
-        if (lugares[i] < 0)
-            continue;
-        if (lugares[i] >= std::ptrdiff_t(kMaiorLugarMarcado)) { // (none is: compared in turn)
-            for (size_t j = i + 1; j < n; ++j)
-                if (lugares[j] == lugares[i])
-                    return;
-            continue;
+    if (conferirLugares) {
+        // (places are a group's members: a mark per byte of a group as large as the model's)
+        std::bitset<kMaiorLugarMarcado> marcados;
+        for (size_t i = 0; i < n; ++i) {
+            if (lugares[i] < 0)
+                continue;
+            if (lugares[i] >= std::ptrdiff_t(kMaiorLugarMarcado)) { // (none is: compared in turn)
+                for (size_t j = i + 1; j < n; ++j)
+                    if (lugares[j] == lugares[i])
+                        return;
+                continue;
+            }
+            if (marcados.test(size_t(lugares[i])))
+                return; // two fields of one place: read in the list's order
+            marcados.set(size_t(lugares[i]));
         }
-        if (marcados.test(size_t(lugares[i])))
-            return; // two fields of one place: read in the list's order
-        marcados.set(size_t(lugares[i]));
     }
     for (size_t i = 0; i < n; ++i) {
         if (lugares[i] < 0)
