@@ -1,10 +1,11 @@
-// Writing and reading NF-e documents of 1, 50 and 500 items, and the costs of a 50-item note
-// (write, sign, verify, read) against one bare RSA-2048 signature with the note's key, measured in
-// the same run and reported as ratios (counters razao_*).
+// Writing and reading NF-e documents of 1, 50 and 500 items, each item as a supplier writes it
+// (bench/nota_variada.h), and the costs of a 50-item note (write, sign, verify, read) against one
+// bare RSA-2048 signature with the note's key, measured in the same run and reported as ratios.
 #include <benchmark/benchmark.h>
 
 #include "bench/chave_bench.h"
 #include "bench/medir.h"
+#include "bench/nota_variada.h"
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/xml/gerador.h"
@@ -52,32 +53,7 @@ void Montar(TNFe& nfe, int itens)
     nfe.Dest.CNPJCPF = QStringLiteral("11444777000161");
     nfe.Dest.xNome = QStringLiteral("CLIENTE SA");
     nfe.Dest.EnderDest = nfe.Emit.EnderEmit;
-    for (int i = 1; i <= itens; ++i) {
-        TDetCollectionItem& d = nfe.Det.Add();
-        d.Prod.nItem = i;
-        d.Prod.cProd = QString::number(i);
-        d.Prod.cEAN = QStringLiteral("SEM GTIN");
-        d.Prod.xProd = QStringLiteral("PRODUTO DE TESTE %1").arg(i);
-        d.Prod.NCM = QStringLiteral("61091000");
-        d.Prod.CFOP = QStringLiteral("5102");
-        d.Prod.uCom = QStringLiteral("UN");
-        d.Prod.qCom = 1;
-        d.Prod.vUnCom = 10;
-        d.Prod.vProd = 10;
-        d.Prod.cEANTrib = QStringLiteral("SEM GTIN");
-        d.Prod.uTrib = QStringLiteral("UN");
-        d.Prod.qTrib = 1;
-        d.Prod.vUnTrib = 10;
-        d.Imposto.ICMS.CST = cst00;
-        d.Imposto.ICMS.vBC = 10;
-        d.Imposto.ICMS.pICMS = 18;
-        d.Imposto.ICMS.vICMS = 1.8;
-        d.Imposto.PIS.CST = pis01;
-        d.Imposto.COFINS.CST = cof01;
-    }
-    nfe.Total.ICMSTot.vProd = 10.0 * itens;
-    nfe.Total.ICMSTot.vNF = 10.0 * itens;
-    nfe.pag.Add().vPag = 10.0 * itens;
+    bench::PreencherItensVariados(nfe, itens);
 }
 
 void EscreverNFe(benchmark::State& state)
@@ -133,7 +109,8 @@ void LerNFeAssinada(benchmark::State& state)
 // writing + signing + verifying it, reading it (bare and signed), and reading the 500-item note.
 // The counters are the ratios the note's path is held to:
 //   razao_escrever           write / bare signature              (goal <= 0.5)
-//   razao_escr_assin_verif   (write + sign + verify) / signature (goal <= 2)
+//   escr_assin_verif_em_assinaturas  write + sign + verify, in bare signatures (the time over one
+//                            bare signature's; goal <= 2)
 //   razao_ler_escrever       read / write                        (goal <= 1.5)
 //   razao_ler_assinada_escrever  read of the signed note / write (goal <= 1.5)
 //   razao_ler_500_50         read of 500 items / read of 50      (linear: about 10)
@@ -229,7 +206,7 @@ void RazoesNota50(benchmark::State& state)
     state.counters["assinar_xmlsec_us"] = tAssinarXmlSec / n / 1000;
     state.counters["verificar_xmlsec_us"] = tVerificarXmlSec / n / 1000;
     state.counters["razao_escrever"] = tEsc / tAss;
-    state.counters["razao_escr_assin_verif"] = tCiclo / tAss;
+    state.counters["escr_assin_verif_em_assinaturas"] = tCiclo / tAss;
     state.counters["razao_ler_escrever"] = tLer / tEsc;
     state.counters["razao_ler_assinada_escrever"] = tLerAssinada / tEsc;
     state.counters["razao_ler_500_50"] = tLer500 / tLer;

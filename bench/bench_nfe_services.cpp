@@ -5,6 +5,7 @@
 // with the same key, measured in the same run (goal <= 2.5). Then a supplier's note of 50 items
 // read through the program's verified path beside writing it (RazaoLeituraVerificada50), the same
 // with the tax reform's groups in every item and in the total (RazaoLeituraVerificada50Reforma),
+// each item's differing from the others' as its values do,
 // the console's import reading the same note from its file (ImportacaoConsole50), the console's own
 // files read back (LerXMLArquivosConsole50), and the door refusing documents out of its bounds
 // (PortaRecusaAtributosDemais).
@@ -17,6 +18,7 @@
 // The stand-in comes with the test support (built with the tests).
 #if __has_include("support/sefaz_stub.h")
 #include "bench/medir.h"
+#include "bench/nota_variada.h"
 #include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/security/documento_plano.h"
 #include "fiscal_toolkit/xml/estrutura_xml.h"
@@ -42,6 +44,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <openssl/evp.h>
+
+#include <cmath>
 
 using namespace vorq;
 
@@ -156,17 +160,14 @@ void BM_LoteDe50NotasAteORecibo(benchmark::State& state)
 }
 BENCHMARK(BM_LoteDe50NotasAteORecibo)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
-// The fixture's valid note, added to `notas`, its first item repeated up to 50 items.
+// The fixture's valid note, added to `notas`, with 50 items as a supplier writes them (each
+// differing from the others in its codes, texts, quantities, prices and taxes).
 TNFe& Nota50(TNotasFiscais& notas)
 {
     TNFe& nfe = notas.Add().NFe();
     nfetest::PreencherNotaValida(nfe);
-    for (int i = nfe.Det.Count() + 1; i <= 50; ++i) {
-        TDetCollectionItem& d = nfe.Det.Add();
-        d = nfe.Det[0];
-        d.Prod.nItem = i;
-        d.Prod.cProd = QString::number(i);
-    }
+    nfe.Det.Clear();
+    bench::PreencherItensVariados(nfe, 50);
     return nfe;
 }
 
@@ -188,8 +189,8 @@ QByteArray ProcAutorizado(TNotasFiscais& notas)
 // (TNotasFiscais::AdicionarVerificada: shape, signature, signer's certificate, reading, and the
 // read values bound to the verified ones), beside writing the same note and the plain read of the
 // same text. Counters:
-//   razao_verificada_escrever  verified read / write   (goal <= 3)
-//   razao_ler_escrever         plain read / write
+//   razao_verificada_escrever  verified read / write   (goal <= 1.5)
+//   razao_ler_escrever         plain read / write      (goal <= 1.5)
 void RazaoLeituraVerificada50(benchmark::State& state)
 {
     using bench::Medir;
@@ -248,10 +249,67 @@ void RazaoLeituraVerificada50(benchmark::State& state)
 }
 BENCHMARK(RazaoLeituraVerificada50)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
-// The 50-item note above, its writer's text with the tax reform's groups (IBS, CBS and the
-// selective tax in every item, their totals, the place of the IBS, a government purchase) put in,
-// signed by its issuer and wrapped in the authority's protocol, read through the verified path
-// beside writing the note. Counters as RazaoLeituraVerificada50's.
+// The note's unsigned text (as its writer wrote it) with the tax reform's groups as a supplier
+// writes them in 2026: the place of the IBS and a purchase by a government body in ide; in every
+// item the selective tax, the IBS and CBS on its own value (a reduced CBS rate on some), its total
+// value and the document it refers to; their totals. Each item's figures come from its own value.
+QByteArray ComGruposDaReforma(QByteArray x, const TNFe& nfe)
+{
+    const auto dec = [](double v, int casas) { return QByteArray::number(v, 'f', casas); };
+    const auto c = [](double v) { return std::round(v * 100.0) / 100.0; };
+    x.insert(x.indexOf("</cMunFG>") + 9, "<cMunFGIBS>3550308</cMunFGIBS>");
+    x.insert(x.indexOf("</ide>"), "<gCompraGov><tpEnteGov>2</tpEnteGov><pRedutor>5.0000</pRedutor><tpOperGov>1"
+                                  "</tpOperGov></gCompraGov>");
+    const QByteArray chaveRef = "35260311222333000181550010000000011000000019";
+    double tIS = 0, tBC = 0, tIBSUF = 0, tCBS = 0, tNF = 0;
+    qsizetype de = 0;
+    for (int k = 0; k < nfe.Det.Count(); ++k) {
+        const TProd& p = nfe.Det[k].Prod;
+        const TImposto& imp = nfe.Det[k].Imposto;
+        const double base = c(double(p.vProd) - double(p.vDesc) + double(p.vFrete));
+        const double pIS = 0.25 * (1 + k % 7);
+        const double vIS = c(base * pIS / 100.0);
+        const double vIBSUF = c(base * 0.001);
+        const bool reduzida = k % 5 == 3;
+        const double pCBS = reduzida ? 0.36 : 0.9;
+        const double vCBS = c(base * pCBS / 100.0);
+        const QByteArray grupos =
+            "<IS><CSTIS>000</CSTIS><cClassTribIS>000001</cClassTribIS><vBCIS>" + dec(base, 2) + "</vBCIS><pIS>" +
+            dec(pIS, 4) + "</pIS><vIS>" + dec(vIS, 2) + "</vIS></IS><IBSCBS><CST>" + (reduzida ? "200" : "000") +
+            "</CST><cClassTrib>" + (reduzida ? "200003" : "000001") + "</cClassTrib><gIBSCBS><vBC>" + dec(base, 2) +
+            "</vBC><gIBSUF><pIBSUF>0.1000</pIBSUF><vIBSUF>" + dec(vIBSUF, 2) +
+            "</vIBSUF></gIBSUF><gIBSMun><pIBSMun>0.0000</pIBSMun><vIBSMun>0.00</vIBSMun></gIBSMun><vIBS>" +
+            dec(vIBSUF, 2) + "</vIBS><gCBS><pCBS>0.9000</pCBS>" +
+            (reduzida ? QByteArray("<gRed><pRedAliq>60.0000</pRedAliq><pAliqEfet>0.3600</pAliqEfet></gRed>") : "") +
+            "<vCBS>" + dec(vCBS, 2) + "</vCBS></gCBS></gIBSCBS></IBSCBS>";
+        const qsizetype imposto = x.indexOf("</imposto>", de);
+        x.insert(imposto, grupos);
+        const double vItem = c(base + double(imp.ICMS.vICMSST) + double(imp.IPI.vIPI) + vIS + vIBSUF + vCBS);
+        const QByteArray fimItem = "<vItem>" + dec(vItem, 2) + "</vItem><DFeReferenciado><chaveAcesso>" + chaveRef +
+                                   "</chaveAcesso><nItem>" + QByteArray::number(k + 1) + "</nItem></DFeReferenciado>";
+        const qsizetype det = x.indexOf("</det>", imposto);
+        x.insert(det, fimItem);
+        de = det + fimItem.size() + 6;
+        tIS += vIS;
+        tBC += base;
+        tIBSUF += vIBSUF;
+        tCBS += vCBS;
+        tNF += vItem;
+    }
+    x.insert(x.indexOf("</total>"),
+             "<ISTot><vIS>" + dec(tIS, 2) + "</vIS></ISTot><IBSCBSTot><vBCIBSCBS>" + dec(tBC, 2) +
+                 "</vBCIBSCBS><gIBS><gIBSUF><vDif>0.00</vDif><vDevTrib>0.00</vDevTrib><vIBSUF>" + dec(tIBSUF, 2) +
+                 "</vIBSUF></gIBSUF><gIBSMun><vDif>0.00</vDif><vDevTrib>0.00</vDevTrib><vIBSMun>0.00</vIBSMun>"
+                 "</gIBSMun><vIBS>" + dec(tIBSUF, 2) + "</vIBS><vCredPres>0.00</vCredPres><vCredPresCondSus>0.00"
+                 "</vCredPresCondSus></gIBS><gCBS><vDif>0.00</vDif><vDevTrib>0.00</vDevTrib><vCBS>" + dec(tCBS, 2) +
+                 "</vCBS><vCredPres>0.00</vCredPres><vCredPresCondSus>0.00</vCredPresCondSus></gCBS></IBSCBSTot>"
+                 "<vNFTot>" + dec(tNF, 2) + "</vNFTot>");
+    return x;
+}
+
+// The 50-item note above with the tax reform's groups (ComGruposDaReforma), signed by its issuer
+// and wrapped in the authority's protocol, read through the verified path beside writing the note.
+// Counters as RazaoLeituraVerificada50's (razao_verificada_escrever: goal <= 2).
 void RazaoLeituraVerificada50Reforma(benchmark::State& state)
 {
     using bench::Medir;
@@ -263,11 +321,8 @@ void RazaoLeituraVerificada50Reforma(benchmark::State& state)
     texto = texto.mid(texto.indexOf("<NFe"));
     TNFe modelo = nfe;
     notas.Clear();
-    QByteArray reforma;
-    for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
-        if (QByteArray(g.nome).contains("reforma"))
-            reforma = g.acrescentar(texto);
-    const QByteArray proc = zeltest::AutorizadaPeloFornecedor(reforma, QStringLiteral("135240000000001"),
+    const QByteArray proc = zeltest::AutorizadaPeloFornecedor(ComGruposDaReforma(texto, modelo),
+                                                              QStringLiteral("135240000000001"),
                                                               zeltest::certificadosTeste().empresa.pfx)
                                 .xml;
     try {
@@ -439,11 +494,8 @@ void PortaRecusaAtributosDemais(benchmark::State& state)
     doc += "><NFe/></nfeProc>";
     TNFe modelo;
     nfetest::PreencherNotaValida(modelo);
-    for (int i = modelo.Det.Count() + 1; i <= 50; ++i) {
-        TDetCollectionItem& d = modelo.Det.Add();
-        d = modelo.Det[0];
-        d.Prod.nItem = i;
-    }
+    modelo.Det.Clear();
+    bench::PreencherItensVariados(modelo, 50);
     TNFeW escritor(modelo);
     QString mensagem;
     double tRecusa = 0, tEscrever = 0;
@@ -504,11 +556,8 @@ void FasesLeitura(benchmark::State& state)
     texto = texto.mid(texto.indexOf("<NFe"));
     TNFe modelo = nfe;
     notas.Clear();
-    QByteArray reforma = texto;
-    if (state.range(0) == 1 || state.range(0) == 5 || state.range(0) == 6)
-        for (const zeltest::NotaGenuina& g : zeltest::NotasGenuinas())
-            if (QByteArray(g.nome).contains("reforma"))
-                reforma = g.acrescentar(texto);
+    const QByteArray reforma =
+        state.range(0) == 1 || state.range(0) == 5 || state.range(0) == 6 ? ComGruposDaReforma(texto, modelo) : texto;
     const QByteArray proc = zeltest::AutorizadaPeloFornecedor(reforma, QStringLiteral("135240000000001"),
                                                               zeltest::certificadosTeste().empresa.pfx)
                                 .xml;

@@ -983,21 +983,13 @@ QString IndicePlano::Atributo(const QString& atributo)
 void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n, int de,
                                int ate)
 {
-    p.leitura = FLeitura;
-    p.listaFixa = nullptr; // (its fields' names checked again below)
-    p.separado = false;
-    p.primeiro = campos[0].nome.grafia;
-    p.ultimo = campos[n - 1].nome.grafia;
-    p.nomes.resize(n);
+    // The same list made once, in a group of another shape (an item's groups differ from item to
+    // item in what they hold): its fields' names, places and the codes and texts kept for them
+    // stand; where its fields are is found again, and which are absent.
+    const bool mesma = lugares && p.leitura == FLeitura && p.listaFixa == campos && p.nomes.size() == n;
     p.achado.resize(n);
-    for (size_t i = 0; i < n; ++i) {
-        p.nomes[i] = (lugares ? lugares[i] >= 0 : campos[i].destino != nullptr) ? NumeroNoPlano(campos[i].nome) : -1;
+    for (size_t i = 0; i < n; ++i)
         p.achado[i] = FAchado[i] >= 0 ? FAchado[i] - de : -1;
-    }
-    p.chaves.assign(n, 0);
-    p.conversores.assign(n, nullptr);
-    p.valores.assign(n, 0);
-    p.textos.assign(n, QString());
     p.forma.assign(1, (ate - de) * 2);
     for (int e = de; e < ate; ++e) {
         p.forma.push_back(FEl[size_t(e)].forma);
@@ -1007,6 +999,23 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const st
             e = FEl[size_t(e)].ultimo - 1;
         }
     }
+    if (mesma) {
+        if (p.separado) // (its places each once: seen when it was first separated)
+            SepararAusentes(p, campos, lugares, n, false);
+        return;
+    }
+    p.leitura = FLeitura;
+    p.listaFixa = nullptr; // (its fields' names checked again below)
+    p.separado = false;
+    p.primeiro = campos[0].nome.grafia;
+    p.ultimo = campos[n - 1].nome.grafia;
+    p.nomes.resize(n);
+    for (size_t i = 0; i < n; ++i)
+        p.nomes[i] = (lugares ? lugares[i] >= 0 : campos[i].destino != nullptr) ? NumeroNoPlano(campos[i].nome) : -1;
+    p.chaves.assign(n, 0);
+    p.conversores.assign(n, nullptr);
+    p.valores.assign(n, 0);
+    p.textos.assign(n, QString());
 }
 
 void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo)
@@ -1290,25 +1299,28 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
     }
 }
 
-void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n)
+void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n,
+                                  bool conferirLugares)
 {
     p.ausentes.clear();
     p.passos.clear();
     p.separado = false;
-    // (places are a group's members: a mark per byte of a group as large as the model's)
-    std::bitset<kMaiorLugarMarcado> marcados;
-    for (size_t i = 0; i < n; ++i) {
-        if (lugares[i] < 0)
-            continue;
-        if (lugares[i] >= std::ptrdiff_t(kMaiorLugarMarcado)) { // (none is: compared in turn)
-            for (size_t j = i + 1; j < n; ++j)
-                if (lugares[j] == lugares[i])
-                    return;
-            continue;
+    if (conferirLugares) {
+        // (places are a group's members: a mark per byte of a group as large as the model's)
+        std::bitset<kMaiorLugarMarcado> marcados;
+        for (size_t i = 0; i < n; ++i) {
+            if (lugares[i] < 0)
+                continue;
+            if (lugares[i] >= std::ptrdiff_t(kMaiorLugarMarcado)) { // (none is: compared in turn)
+                for (size_t j = i + 1; j < n; ++j)
+                    if (lugares[j] == lugares[i])
+                        return;
+                continue;
+            }
+            if (marcados.test(size_t(lugares[i])))
+                return; // two fields of one place: read in the list's order
+            marcados.set(size_t(lugares[i]));
         }
-        if (marcados.test(size_t(lugares[i])))
-            return; // two fields of one place: read in the list's order
-        marcados.set(size_t(lugares[i]));
     }
     for (size_t i = 0; i < n; ++i) {
         if (lugares[i] < 0)

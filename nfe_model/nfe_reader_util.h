@@ -473,8 +473,10 @@ private:
         bool separado = false;
     };
     // Sets the plan's ausentes and passos from its achado; leaves them unset when two fields of
-    // the list write one place.
-    static void SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n);
+    // the list write one place (not looked at again when conferirLugares is false: the list's
+    // places were found each once before).
+    static void SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n,
+                                bool conferirLugares = true);
     static constexpr size_t kMaiorLugarMarcado = 8192;
     // A list's plan is found by its first and last names' numbers and its length: from the place
     // they point to, the next few are tried for the list's own or one this document has not used,

@@ -218,16 +218,6 @@ struct ArvorePlana {
         if (PrimeiroFilho(n) >= 0)
             throw ForaDaFormaPlana{};
     }
-    // One past the last element inside n (elements follow their parent in the reading).
-    No FimDe(No n) const
-    {
-        if (E(n).proximo >= 0)
-            return E(n).proximo;
-        No k = n + 1;
-        while (k < No(d.Elementos().size()) && E(k).ini < E(n).fim)
-            ++k;
-        return k;
-    }
     // The elements below it follow it in the reading, up to its end.
     void ConferirInterior(No assinado, const QString&) const
     {
@@ -260,8 +250,9 @@ struct ArvorePlana {
         d.Atributo(n, nome, v);
         return v;
     }
-    // A field's value: the bytes as written unless a reference or a CR is to be turned.
-    QByteArrayView ValorCampo(No n, QByteArray& copia) const
+    // A field's value: the bytes as written unless a reference or a CR is to be turned (asked of
+    // every typed field: written where it is asked).
+    [[gnu::always_inline]] QByteArrayView ValorCampo(No n, QByteArray& copia) const
     {
         const QByteArrayView bruto(d.Bytes().data() + E(n).fimAbertura, E(n).iniFechamento - E(n).fimAbertura);
         if (E(n).literal) // (the reading found nothing in it to turn)
@@ -407,33 +398,32 @@ QVarLengthArray<typename A::No, 10> ConferirFilhos(const A& a, typename A::No pa
     return achados;
 }
 
-// The fields of an answer (a protocol, an event's registration): each a known one, once (the
-// pending keys of an event's answer may repeat), in the document's namespace, holding its value only.
+// The fields of an answer (a protocol, an event's registration), by its line of the layout: each one
+// of the line's, once unless the line repeats it (the pending keys of an event's answer), in the
+// document's namespace, holding its value only.
 template <class A>
-void ConferirCamposDaResposta(const A& a, typename A::No grupo, std::initializer_list<QByteArrayView> campos)
+void ConferirCamposDaResposta(const A& a, typename A::No grupo, const leiaute::Grupo& g)
 {
     using No = typename A::No;
     a.ConferirEntreFilhos(grupo);
-    // Which of campos were seen (a bit each), the names compared as bytes: the list of names is
-    // made only for a message.
+    // Which of the line's fields were seen (a bit each), the names compared as bytes: the list of
+    // names is made only for a message.
     quint64 vistos = 0;
     for (No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c)) {
         const QByteArrayView nome = a.Nome(c);
-        int i = 0;
-        for (const QByteArrayView campo : campos) {
-            if (Igual(nome, campo))
-                break;
+        size_t i = 0;
+        while (i < g.filhos.size() && !Igual(g.filhos[i].nome, nome))
             ++i;
-        }
-        if (size_t(i) == campos.size()) {
+        if (i == g.filhos.size()) {
             QList<QString> nomes;
-            for (const QByteArrayView x : campos)
-                nomes << QString::fromUtf8(x);
+            for (const leiaute::Filho& f : g.filhos)
+                if (!nomes.contains(QString::fromUtf8(f.nome)))
+                    nomes << QString::fromUtf8(f.nome);
             throw Erro(QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2>, que só admite %3")
                            .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), ListaDeNomes(nomes)));
         }
         ConferirNamespace(a, c, kNsNFe, [&] { return QStringLiteral("dentro de <%1>").arg(a.NomeEscrito(grupo)); });
-        if ((vistos >> i) & 1 && nome != "chNFePend")
+        if ((vistos >> i) & 1 && !g.filhos[i].varios)
             throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
                            .arg(a.NomeEscrito(grupo), a.NomeEscrito(c)));
         vistos |= quint64(1) << i;
@@ -452,29 +442,10 @@ double NumeroDaVersao(const QByteArray& v)
     return v.toDouble();
 }
 
-// The values of an answer's fields the checks and the readers take, each in its form (a time with
-// its offset from the answers of layout 3.10 on, as the answer's versao says).
-template <class A>
-void ConferirValoresDaResposta(const A& a, typename A::No grupo, typename A::No resposta,
-                               std::initializer_list<std::pair<const char*, leiaute::Tipo>> campos)
-{
-    const double versao = NumeroDaVersao(a.Atributo(resposta, "versao"));
-    for (typename A::No c = a.PrimeiroFilho(grupo); c != A::Nulo; c = a.Seguinte(c))
-        for (const auto& [nome, tipo] : campos)
-            if (TemNome(a, c, nome)) {
-                QByteArray copia;
-                const QByteArrayView valor = a.ValorCampo(c, copia);
-                QString forma;
-                if (!leiaute::ValorDoTipo(tipo, valor, versao, &forma))
-                    throw Erro(QStringLiteral("Erro: O campo <%1> de <%2> tem o valor \"%3\", que não é %4")
-                                   .arg(a.NomeEscrito(c), a.NomeEscrito(resposta),
-                                        Cortado(QString::fromUtf8(valor)), forma));
-            }
-}
-
 // An answer's group by its line of the layout: its fields in the layout's order, the required ones
-// there, each value of a typed field in its form (ConferirCamposDaResposta has seen that each is
-// one of its fields, once).
+// there, each value of a typed field in its form (a time with its offset from the answers of layout
+// 3.10 on, as the answer's versao says; ConferirCamposDaResposta has seen that each is one of its
+// fields, once).
 template <class A>
 void ConferirRespostaPeloLeiaute(const A& a, typename A::No grupo, typename A::No resposta, const leiaute::Grupo& g)
 {
@@ -656,8 +627,9 @@ unsigned ListasDoNome(QByteArrayView nome)
     return 0;
 }
 
-// The same by the name's number among the layout's names (every name of the lists is one).
-unsigned ListasDoId(int id)
+// The same by the name's number among the layout's names (every name of the lists is one), for
+// every number.
+const std::vector<unsigned char>& ListasPorId()
 {
     static const std::vector<unsigned char> porId = [] {
         const TNomesConhecidos& nomes = leiaute::NomesDoLeiaute();
@@ -666,7 +638,7 @@ unsigned ListasDoId(int id)
             r[size_t(k)] = static_cast<unsigned char>(ListasDoNome(nomes.Nome(k)));
         return r;
     }();
-    return id >= 0 && size_t(id) < porId.size() ? porId[size_t(id)] : 0;
+    return porId;
 }
 
 template <class A>
@@ -740,22 +712,10 @@ struct Contextos {
     bool nota = false;
     // A note's walk on the plain reading (whatever it refuses is read again by libxml2, whose
     // checks give the message) does on the way what the other reading does in passes of its own
-    // (ConferirInterior, ConferirInfNFe's groups and parties), and checks an item shaped as the
-    // one before it by that one's checks: the same names in the same places need only their
-    // values, attributes and blanks looked at.
+    // (ConferirInterior, ConferirInfNFe's groups and parties).
     bool plano = false;
     int assinado = -1, ns = 0;
-    int itemAnterior = -1, fimItemAnterior = -1;
-    int itemRegistrado = -1;                    // the item being checked whole, whose forms are kept
-    // Every item's tag was found written <det nItem="k">, k its number (ConferirInfNFe): an item
-    // with one attribute carries that one, admitted and of its pattern.
-    bool itensNumerados = false;
-    std::vector<const leiaute::Tipo*> formas; // per element of it (from the item on): the form its value has
-    // Per element of it, for a group: how many items in a row found it written otherwise than
-    // the item before's. A group whose values differ from item to item (most, in most notes) is
-    // then compared whole only now and then: the comparison runs up to the first difference, and
-    // a group and each group inside it would run it again.
-    mutable std::vector<unsigned short> diferentes;
+    const std::vector<unsigned char>* listas = nullptr; // (ListasPorId, asked once per document)
 };
 
 // Where a name the readers take stands, for a message.
@@ -775,26 +735,6 @@ inline void ConferirNaPassagem(const ArvorePlana& a, int x, unsigned listas, con
         throw ForaDaFormaPlana{};
     if (listas & kEmPartes)
         ConferirParte(a, x);
-}
-
-// Whether the item c has the shape of the item p: the same names, each element under the same
-// parent, with as many attributes and in the same namespace. (Items of the signed element: the
-// end tag of that element follows every byte of theirs, so eight bytes can be read from any.)
-inline bool MesmaForma(const ArvorePlana& a, int p, int fimP, int c, int fimC)
-{
-    if (fimP - p != fimC - c)
-        return false;
-    const char* t = a.d.Bytes().data();
-    for (int k = 0; k < fimC - c; ++k) {
-        const TDocumentoPlano::Elemento& x = a.E(c + k);
-        const TDocumentoPlano::Elemento& y = a.E(p + k);
-        if (x.tamNome != y.tamNome || x.atributos != y.atributos || x.ns != y.ns
-            || (k > 0 && x.pai - c != y.pai - p))
-            return false;
-        if (!MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
-            return false;
-    }
-    return true;
 }
 
 // An element the table does not know where it stands (c, inside a group of the note): kept, unread,
@@ -846,142 +786,12 @@ void ConferirValor(const A& a, typename A::No c, typename A::No grupo, const lei
 {
     QByteArray copia;
     const QByteArrayView valor = a.ValorCampo(c, copia);
+    if (leiaute::ValorNaForma(tipo, valor, versao)) // (the message's form made only for a refusal)
+        return;
     QString forma;
-    if (!leiaute::ValorDoTipo(tipo, valor, versao, &forma))
-        throw Erro(QStringLiteral("Erro: O campo <%1> de <%2> no elemento <%3> assinado tem o valor \"%4\", que não é "
-                                  "%5")
-                       .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), onde, Cortado(QString::fromUtf8(valor)), forma));
-}
-
-// An item shaped as the last one checked (MesmaForma): the same checks gave that one's names and
-// places their due; this one's values, attributes and the blanks between its elements are
-// looked at, and its elements numbered as that one's.
-inline void ConferirComoAnterior(const ArvorePlana& a, int c, int fim, double versao, const QString& onde,
-                                 const Contextos& ctx)
-{
-    const int p = ctx.itemAnterior;
-    for (int k = 0; k < fim - c; ++k) {
-        const int x = c + k;
-        const TDocumentoPlano::Elemento& e = a.E(x);
-        if (k > 0)
-            a.Numerar(x, a.E(p + k).id);
-        if (e.atributos > 0)
-            ConferirAtributos(a, x, onde);
-        if (const leiaute::Tipo* forma = ctx.formas[size_t(k)])
-            ConferirValor(a, x, e.pai, *forma, versao, onde);
-        if (e.primeiroFilho >= 0)
-            a.ConferirEntreFilhos(x);
-    }
-}
-
-// Whether the n bytes at x and y are the same (an element's whole text): the short ones here, eight
-// at a time, the long ones by the library's compare.
-inline bool MesmoTexto(const char* x, const char* y, int n)
-{
-    return n <= 64 ? MesmosBytes(x, y, n) : std::memcmp(x, y, size_t(n)) == 0;
-}
-
-// Whether a group is compared whole with the item before's in this item, by how many items in a
-// row found it written otherwise (Contextos::diferentes): always until twice, then every eighth
-// item, the items between counted here.
-inline bool CompararComOAnterior(unsigned short& diferentes)
-{
-    if (diferentes < 2 || diferentes % 8 == 0)
-        return true;
-    ++diferentes;
-    return false;
-}
-
-// One past the last element inside the k-th element of an item of n elements whose first is
-// es[0], at index item in the reading (counted from the item): where the next sibling of it, or of
-// the nearest element around it that has one, stands.
-inline int FimNoItem(const TDocumentoPlano::Elemento* es, int item, int k, int n)
-{
-    while (k > 0) {
-        if (es[k].proximo >= 0)
-            return es[k].proximo - item;
-        k = es[k].pai - item;
-    }
-    return n;
-}
-
-// An item shaped as the last one checked, looked at in one pass over its elements: the shape
-// MesmaForma compares, the values in the forms that one's gave (a value with nothing to turn is
-// its bytes), the blanks between its elements, its elements numbered as that one's; then its
-// attributes. False, with nothing numbered, at the first thing that is not so: the item is then
-// looked at again by MesmaForma and ConferirComoAnterior (or whole), whose checks give the message.
-// (Out of the walk's line: with its few values in registers, not spilled among the walk's.)
-[[gnu::noinline]] bool ItemComoAnterior(const ArvorePlana& a, int c, int fim, double versao, const QString& onde,
-                                        const Contextos& ctx)
-{
-    const int p = ctx.itemAnterior;
-    const int n = fim - c;
-    if (ctx.fimItemAnterior - p != n)
-        return false;
-    const TDocumentoPlano::Elemento* const xs = a.d.Elementos().data() + c;
-    const TDocumentoPlano::Elemento* const ys = a.d.Elementos().data() + p;
-    const char* const t = a.d.Bytes().data();
-    const leiaute::Tipo* const* const formas = ctx.formas.data();
-    unsigned short* const diferentes = ctx.diferentes.data();
-    // Below the item, a parent at the same place in each: its index differs by the items' distance
-    // (the items themselves share theirs).
-    const int distancia = c - p;
-    QVarLengthArray<int, 8> comAtributos;
-    int k = 0;
-    for (; k < n; ++k) {
-        const TDocumentoPlano::Elemento& x = xs[k];
-        const TDocumentoPlano::Elemento& y = ys[k];
-        // A group written byte for byte as the one in its place in the item before, under the
-        // same parent and in the same namespace (an item's taxes often are): read from the same
-        // bytes in the same place, it and everything in it are that one's, which passed, so they
-        // are only numbered as that one's. (A field is looked at below: its name and value compared
-        // cost no more than its whole text, and values differ from item to item in most notes.)
-        if (k > 0 && x.primeiroFilho >= 0 && x.pai - y.pai == distancia && x.ns == y.ns
-            && CompararComOAnterior(diferentes[k])) {
-            const int tamanho = x.fim - x.ini;
-            const bool mesmo = y.fim - y.ini == tamanho && MesmoTexto(t + x.ini, t + y.ini, tamanho);
-            diferentes[k] = mesmo ? 0 : static_cast<unsigned short>(diferentes[k] + 1);
-            if (mesmo) {
-                const int depois = FimNoItem(ys, p, k, n);
-                // (its elements follow it in each item at the same distance)
-                if (xs[depois - 1].ini - ys[depois - 1].ini == x.ini - y.ini
-                    && (depois == n || xs[depois].ini >= x.fim)) {
-                    for (int j = k; j < depois; ++j)
-                        xs[j].id = ys[j].id;
-                    k = depois - 1;
-                    continue;
-                }
-            }
-        }
-        if (x.tamNome != y.tamNome || x.ns != y.ns || x.atributos != y.atributos
-            || x.pai - y.pai != (k > 0 ? distancia : 0) || !MesmosBytes(t + x.nome, t + y.nome, x.tamNome))
-            break;
-        if (const leiaute::Tipo* forma = formas[k]) {
-            if (!x.literal)
-                break;
-            // A value written as the one before's (codes, rates, units repeat from item to item)
-            // is in the same form: that one's, literal too, was found so.
-            const int tamanho = x.iniFechamento - x.fimAbertura;
-            if (!(y.literal && y.iniFechamento - y.fimAbertura == tamanho && tamanho > 0
-                  && MesmosBytes(t + x.fimAbertura, t + y.fimAbertura, tamanho))
-                && !leiaute::ValorNaForma(*forma, QByteArrayView(t + x.fimAbertura, tamanho), versao))
-                break;
-        }
-        if (x.primeiroFilho >= 0 && x.textoSolto)
-            break;
-        if (x.atributos > 0 && !(k == 0 && x.atributos == 1 && ctx.itensNumerados))
-            comAtributos.push_back(c + k);
-        if (k > 0)
-            x.id = y.id;
-    }
-    if (k < n) {
-        for (int j = 1; j < k; ++j) // (as the reading left them)
-            xs[j].id = -1;
-        return false;
-    }
-    for (const int x : comAtributos)
-        ConferirAtributos(a, x, onde);
-    return true;
+    leiaute::ValorDoTipo(tipo, valor, versao, &forma);
+    throw Erro(QStringLiteral("Erro: O campo <%1> de <%2> no elemento <%3> assinado tem o valor \"%4\", que não é %5")
+                   .arg(a.NomeEscrito(c), a.NomeEscrito(grupo), onde, Cortado(QString::fromUtf8(valor)), forma));
 }
 
 // Every child the group requires is there: those of the group itself, and those of each part of it
@@ -1057,6 +867,10 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
     QVarLengthArray<No, 8> escolhidos(qsizetype(g.escolhas.size()), A::Nulo);
     QVarLengthArray<size_t, 8> escolhidosFilho(qsizetype(g.escolhas.size()), 0); // (a group that repeats: its place)
     size_t atual = 0, seguinte = 0;
+    // (the group's lists in locals: the stores to the elements below could alias their vectors)
+    const leiaute::Filho* const filhos = g.filhos.data();
+    const size_t nFilhos = g.filhos.size();
+    const leiaute::Grupo::Chave* const chaves = g.chaves.data();
     for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
         const QByteArrayView nome = a.Nome(c);
         // Its place: the first of its name and version from the current one on, else an earlier
@@ -1074,20 +888,19 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
                           : qFromLittleEndian<quint64>(nome.data()) & ((quint64(1) << (8 * nome.size())) - 1);
         else
             prefixo = leiaute::PrefixoDoNome(nome);
-        const leiaute::Grupo::Chave* const chaves = g.chaves.data();
         const auto lugar = [&](size_t de, size_t ate) {
             for (size_t k = de; k < ate; ++k)
                 if (chaves[k].prefixo == prefixo && chaves[k].tamanho == nome.size()
-                    && (nome.size() <= 8 || Igual(g.filhos[k].nome, nome))
-                    && leiaute::DaVersao(g.filhos[k].versoes, versao))
+                    && (nome.size() <= 8 || Igual(filhos[k].nome, nome))
+                    && leiaute::DaVersao(filhos[k].versoes, versao))
                     return k;
-            return g.filhos.size();
+            return nFilhos;
         };
         const size_t de = g.ordenado || !g.nomesUnicos ? atual : seguinte;
-        size_t i = lugar(de, g.filhos.size());
-        if (i == g.filhos.size())
+        size_t i = lugar(de, nFilhos);
+        if (i == nFilhos)
             i = lugar(0, de);
-        if (i == g.filhos.size()) {
+        if (i == nFilhos) {
             // Why not, looked for only then: its name in a layout of other versions (the last
             // such place), or in another letter case.
             const leiaute::Filho* deOutraVersao = nullptr;
@@ -1119,7 +932,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
             ConferirNomeDeOutroLugar(nome, base);
             continue;
         }
-        const leiaute::Filho& filho = g.filhos[i];
+        const leiaute::Filho& filho = filhos[i];
         seguinte = i + 1;
         a.Numerar(c, filho.id);
         if (visto(i) && (!filho.varios || (g.ordenado && i != atual)))
@@ -1147,52 +960,35 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
         [[maybe_unused]] unsigned listas = 0;
         if constexpr (plana) {
             if (ctx.plano) {
-                listas = ListasDoId(filho.id);
+                listas = filho.id >= 0 && size_t(filho.id) < ctx.listas->size() ? (*ctx.listas)[size_t(filho.id)] : 0;
                 if (a.E(c).ns != ctx.ns || (n != ctx.assinado && (listas & (kEmGruposNFe | kEmGruposRepetidos))))
                     throw ForaDaFormaPlana{};
             }
         }
         if (const leiaute::Grupo* sub = GrupoDoFilho(a, n, filho.grupo)) {
-            bool conferido = false;
-            if constexpr (plana) {
-                // An item: by the one before it when shaped alike; else whole, its forms kept.
-                if (ctx.plano && n == ctx.assinado && filho.varios && Igual(nome, "det")) {
-                    const int fim = a.FimDe(c);
-                    if (ctx.itemAnterior >= 0 && ItemComoAnterior(a, c, fim, versao, onde, ctx)) {
-                        conferido = true;
-                    } else if (ctx.itemAnterior >= 0 && MesmaForma(a, ctx.itemAnterior, ctx.fimItemAnterior, c, fim)) {
-                        ConferirComoAnterior(a, c, fim, versao, onde, ctx);
-                        conferido = true;
-                    } else {
-                        ctx.itemRegistrado = c;
-                        ctx.formas.assign(size_t(fim - c), nullptr);
-                        ctx.diferentes.assign(size_t(fim - c), 0);
-                        ConferirLeiaute(a, c, *sub, versao, onde, ctx);
-                        ctx.itemRegistrado = -1;
-                        conferido = true;
-                    }
-                    ctx.itemAnterior = c;
-                    ctx.fimItemAnterior = fim;
-                }
-            }
-            if (!conferido)
-                ConferirLeiaute(a, c, *sub, versao, onde, ctx);
+            ConferirLeiaute(a, c, *sub, versao, onde, ctx);
         } else {
             a.ConferirCampo(c);
             ConferirAtributos(a, c, onde);
-            if (filho.tipo.forma != leiaute::Tipo::Nenhuma) {
+            if (filho.tipo.forma != leiaute::Tipo::Nenhuma)
                 ConferirValor(a, c, n, filho.tipo, versao, onde);
-                if constexpr (plana)
-                    if (ctx.itemRegistrado >= 0)
-                        ctx.formas[size_t(c - ctx.itemRegistrado)] = &filho.tipo;
-            }
         }
         if constexpr (plana)
             if (listas & kEmPartes)
                 ConferirParte(a, c);
     }
-    if (g.comObrigatorios)
-        ConferirObrigatorios(a, n, g, versao, onde, [&](size_t i) { return visto(i) != 0; });
+    if (g.comObrigatorios) {
+        // (by the group's masks: the exact check, which names what is missing, only when they
+        // do not settle it)
+        const std::vector<quint64>& obrigatorios = g.obrigatorios[leiaute::IndiceDaVersao(versao)];
+        quint64 falta = 0, partes = 0;
+        for (qsizetype w = 0; w < vistos.size(); ++w) {
+            falta |= obrigatorios[size_t(w)] & ~vistos[w];
+            partes |= g.emPartes[size_t(w)] & vistos[w];
+        }
+        if (falta | partes)
+            ConferirObrigatorios(a, n, g, versao, onde, [&](size_t i) { return visto(i) != 0; });
+    }
     for (qsizetype k = 0; k < escolhidos.size(); ++k) {
         if (escolhidos[k] != A::Nulo || !g.escolhas[size_t(k)].obrigatoria)
             continue;
@@ -1211,7 +1007,7 @@ void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, doub
 // The signed element by its layout; its version (infNFe's versao; an event's times are written
 // with their offset, as a note's from 3.10 on).
 template <class A>
-double ConferirLeiauteAssinado(const A& a, typename A::No inf, bool itensNumerados = false)
+double ConferirLeiauteAssinado(const A& a, typename A::No inf)
 {
     const QString onde = a.NomeEscrito(inf);
     const QByteArrayView nome = a.Nome(inf);
@@ -1241,7 +1037,7 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf, bool itensNumerad
         ctx.plano = nota;
         ctx.assinado = inf;
         ctx.ns = a.E(inf).ns;
-        ctx.itensNumerados = itensNumerados;
+        ctx.listas = &ListasPorId();
     }
     ConferirLeiaute(a, inf, *g, versao, onde, ctx);
     return versao;
@@ -1331,29 +1127,16 @@ void ConferirInfNFe(const A& a, typename A::No inf)
     };
     if constexpr (!plana)
         visitar(visitar, inf);
-    // (each item found above carries nItem, its number)
-    ConferirLeiauteAssinado(a, inf, true);
+    ConferirLeiauteAssinado(a, inf);
 }
 
+// An event's signed element: every element in the document's namespace, then its fields by their
+// line of the layout (in its order: the author's CNPJ or CPF comes before the details, which may
+// name other parties, so the readers' first CNPJ is the author's).
 template <class A>
 void ConferirInfEvento(const A& a, typename A::No inf)
 {
     a.ConferirInterior(inf, QStringLiteral("infEvento"));
-    // In the layout's order: the author's CNPJ or CPF comes before the details, which may name
-    // other parties, so the readers' first CNPJ is the author's.
-    const auto f = ConferirFilhos(a, inf, {{"cOrgao", kNsNFe, 1, 1},
-                                           {"tpAmb", kNsNFe, 1, 1},
-                                           {"CNPJ", kNsNFe, 0, 1},
-                                           {"CPF", kNsNFe, 0, 1},
-                                           {"chNFe", kNsNFe, 1, 1},
-                                           {"dhEvento", kNsNFe, 1, 1},
-                                           {"tpEvento", kNsNFe, 1, 1},
-                                           {"nSeqEvento", kNsNFe, 1, 1},
-                                           {"verEvento", kNsNFe, 1, 1},
-                                           {"detEvento", kNsNFe, 1, 1}});
-    for (qsizetype i = 0; i + 1 < f.size(); ++i)
-        if (f[i] != A::Nulo)
-            a.ConferirCampo(f[i]);
     ConferirLeiauteAssinado(a, inf);
 }
 
@@ -1774,16 +1557,12 @@ struct TDocumentoFiscal::Dados::Leitura {
             LerAssinado(f[0]);
             protocolo = f[1];
             const auto p = ConferirFilhos(a, protocolo, {{"infProt", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
-            ConferirCamposDaResposta(a, p[0], {"tpAmb", "verAplic", "chNFe", "dhRecbto", "nProt", "digVal", "cStat",
-                                               "xMotivo", "cMsg", "xMsg"});
+            static const leiaute::Grupo* const linhaProtocolo = leiaute::GrupoDoLeiaute("protNFe", "infProt");
+            ConferirCamposDaResposta(a, p[0], *linhaProtocolo);
             // When the authority received the note: the certificate is checked at that time too.
             if (TextoDe(a, Filho(a, p[0], "dhRecbto")).isEmpty())
                 throw Erro(QStringLiteral("Erro: O protocolo de autorização (protNFe) não informa quando a SEFAZ "
                                           "recebeu a nota (dhRecbto)"));
-            ConferirValoresDaResposta(a, p[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
-                                                          {"dhRecbto", {leiaute::Tipo::DataHora}},
-                                                          {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
-            static const leiaute::Grupo* const linhaProtocolo = leiaute::GrupoDoLeiaute("protNFe", "infProt");
             ConferirRespostaPeloLeiaute(a, p[0], protocolo, *linhaProtocolo);
             if (p[1] != A::Nulo)
                 ConferirAssinatura(a, p[1]);
@@ -1793,13 +1572,8 @@ struct TDocumentoFiscal::Dados::Leitura {
             LerAssinado(f[0]);
             protocolo = f[1];
             const auto r = ConferirFilhos(a, protocolo, {{"infEvento", kNsNFe, 1, 1}, {"Signature", kNsDSig, 0, 1}});
-            ConferirCamposDaResposta(a, r[0], {"tpAmb", "verAplic", "cOrgao", "cStat", "xMotivo", "chNFe", "tpEvento",
-                                               "xEvento", "nSeqEvento", "cOrgaoAutor", "CNPJDest", "CPFDest",
-                                               "emailDest", "dhRegEvento", "nProt", "chNFePend"});
-            ConferirValoresDaResposta(a, r[0], protocolo, {{"chNFe", {leiaute::Tipo::Chave}},
-                                                          {"dhRegEvento", {leiaute::Tipo::DataHora}},
-                                                          {"cStat", {leiaute::Tipo::Digitos, 3, 3}}});
             static const leiaute::Grupo* const linhaResposta = leiaute::GrupoDoLeiaute("retEvento", "infEvento");
+            ConferirCamposDaResposta(a, r[0], *linhaResposta);
             ConferirRespostaPeloLeiaute(a, r[0], protocolo, *linhaResposta);
             if (r[1] != A::Nulo)
                 ConferirAssinatura(a, r[1]);

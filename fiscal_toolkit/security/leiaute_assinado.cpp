@@ -40,16 +40,19 @@ namespace {
 // letters; "x2" capital letters or digits; "=0|1" one of these values; "d" a date, "dh" a date
 // and time, "h" a time; "cnpj", "cpf", "chave" (an access key), "ncm", "r" (a SHA-1 digest).
 // A line may begin (after "~") with ":" and a form: that of each of its fields without one.
+// Children that exclude each other carry the same letter after "|", before "@" and ":" (one per
+// set they belong to): a capital, exactly one of that set is written; a small letter, one at most.
 struct Linha {
     const char* grupo;
     const char* filhos;
 };
 
 #define ZEL_LOCAL                                                                                                     \
-    "CNPJ=:cnpj CPF=:cpf xNome xLgr+= nro+= xCpl= xBairro+= cMun+=:n7 xMun+= UF+=:a2 CEP:n8 cPais:n1-4 xPais fone "  \
+    "CNPJ=|A:cnpj CPF=|A:cpf xNome xLgr+= nro+= xCpl= xBairro+= cMun+=:n7 xMun+= UF+=:a2 CEP:n8 cPais:n1-4 xPais fone "  \
     "email IE"
-// The rate's or the quantity's way of a PIS or COFINS group (each way whole, one of them: kEscolhas).
-#define ZEL_PIS_OUTR(t) "[ vBC+=:13v2 p" t "+=:3v2-4 ] [ qBCProd+=:12v0-4 vAliqProd+=:11v4 ] v" t "+=:13v2"
+// The rate's or the quantity's way of a PIS or COFINS group (each way whole, one of them: the basis
+// of one way and the rate of the same way).
+#define ZEL_PIS_OUTR(t) "[ vBC+=|A:13v2 p" t "+=|B:3v2-4 ] [ qBCProd+=|A:12v0-4 vAliqProd+=|B:11v4 ] v" t "+=:13v2"
 // The ST's part of an ICMS situation group (the basis's way, the rates, the FCP retained).
 #define ZEL_ST                                                                                                        \
     "modBCST+=:=0|1|2|3|4|5|6 pMVAST=:3v2-4 pRedBCST=:3v2-4 vBCST+=:13v2 pICMSST+=:3v2-4 vICMSST+=:13v2 "            \
@@ -61,9 +64,10 @@ struct Linha {
     "[ vBCSTRet+=:13v2 pST=:3v2-4 vICMSSubstituto:13v2 vICMSSTRet+=:13v2 ] "                                          \
     "[ vBCFCPSTRet+=:13v2 pFCPSTRet+=:3v2-4 vFCPSTRet+=:13v2 ]"
 #define ZEL_EFETIVO "[ pRedBCEfet+:3v2-4 vBCEfet+:13v2 pICMSEfet+:3v2-4 vICMSEfet+:13v2 ]"
+// (exactly one of them)
 #define ZEL_ICMS_SITUACOES                                                                                            \
-    "ICMS00 ICMS02 ICMS10 ICMS15 ICMS20 ICMS30 ICMS40 ICMS51 ICMS53 ICMS60 ICMS61 ICMS70 ICMS90 ICMSPart ICMSST "     \
-    "ICMSSN101 ICMSSN102 ICMSSN201 ICMSSN202 ICMSSN500 ICMSSN900"
+    "ICMS00|A ICMS02|A ICMS10|A ICMS15|A ICMS20|A ICMS30|A ICMS40|A ICMS51|A ICMS53|A ICMS60|A ICMS61|A ICMS70|A "   \
+    "ICMS90|A ICMSPart|A ICMSST|A ICMSSN101|A ICMSSN102|A ICMSSN201|A ICMSSN202|A ICMSSN500|A ICMSSN900|A"
 
 const Linha kLinhas[] = {
     {"infNFe", "ide+= emit+= avulsa= dest= retirada= entrega= autXML*= det*+= total+= transp+= cobr= pag*=@-3 pag+=@4 "
@@ -74,20 +78,20 @@ const Linha kLinhas[] = {
             "tpImp+=:n1 tpEmis+=:n1 cDV+=:n1 tpAmb+=:n1 finNFe+=:n1 tpNFDebito@4:n2 tpNFCredito@4:n2 indFinal+=@3:n1 "
             "indPres+=@3:n1 indIntermed@4 procEmi+=:n1 verProc+= [ dhCont+=:dh xJust+= ] NFref*=@3 gCompraGov@4 "
             "gPagAntecipado@4"},
-    {"NFref", "~ refNFe=:chave refNFeSig@4 refNF= refNFP= refCTe=:chave refECF"},
+    {"NFref", "~ refNFe=|A:chave refNFeSig|A@4 refNF=|A refNFP=|A refCTe=|A:chave refECF|A"},
     {"refNF", "cUF+=:n2 AAMM+=:n4 CNPJ+=:cnpj mod+=:n2 serie+=:Z1-3 nNF+=:N1-9"},
-    {"refNFP", "cUF+=:n2 AAMM+=:n4 CNPJ=:cnpj CPF=:cpf IE+= mod+=:n2 serie+=:Z1-3 nNF+=:N1-9"},
+    {"refNFP", "cUF+=:n2 AAMM+=:n4 CNPJ=|A:cnpj CPF=|A:cpf IE+= mod+=:n2 serie+=:Z1-3 nNF+=:N1-9"},
     {"refECF", "mod+=:x2 nECF+= nCOO+="},
     {"gCompraGov", "~ tpEnteGov+:=1|2|3|4 pRedutor+:3v2-4 tpOperGov+:=1|2"},
     {"gPagAntecipado", "refNFe*+:chave"},
-    {"emit", "CNPJ=:cnpj CPF=:cpf xNome+= xFant= enderEmit+= IE+= IEST= [ IM+= CNAE= ] CRT+=:n1"},
+    {"emit", "CNPJ=|A:cnpj CPF=|A:cpf xNome+= xFant= enderEmit+= IE+= IEST= [ IM+= CNAE= ] CRT+=:n1"},
     {"enderEmit", "xLgr+= nro+= xCpl= xBairro+= cMun+=:n7 xMun+= UF+=:a2 CEP=:n8 cPais=:n1-4 xPais= fone="},
     {"avulsa", "CNPJ+=:cnpj xOrgao+= matr+= xAgente+= fone= UF+=:a2 nDAR= dEmi=:d vDAR=:13v2 repEmi+= dPag=:d"},
-    {"dest", "CNPJ=:cnpj CPF=:cpf idEstrangeiro=@3 xNome= enderDest= indIEDest+=@3:n1 IE= ISUF= IM= email="},
+    {"dest", "CNPJ=|A:cnpj CPF=|A:cpf idEstrangeiro=|A@3 xNome= enderDest= indIEDest+=@3:n1 IE= ISUF= IM= email="},
     {"enderDest", "xLgr+= nro+= xCpl= xBairro+= cMun+=:n7 xMun+= UF+=:a2 CEP=:n8 cPais=:n1-4 xPais= fone="},
     {"retirada", ZEL_LOCAL},
     {"entrega", ZEL_LOCAL},
-    {"autXML", "CNPJ=:cnpj CPF=:cpf"},
+    {"autXML", "CNPJ=|A:cnpj CPF=|A:cpf"},
     {"det", "prod+= imposto+= impostoDevol= infAdProd= obsItem@4 vItem@4:13v2 DFeReferenciado@4"},
     {"obsItem", "obsCont obsFisco"},
     {"DFeReferenciado", "~ chaveAcesso+ nItem"},
@@ -96,7 +100,7 @@ const Linha kLinhas[] = {
              "cCredPresumido@4 pCredPresumido@4 vCredPresumido@4 EXTIPI= CFOP+=:n4 uCom+= qCom+=:11v0-4 "
              "vUnCom+=:11v0-10 vProd+=:13v2 cEANTrib+= cBarraTrib@4 uTrib+= qTrib+=:11v0-4 vUnTrib+=:11v0-10 "
              "vFrete=:o13v2 vSeg=:o13v2 vDesc=:o13v2 vOutro=:o13v2 indTot+=:=0|1 indBemMovelUsado@4 DI*= detExport*= "
-             "xPed= nItemPed= nFCI= rastro*= infProdNFF@4 infProdEmb@4 veicProd= med*= arma*= comb= nRECOPI="},
+             "xPed= nItemPed= nFCI= rastro*= infProdNFF@4 infProdEmb@4 veicProd=|a med*=|a arma*=|a comb=|a nRECOPI=|a"},
     {"gCred", "~ cCredPresumido+ pCredPresumido+ vCredPresumido"},
     {"infProdNFF", "~ cProdFisco+ cOperNFF+"},
     {"infProdEmb", "~ xEmb+ qVolEmb+ uEmb+"},
@@ -121,7 +125,7 @@ const Linha kLinhas[] = {
     {"ICMSComb", ":13v2 vBCICMS= vICMS= vBCICMSST= vICMSST="},
     {"ICMSInter", "vBCICMSSTDest=:13v2 vICMSSTDest=:13v2"},
     {"ICMSCons", "vBCICMSSTCons=:13v2 vICMSSTCons=:13v2 UFCons=:a2"},
-    {"imposto", "vTotTrib=:13v2 ICMS= IPI= II= ISSQN= PIS= PISST= COFINS= COFINSST= ICMSUFDest= IS@4 IBSCBS@4"},
+    {"imposto", "vTotTrib=:13v2 ICMS=|A IPI= II=|b ISSQN=|Ab PIS= PISST= COFINS= COFINSST= ICMSUFDest= IS@4 IBSCBS@4"},
     {"ICMS", "~ " ZEL_ICMS_SITUACOES},
     // Each situation its own fields, in the layout's order (2.00's ICMS40 wrote the relieved tax as vICMS).
     {"ICMS00", "orig+=:n1 CST+=:n2 modBC+=:=0|1|2|3 vBC+=:13v2 pICMS+=:3v2-4 vICMS+=:13v2 "
@@ -160,20 +164,20 @@ const Linha kLinhas[] = {
     {"ICMSSN900", "orig+=:n1 CSOSN+=:n3 [ modBC+=:=0|1|2|3 vBC+=:13v2 pRedBC=:3v2-4 pICMS+=:3v2-4 vICMS+=:13v2 ] "
                   "[ " ZEL_ST " ] [ pCredSN+=:3v2-4 vCredICMSSN+=:13v2 ]"},
     // clEnq up to layout 3.10.
-    {"IPI", "clEnq=@-3 CNPJProd=:cnpj cSelo= qSelo=:n1-12 cEnq+= IPITrib= IPINT="},
-    {"IPITrib", "CST+=:n2 [ vBC+=:13v2 pIPI+=:3v2-4 ] [ qUnid+=:12v0-4 vUnid+=:11v4 ] vIPI+=:13v2"},
+    {"IPI", "clEnq=@-3 CNPJProd=:cnpj cSelo= qSelo=:n1-12 cEnq+= IPITrib=|A IPINT=|A"},
+    {"IPITrib", "CST+=:n2 [ vBC+=|A:13v2 pIPI+=|B:3v2-4 ] [ qUnid+=|A:12v0-4 vUnid+=|B:11v4 ] vIPI+=:13v2"},
     {"IPINT", "CST+=:n2"},
     {"II", ":13v2 vBC+= vDespAdu+= vII+= vIOF+="},
     {"ISSQN", "vBC+=:13v2 vAliq+=:3v2-4 vISSQN+=:13v2 cMunFG+=:n7 cListServ+= cSitTrib=@2:a1 vDeducao=@3:o13v2 "
               "vOutro=@3:o13v2 vDescIncond=@3:13v2 vDescCond=@3:13v2 vISSRet=@3:o13v2 indISS+=@3:n1 cServico=@3 "
               "cMun=@3:n7 cPais=@3:n1-4 nProcesso=@3 indIncentivo+=@3:n1"},
-    {"PIS", "~ PISAliq PISQtde PISNT PISOutr"},
+    {"PIS", "~ PISAliq|A PISQtde|A PISNT|A PISOutr|A"},
     {"PISAliq", "CST+=:n2 vBC+=:13v2 pPIS+=:3v2-4 vPIS+=:13v2"},
     {"PISQtde", "CST+=:n2 qBCProd+=:12v0-4 vAliqProd+=:11v4 vPIS+=:13v2"},
     {"PISNT", "CST+=:n2"},
     {"PISOutr", "CST+=:n2 " ZEL_PIS_OUTR("PIS")},
     {"PISST", ZEL_PIS_OUTR("PIS") " indSomaPISST:=0|1"},
-    {"COFINS", "~ COFINSAliq COFINSQtde COFINSNT COFINSOutr"},
+    {"COFINS", "~ COFINSAliq|A COFINSQtde|A COFINSNT|A COFINSOutr|A"},
     {"COFINSAliq", "CST+=:n2 vBC+=:13v2 pCOFINS+=:3v2-4 vCOFINS+=:13v2"},
     {"COFINSQtde", "CST+=:n2 qBCProd+=:12v0-4 vAliqProd+=:11v4 vCOFINS+=:13v2"},
     {"COFINSNT", "CST+=:n2"},
@@ -184,7 +188,7 @@ const Linha kLinhas[] = {
                    "vICMSUFRemet+=:13v2"},
     // The tax reform's groups (IBS, CBS and the selective tax), kept and not read.
     {"IS", "~ CSTIS+:n3 cClassTribIS+:n6 vBCIS+:13v2 pIS+:3v2-4 pISEspec:3v2-4 [ uTrib+ qTrib+:11v0-4 ] vIS+:13v2"},
-    {"IBSCBS", "~ CST+:n3 cClassTrib+:n6 indDoacao:=1 gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet gEstornoCred "
+    {"IBSCBS", "~ CST+:n3 cClassTrib+:n6 indDoacao:=1 gIBSCBS|a gIBSCBSMono|a gTransfCred|a gAjusteCompet|a gEstornoCred "
                "gCredPresOper gCredPresIBSZFM"},
     {"gIBSCBS", "~ vBC+:13v2 gIBSUF+ gIBSMun+ vIBS:13v2 gCBS+ gTribRegular gIBSCredPres gCBSCredPres gTribCompraGov"},
     {"gIBSCBS/gIBSUF", "~ pIBSUF+:3v2-4 gDif gDevTrib gRed vIBSUF+:13v2"},
@@ -228,7 +232,7 @@ const Linha kLinhas[] = {
     {"IBSCBSTot/gCBS", "~ :13v2 vDif+ vDevTrib+ vCBS+ vCredPres+ vCredPresCondSus+"},
     {"gMono", "~ :13v2 vIBSMono+ vCBSMono+ vIBSMonoReten+ vCBSMonoReten+ vIBSMonoRet+ vCBSMonoRet+"},
     {"IBSCBSTot/gEstornoCred", "~ vIBSEstCred+:13v2 vCBSEstCred+:13v2"},
-    {"transp", "modFrete+=:n1 transporta= retTransp= veicTransp= reboque*= vagao= balsa= vol*="},
+    {"transp", "modFrete+=:n1 transporta= retTransp= veicTransp=|a reboque*=|b vagao=|ab balsa=|ab vol*="},
     {"transporta", "CNPJ=:cnpj CPF=:cpf xNome= IE= xEnder= xMun= UF=:a2"},
     {"retTransp", "vServ+=:13v2 vBCRet+=:13v2 pICMSRet+=:3v2-4 vICMSRet+=:13v2 CFOP+=:n4 cMunFG+=:n7"},
     {"veicTransp", "placa+= UF=:a2 RNTC="},
@@ -256,16 +260,16 @@ const Linha kLinhas[] = {
     {"deduc", "xDed+= vDed+=:13v2"},
     {"infRespTec", "CNPJ+:cnpj xContato+ email+ fone+ [ idCSRT+ hashCSRT+ ]"},
     {"infSolicNFF", "xSolic+"},
-    {"agropecuario", "~ defensivo* guiaTransito"},
+    {"agropecuario", "~ defensivo*|A guiaTransito|A"},
     {"defensivo", "~ nReceituario+ CPFRespTec+"},
     {"guiaTransito", "~ UFGuia+ tpGuia+ serieGuia nGuia+"},
     // An event: the author's CNPJ or CPF comes before the details, which may name other parties.
-    {"infEvento", "cOrgao+=:n2 tpAmb+=:n1 CNPJ=:cnpj CPF=:cpf chNFe+=:chave dhEvento+=:dh tpEvento+=:n6 "
+    {"infEvento", "cOrgao+=:n2 tpAmb+=:n1 CNPJ=|A:cnpj CPF=|A:cpf chNFe+=:chave dhEvento+=:dh tpEvento+=:n6 "
                   "nSeqEvento+=:N1-2 verEvento+= detEvento+="},
     {"detEvento", "descEvento= cOrgaoAutor=:n2 tpAutor= verAplic= dhEmi=:dh tpNF=:n1 IE= dest vNF=:13v2 vICMS=:13v2 "
                   "vST=:13v2 idPedidoCancelado nProt=:n15 itemPedido* xCorrecao= xCondUso= xJust="},
     {"itemPedido", "qtdeItem+"},
-    {"detEvento/dest", "UF+:a2 CNPJ:cnpj CPF:cpf idEstrangeiro IE= vNF:13v2 vICMS:13v2 vST:13v2"},
+    {"detEvento/dest", "UF+:a2 CNPJ|A:cnpj CPF|A:cpf idEstrangeiro|A IE= vNF:13v2 vICMS:13v2 vST:13v2"},
     // The details of each type of event (tpEvento "/detEvento"); a type without its line: the one above.
     {"110110/detEvento", "descEvento+ xCorrecao+ xCondUso+"},
     {"110111/detEvento", "descEvento+ nProt+:n15 xJust+"},
@@ -281,9 +285,10 @@ const Linha kLinhas[] = {
     {"111503/detEvento", "descEvento+ idPedidoCancelado+ nProt+:n15"},
     // The authority's answers around the signed element: the protocol that authorises (or denies) a
     // note, with its number and the digest it saw, and the one that registers an event.
-    {"protNFe/infProt", "tpAmb+:n1 verAplic+ chNFe+:chave dhRecbto+ nProt+:n15 digVal+:r cStat+ xMotivo+ cMsg xMsg"},
-    {"retEvento/infEvento", "tpAmb+:n1 verAplic+ cOrgao+:n2 cStat+ xMotivo+ chNFe:chave tpEvento:n6 xEvento "
-                            "nSeqEvento:N1-2 cOrgaoAutor:n2 CNPJDest CPFDest emailDest dhRegEvento+ nProt:n15 "
+    {"protNFe/infProt", "tpAmb+:n1 verAplic+ chNFe+:chave dhRecbto+:dh nProt+:n15 digVal+:r cStat+:n3 xMotivo+ cMsg "
+                        "xMsg"},
+    {"retEvento/infEvento", "tpAmb+:n1 verAplic+ cOrgao+:n2 cStat+:n3 xMotivo+ chNFe:chave tpEvento:n6 xEvento "
+                            "nSeqEvento:N1-2 cOrgaoAutor:n2 CNPJDest|a CPFDest|a emailDest dhRegEvento+:dh nProt:n15 "
                             "chNFePend*"},
 };
 
@@ -295,50 +300,6 @@ const Linha kLinhas[] = {
 #undef ZEL_RETIDO
 #undef ZEL_EFETIVO
 #undef ZEL_PIS_OUTR
-
-// The children of a group that exclude each other. "!" first: exactly one of them.
-const Linha kEscolhas[] = {
-    {"ICMS", "! " ZEL_ICMS_SITUACOES},
-    {"PIS", "! PISAliq PISQtde PISNT PISOutr"},
-    {"COFINS", "! COFINSAliq COFINSQtde COFINSNT COFINSOutr"},
-    {"IPI", "! IPITrib IPINT"},
-    // A tax by the rate or by the quantity: the basis of one way and the rate of the same way
-    // (each way whole: its brackets in kLinhas).
-    {"PISOutr", "! vBC qBCProd"},
-    {"PISOutr", "! pPIS vAliqProd"},
-    {"PISST", "! vBC qBCProd"},
-    {"PISST", "! pPIS vAliqProd"},
-    {"COFINSOutr", "! vBC qBCProd"},
-    {"COFINSOutr", "! pCOFINS vAliqProd"},
-    {"COFINSST", "! vBC qBCProd"},
-    {"COFINSST", "! pCOFINS vAliqProd"},
-    {"IPITrib", "! vBC qUnid"},
-    {"IPITrib", "! pIPI vUnid"},
-    // A product's specific kind, one at most (the medicines' or the arms' groups may repeat).
-    {"prod", "veicProd med arma comb nRECOPI"},
-    // The carriage by road (the vehicle and its trailers), by rail or by water.
-    {"transp", "veicTransp vagao balsa"},
-    {"transp", "reboque vagao balsa"},
-    {"NFref", "! refNFe refNFeSig refNF refNFP refCTe refECF"},
-    // An item's tax is the goods' ICMS or the service's ISSQN, never both nor neither; the ISSQN
-    // never beside the import tax (the IPI may stand beside it from layout 3.10 on).
-    {"imposto", "! ISSQN ICMS"},
-    {"imposto", "ISSQN II"},
-    // A party's one document.
-    {"emit", "! CNPJ CPF"},
-    {"dest", "! CNPJ CPF idEstrangeiro"},
-    {"retirada", "! CNPJ CPF"},
-    {"entrega", "! CNPJ CPF"},
-    {"autXML", "! CNPJ CPF"},
-    {"refNFP", "! CNPJ CPF"},
-    {"agropecuario", "! defensivo guiaTransito"},
-    // An item's IBS and CBS by one way of taxing it at most: the standard, the monophase, the
-    // transfer of credit or the adjustment of the period.
-    {"IBSCBS", "gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet"},
-    {"infEvento", "! CNPJ CPF"},
-    {"detEvento/dest", "! CNPJ CPF idEstrangeiro"},
-    {"retEvento/infEvento", "CNPJDest CPFDest"},
-};
 
 #undef ZEL_ICMS_SITUACOES
 
@@ -488,6 +449,21 @@ void IndexarFilhos(Grupo& g)
         for (size_t j = 0; j < k; ++j)
             g.nomesUnicos = g.nomesUnicos && g.filhos[j].nome != g.filhos[k].nome;
     }
+    const size_t palavras = (g.filhos.size() + 63) / 64;
+    static const double versoes[3] = {2.00, 3.10, 4.00};
+    for (int v = 0; v < 3; ++v)
+        g.obrigatorios[v].assign(palavras, 0);
+    g.emPartes.assign(palavras, 0);
+    for (size_t k = 0; k < g.filhos.size(); ++k) {
+        const Filho& f = g.filhos[k];
+        const quint64 bit = quint64(1) << (k % 64);
+        if (f.sequencia > 0)
+            g.emPartes[k / 64] |= bit;
+        else if (f.obrigatorio)
+            for (int v = 0; v < 3; ++v)
+                if (DaVersao(f.versoes, versoes[v]))
+                    g.obrigatorios[v][k / 64] |= bit;
+    }
 }
 
 // The groups outside a note's and an event's trees: each type of event's details (searched by the
@@ -536,6 +512,7 @@ Leiaute MontarLeiaute()
         }
         // The sequence being read ("[" opens one inside it, "]" closes it).
         int sequencia = 0;
+        QByteArray conjuntos; // the letters of the exclusive sets met, in order
         g.sequencias.push_back(-1);
         for (QByteArray f : filhos.split(' ')) {
             if (f == "[") {
@@ -557,6 +534,18 @@ Leiaute MontarLeiaute()
                 filho.versoes = VersoesDe(QByteArrayView(f).sliced(arroba + 1));
                 f.truncate(arroba);
             }
+            if (const qsizetype barra = f.indexOf('|'); barra >= 0) {
+                // (each letter a set of the line, its bit by the order first met)
+                for (const char letra : QByteArrayView(f).sliced(barra + 1)) {
+                    const qsizetype k = conjuntos.indexOf(letra);
+                    if (k < 0) {
+                        conjuntos.append(letra);
+                        g.escolhas.push_back({1u << g.escolhas.size(), letra >= 'A' && letra <= 'Z'});
+                    }
+                    filho.escolhas |= 1u << (k < 0 ? conjuntos.size() - 1 : k);
+                }
+                f.truncate(barra);
+            }
             for (;; f.chop(1)) {
                 if (f.endsWith('*'))
                     filho.varios = true;
@@ -575,21 +564,6 @@ Leiaute MontarLeiaute()
             g.filhos.push_back(filho);
         }
         r[std::string(nome)].push_back(std::move(e));
-    }
-    // The exclusive sets, one bit each within their group.
-    for (const Linha& l : kEscolhas) {
-        Grupo* g = Exato(r, l.grupo);
-        QByteArray nomes(l.filhos);
-        Escolha escolha;
-        escolha.obrigatoria = nomes.startsWith("! ");
-        if (escolha.obrigatoria)
-            nomes = nomes.mid(2);
-        escolha.bit = 1u << g->escolhas.size();
-        g->escolhas.push_back(escolha);
-        for (const QByteArray& n : Nomes(nomes.constData()))
-            for (Filho& f : g->filhos)
-                if (f.nome == n)
-                    f.escolhas |= escolha.bit;
     }
     // Each child's group, once: the walk looks nothing up.
     for (auto& [nome, entradas] : r)
@@ -659,11 +633,15 @@ Leiaute MontarLeiaute()
     tomar(tomar, *Exato(r, "infNFe"));
     tomar(tomar, *Exato(r, "infEvento"));
     VisitarOutros(r, [&](const Grupo& g, const Grupo* em) {
-        if (em)
-            contextos.push_back(em);
+        if (!em) { // (an answer's fields: the door binds its key itself)
+            for (const Filho& f : g.filhos)
+                if (comDigitos(f))
+                    tomados.insert(&f);
+            return;
+        }
+        contextos.push_back(em);
         tomar(tomar, g);
-        if (em)
-            contextos.pop_back();
+        contextos.pop_back();
     });
     for (auto& [nome, entradas] : r)
         for (Entrada& e : entradas)
@@ -748,18 +726,6 @@ bool ResumoNaForma(QByteArrayView v)
 
 } // namespace
 
-bool DaVersao(Versoes v, double versao)
-{
-    switch (v) {
-    case Versoes::Ate2: return versao < 3.00 - 1e-6;
-    case Versoes::Desde3: return versao >= 3.00 - 1e-6;
-    case Versoes::Desde4: return versao >= 4.00 - 1e-6;
-    case Versoes::Ate3: return versao < 4.00 - 1e-6;
-    case Versoes::Todas: break;
-    }
-    return true;
-}
-
 QString NomeDasVersoes(Versoes v)
 {
     switch (v) {
@@ -785,6 +751,8 @@ const TNomesConhecidos& NomesDoLeiaute()
                     nome.truncate(tipo);
                 if (const qsizetype arroba = nome.indexOf('@'); arroba >= 0)
                     nome.truncate(arroba);
+                if (const qsizetype barra = nome.indexOf('|'); barra >= 0)
+                    nome.truncate(barra);
                 while (nome.endsWith('*') || nome.endsWith('+') || nome.endsWith('=') || nome.endsWith('^'))
                     nome.chop(1);
                 for (const QByteArray& parte : nome.split('/'))

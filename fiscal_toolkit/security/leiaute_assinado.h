@@ -110,6 +110,11 @@ struct Grupo {
         qsizetype tamanho = 0;
     };
     std::vector<Chave> chaves;
+    // Per word of 64 children (child i: bit i % 64 of word i / 64), those the group itself requires
+    // in a document of each layout version (by IndiceDaVersao), and those inside a part of it: a
+    // walk that saw all of the first and none of the second has every child the group requires.
+    std::vector<quint64> obrigatorios[3];
+    std::vector<quint64> emPartes;
 };
 
 // A name's first eight bytes as Grupo::chaves holds them.
@@ -126,7 +131,19 @@ inline quint64 PrefixoDoNome(QByteArrayView nome)
 const TNomesConhecidos& NomesDoLeiaute();
 
 // Whether a child of the kind is written in a document of that layout version (4.00, 3.10, 2.00).
-bool DaVersao(Versoes v, double versao);
+inline bool DaVersao(Versoes v, double versao)
+{
+    switch (v) {
+    case Versoes::Ate2: return versao < 3.00 - 1e-6;
+    case Versoes::Desde3: return versao >= 3.00 - 1e-6;
+    case Versoes::Desde4: return versao >= 4.00 - 1e-6;
+    case Versoes::Ate3: return versao < 4.00 - 1e-6;
+    case Versoes::Todas: break;
+    }
+    return true;
+}
+// The layout versions that DaVersao tells apart: 0 before 3.10, 1 before 4.00, 2 from 4.00 on.
+inline int IndiceDaVersao(double versao) { return versao < 3.00 - 1e-6 ? 0 : versao < 4.00 - 1e-6 ? 1 : 2; }
 // The layout versions as a message names them ("até a 2.00", "a partir da 3.10" ...).
 QString NomeDasVersoes(Versoes v);
 
@@ -218,8 +235,8 @@ inline bool ValorDaLista(const Tipo& t, QByteArrayView v)
     return false;
 }
 // ValorDoTipo without the message, those two forms judged here (the checks of a note's items ask
-// it of every value).
-inline bool ValorNaForma(const Tipo& t, QByteArrayView v, double versao)
+// it of every value: written where it is asked).
+[[gnu::always_inline]] inline bool ValorNaForma(const Tipo& t, QByteArrayView v, double versao)
 {
     if (t.forma == Tipo::Decimal)
         return DecimalNaForma(t, v);

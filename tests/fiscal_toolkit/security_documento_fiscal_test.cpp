@@ -3,6 +3,7 @@
 // verdict and message on every way a signature is checked.
 #include "fiscal_toolkit/security/documento_fiscal.h"
 #include "fiscal_toolkit/security/documento_plano.h"
+#include "fiscal_toolkit/security/leiaute_assinado.h"
 #include "fiscal_toolkit/xml/chave_acesso.h"
 #include "backends_comum.h"
 #include "util_print_qstring.h"
@@ -449,8 +450,11 @@ TEST(DocumentoFiscalTest, EventoEResposta)
     } casos[] = {
         {"registrado", proc(evento(cnpj, {}), "<xMotivo>Evento registrado</xMotivo>"), QString()},
         {"autor depois dos detalhes", proc(evento({}, cnpj), {}),
-         "Erro: O elemento <CNPJ> não é aceito dentro de <infEvento>, que só admite <cOrgao>, <tpAmb>, <CNPJ>, <CPF>, "
-         "<chNFe>, <dhEvento>, <tpEvento>, <nSeqEvento>, <verEvento> e <detEvento>, nesta ordem"},
+         "Erro: O elemento <CNPJ> está fora do seu lugar dentro de <infEvento>, no elemento <infEvento> assinado"},
+        {"campo de outro documento", proc(evento(cnpj, {}).replace("<tpAmb>", "<cStat>135</cStat><tpAmb>"), {}),
+         "Erro: O elemento <cStat> não é aceito dentro de <infEvento> no elemento <infEvento> assinado: o leiaute "
+         "admite nele só <cOrgao>, <tpAmb>, <CNPJ>, <CPF>, <chNFe>, <dhEvento>, <tpEvento>, <nSeqEvento>, <verEvento> "
+         "e <detEvento>"},
         {"correção com o nome em outra grafia", proc(evento(cnpj, {}, "<xcorrecao>Peso 1 kg</xcorrecao>"), {}),
          "Erro: O elemento <xcorrecao> não é aceito dentro de <detEvento> no elemento <infEvento> assinado: o leiaute "
          "o escreve <xCorrecao>"},
@@ -514,6 +518,62 @@ TEST(DocumentoFiscalTest, EventoEResposta)
                 EXPECT_EQ(msg.toStdString(), c.erro.toStdString()) << via.nome;
         }
     }
+}
+
+// The children of a group that exclude each other stand on the group's line of the layout, each
+// set of two or more of its children (a set of one, a mark written once, excludes nothing); the
+// sets of a few groups, as the layout gives them.
+TEST(DocumentoFiscalTest, EscolhasNasLinhasDoLeiaute)
+{
+    // Each set of the group: "!" when exactly one is required, then its children's names.
+    const auto conjuntos = [](const leiaute::Grupo& g) {
+        QStringList r;
+        for (const leiaute::Escolha& e : g.escolhas) {
+            QStringList nomes;
+            for (const leiaute::Filho& f : g.filhos)
+                if (f.escolhas & e.bit)
+                    nomes << QString::fromUtf8(f.nome);
+            r << (e.obrigatoria ? QStringLiteral("! ") : QString()) + nomes.join(u' ');
+        }
+        return r;
+    };
+    int vistos = 0;
+    for (const leiaute::Grupo* g : leiaute::GruposDoLeiaute())
+        for (const leiaute::Escolha& e : g->escolhas) {
+            int filhos = 0;
+            for (const leiaute::Filho& f : g->filhos)
+                filhos += (f.escolhas & e.bit) != 0;
+            EXPECT_GE(filhos, 2) << g->nome.toStdString() << ": " << conjuntos(*g).join(u'/').toStdString();
+            ++vistos;
+        }
+    EXPECT_EQ(vistos, 31); // (the sets the layout gives, each once)
+    const struct {
+        const char *pai, *nome;
+        QStringList conjuntos;
+    } casos[] = {
+        {"", "imposto", {"! ICMS ISSQN", "II ISSQN"}},
+        {"", "transp", {"veicTransp vagao balsa", "reboque vagao balsa"}},
+        {"", "prod", {"veicProd med arma comb nRECOPI"}},
+        {"", "dest", {"! CNPJ CPF idEstrangeiro"}},
+        {"", "PISOutr", {"! vBC qBCProd", "! pPIS vAliqProd"}},
+        {"", "COFINSST", {"! vBC qBCProd", "! pCOFINS vAliqProd"}},
+        {"", "NFref", {"! refNFe refNFeSig refNF refNFP refCTe refECF"}},
+        {"", "IBSCBS", {"gIBSCBS gIBSCBSMono gTransfCred gAjusteCompet"}},
+        {"retEvento", "infEvento", {"CNPJDest CPFDest"}},
+        {"", "infEvento", {"! CNPJ CPF"}},
+        {"", "ide", {}},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        const leiaute::Grupo* g = leiaute::GrupoDoLeiaute(c.pai, c.nome);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(conjuntos(*g), c.conjuntos);
+    }
+    const leiaute::Grupo* icms = leiaute::GrupoDoLeiaute("", "ICMS");
+    ASSERT_EQ(icms->escolhas.size(), 1u);
+    EXPECT_TRUE(icms->escolhas[0].obrigatoria);
+    for (const leiaute::Filho& f : icms->filhos)
+        EXPECT_TRUE(f.escolhas & icms->escolhas[0].bit) << f.nome.toStdString();
 }
 
 // A document beyond the bounds of a fiscal document is refused before it is read, with the same
