@@ -41,238 +41,12 @@ inline char16_t unidade(char16_t c) { return c; }
 inline char16_t unidade(char c) { return char16_t(uchar(c)); }
 inline char maiusculaByte(char c) { return c >= 'a' && c <= 'z' ? char(c - 32) : c; }
 
-// Bytes of text the canonical text does not write as they are read, or that are not ASCII.
-struct TForaDoLiteral {
-    uchar tabela[256] = {};
-    constexpr TForaDoLiteral()
-    {
-        for (int c = 0x80; c < 256; ++c)
-            tabela[c] = 1;
-        tabela[uchar('<')] = tabela[uchar('&')] = tabela[uchar('>')] = tabela[uchar('\r')] = 1;
-    }
-};
-constexpr TForaDoLiteral kForaDoLiteral;
-
-// Read from the authority's protocol and the consumer note's supplement, outside the signed
-// element, which the door checks by their own rules (in capitals).
-const std::vector<QByteArray>& LidosDeFora()
-{
-    static const std::vector<QByteArray> deFora = {"CSTAT", "DHRECBTO", "DIGVAL", "XMOTIVO", "QRCODE", "URLCHAVE",
-                                                   "NPROT", "CHNFE", "TPAMB", "VERAPLIC"};
-    return deFora;
-}
-
-// The layout's names, each with its name without letter case: the number of the first of the
-// layout's names with the same capitals (PIS for pIS).
-struct NomesGlobais {
-    const vorq::TNomesConhecidos& nomes = vorq::leiaute::NomesDoLeiaute();
-    std::vector<qint32> semCaixa;          // per name: its number without case
-    vorq::TNomesConhecidos maiusculas;     // the names in capitals
-    std::vector<qint32> semCaixaDaMaiuscula; // per name in capitals: the number without case
-    std::vector<char> total;                 // per name: whether it starts with "total"
-    // Per name without case: whether any reader searches it (a group of the table reads it, or the
-    // whole text does), or it bounds the items ("total..."). The others' elements are numbered
-    // but not indexed: no search ever asks for them (the door lets no element the table does not
-    // know carry a name that is searched), and a group's walk passes over them.
-    std::vector<char> lido;
-    NomesGlobais()
-    {
-        for (int g = 0; g < nomes.Quantos(); ++g) {
-            total.push_back(nomes.Nome(g).startsWith("total"));
-            const QByteArray m = nomes.Nome(g).toByteArray().toUpper();
-            const int k = maiusculas.Adicionar(m);
-            if (size_t(k) == semCaixaDaMaiuscula.size())
-                semCaixaDaMaiuscula.push_back(g);
-            semCaixa.push_back(semCaixaDaMaiuscula[size_t(k)]);
-        }
-        lido.assign(size_t(nomes.Quantos()), 0);
-        std::vector<const std::vector<QByteArray>*> listas = {&vorq::leiaute::LidosNoDocumento(), &LidosDeFora()};
-        for (const vorq::leiaute::Grupo* grupo : vorq::leiaute::GruposDoLeiaute())
-            listas.push_back(&grupo->lidos);
-        for (int g = 0; g < nomes.Quantos(); ++g) {
-            bool l = vorq::leiaute::ComecaComoTotal(nomes.Nome(g));
-            for (size_t i = 0; !l && i < listas.size(); ++i)
-                l = vorq::leiaute::EntreOsLidos(*listas[i], nomes.Nome(g));
-            if (l)
-                lido[size_t(semCaixa[size_t(g)])] = 1;
-        }
-    }
-};
-
-const NomesGlobais& Globais()
-{
-    static const NomesGlobais g;
-    return g;
-}
-
-// Where the reader's searches reach, from the layout table (the door holds every element of the
-// signed element to it). A group a reader cuts out is searched for the names its read marks give
-// (Grupo::lidos): by a field search, which takes the first element of the name in any letter case
-// anywhere in the group, or by a group search (Extrai), which takes an element written exactly so.
-// The whole text, and the wrappers and signature out of the table's groups, are searched for the
-// document's names. An element of the signed element whose group holds no name any search around
-// it asks for (in any of the table's places of the pair parent/name), nor a group a reader cuts
-// out, is passed over whole: no search can land inside it, so it is neither indexed nor walked.
-constexpr uchar kLido = 1, kPassavel = 2;
-struct AlcanceDasBuscas {
-    struct Busca {
-        std::vector<QByteArray> campos; // in capitals: a field search's (a group search's too)
-        std::vector<QByteArray> grupos; // exactly as written: the names only a group search asks for
-    };
-    std::map<const vorq::leiaute::Grupo*, Busca> porGrupo; // the groups a reader cuts out
-    Busca documento;
-    // Per spelling number among the layout's names: from inicio[g] to inicio[g + 1] in pais, the
-    // spellings of the parents under which an element so spelt is passed over.
-    std::vector<qint32> inicio;
-    std::vector<qint32> pais;
-    std::vector<QString> passados; // "pai/nome", for the tests
-    // Per spelling number: whether its name is searched (NomesGlobais::lido) and whether an element
-    // so spelt may be passed over.
-    std::vector<uchar> tipo;
-
-    AlcanceDasBuscas()
-    {
-        namespace lt = vorq::leiaute;
-        const std::vector<const lt::Grupo*> todos = lt::GruposDoLeiaute();
-        std::set<const lt::Grupo*> cortados; // (as the table marks them: a group marked read anywhere)
-        for (const lt::Grupo* g : todos)
-            for (const lt::Filho& f : g->filhos)
-                if ((f.lido || f.lidoNoDocumento) && f.grupo)
-                    cortados.insert(f.grupo);
-        const auto maiuscula = [](QByteArrayView n) { return n.toByteArray().toUpper(); };
-        documento.campos = lt::LidosNoDocumento();
-        for (const QByteArray& n : LidosDeFora())
-            documento.campos.push_back(n);
-        // What a group a reader cuts out is searched for: the read marks down to the next group cut
-        // out (as the table gathers them); a name marked only on groups there is searched as a group.
-        for (const lt::Grupo* g : todos) {
-            if (g->lidos.empty())
-                continue;
-            std::vector<std::pair<QByteArray, bool>> marcas; // name, whether a field
-            const auto regiao = [&](const auto& self, const lt::Grupo& x, int fundo) -> void {
-                for (const lt::Filho& f : x.filhos) {
-                    if (f.lido)
-                        marcas.push_back({f.nome, f.grupo == nullptr});
-                    if (f.grupo && !cortados.count(f.grupo) && fundo < 32)
-                        self(self, *f.grupo, fundo + 1);
-                }
-            };
-            regiao(regiao, *g, 0);
-            Busca& b = porGrupo[g];
-            for (const QByteArray& l : g->lidos) {
-                bool soGrupos = false;
-                for (const auto& [nome, campo] : marcas)
-                    if (maiuscula(nome) == l) {
-                        if (campo) {
-                            soGrupos = false;
-                            break;
-                        }
-                        soGrupos = true;
-                    }
-                if (!soGrupos) {
-                    b.campos.push_back(l); // (a name not marked there too: any search of it)
-                    continue;
-                }
-                for (const auto& [nome, campo] : marcas)
-                    if (maiuscula(nome) == l && std::find(b.grupos.begin(), b.grupos.end(), nome) == b.grupos.end())
-                        b.grupos.push_back(nome);
-            }
-        }
-        // Every name that may stand inside a group (exactly and in capitals), and whether a group
-        // a reader cuts out may.
-        struct Conteudo {
-            std::set<QByteArray> exatos, maiusculos;
-            bool cortado = false;
-        };
-        std::map<const lt::Grupo*, Conteudo> conteudos;
-        const auto conteudo = [&](const auto& self, const lt::Grupo* g, int fundo) -> const Conteudo& {
-            if (const auto i = conteudos.find(g); i != conteudos.end())
-                return i->second;
-            Conteudo c;
-            c.cortado = fundo >= 32; // (no table is that deep: held as holding anything)
-            for (const lt::Filho& f : g->filhos) {
-                c.exatos.insert(f.nome);
-                c.maiusculos.insert(maiuscula(f.nome));
-                if (!f.grupo || c.cortado)
-                    continue;
-                const Conteudo& d = self(self, f.grupo, fundo + 1);
-                c.exatos.insert(d.exatos.begin(), d.exatos.end());
-                c.maiusculos.insert(d.maiusculos.begin(), d.maiusculos.end());
-                c.cortado = c.cortado || d.cortado || cortados.count(f.grupo);
-            }
-            return conteudos[g] = std::move(c);
-        };
-        const auto alcanca = [&](const Busca& b, const Conteudo& c, const QByteArray& nome, bool noDocumento) {
-            const QByteArray m = maiuscula(nome);
-            for (const QByteArray& l : b.campos)
-                if (l == m || c.maiusculos.count(l))
-                    return true;
-            for (const QByteArray& g : b.grupos)
-                if (g == nome || c.exatos.count(g))
-                    return true;
-            if (noDocumento) // (the items end at the first name starting with "total")
-                for (const QByteArray& n : c.maiusculos)
-                    if (n.startsWith("TOTAL"))
-                        return true;
-            return noDocumento && m.startsWith("TOTAL");
-        };
-        // Each place of the note's groups, from infNFe, with the searches around it.
-        const vorq::TNomesConhecidos& nomes = lt::NomesDoLeiaute();
-        std::map<std::pair<int, int>, bool> passar;
-        std::vector<const Busca*> ativas = {&documento};
-        const auto andar = [&](const auto& self, const lt::Grupo& g, int fundo) -> void {
-            for (const lt::Filho& f : g.filhos) {
-                if (!f.grupo)
-                    continue;
-                const Conteudo& c = conteudo(conteudo, f.grupo, 0);
-                bool pode = !c.cortado && !cortados.count(f.grupo) && f.grupo->lidos.empty();
-                for (size_t k = 0; pode && k < ativas.size(); ++k)
-                    pode = !alcanca(*ativas[k], c, f.nome, k == 0);
-                const std::pair<int, int> par(nomes.Numero(g.nome), nomes.Numero(f.nome));
-                if (par.first < 0 || par.second < 0)
-                    continue;
-                const auto [i, novo] = passar.emplace(par, pode);
-                if (!novo)
-                    i->second = i->second && pode;
-                if (fundo >= 32)
-                    continue;
-                const auto b = porGrupo.find(f.grupo);
-                if (b != porGrupo.end())
-                    ativas.push_back(&b->second);
-                self(self, *f.grupo, fundo + 1);
-                if (b != porGrupo.end())
-                    ativas.pop_back();
-            }
-        };
-        if (const lt::Grupo* inf = lt::GrupoDoLeiaute("NFe", "infNFe")) {
-            const auto b = porGrupo.find(inf);
-            if (b != porGrupo.end())
-                ativas.push_back(&b->second);
-            andar(andar, *inf, 0);
-        }
-        std::vector<std::vector<qint32>> porNome(size_t(nomes.Quantos()));
-        for (const auto& [par, pode] : passar)
-            if (pode) {
-                porNome[size_t(par.second)].push_back(par.first);
-                passados.push_back(QString::fromLatin1(nomes.Nome(par.first).toByteArray() + '/'
-                                                       + nomes.Nome(par.second).toByteArray()));
-            }
-        inicio.assign(1, 0);
-        for (const std::vector<qint32>& p : porNome) {
-            pais.insert(pais.end(), p.begin(), p.end());
-            inicio.push_back(qint32(pais.size()));
-        }
-        const NomesGlobais& G = Globais();
-        for (int g = 0; g < nomes.Quantos(); ++g)
-            tipo.push_back(uchar((G.lido[size_t(G.semCaixa[size_t(g)])] ? kLido : 0) | (porNome[size_t(g)].empty() ? 0 : kPassavel)));
-    }
-};
-
-const AlcanceDasBuscas& Alcance()
-{
-    static const AlcanceDasBuscas a;
-    return a;
-}
+// The layout's names with their names without letter case, and where the searches reach: the
+// index's (indice_leitura.h).
+using NomesGlobais = vorq::TNomesDaLeitura;
+const NomesGlobais& Globais() { return vorq::NomesDaLeitura(); }
+using AlcanceDasBuscas = vorq::TAlcanceDasBuscas;
+const AlcanceDasBuscas& Alcance() { return vorq::AlcanceDasBuscas(); }
 
 // A name (a reader's, in UTF-16 or bytes) in ASCII capitals into b; false when it is not ASCII
 // or longer than b.
@@ -320,17 +94,16 @@ inline quint64 ChaveDoCodigo(QLatin1StringView b) { return ChaveDoCodigo(b.data(
 bool IndicePlano::Soltar()
 {
     FPlanoLido = nullptr;
+    FIx = nullptr;
     FCanonico = QByteArray();
     FValor = QString();
     FBytes = QByteArray();
-    FOutrasGrafias.clear();
-    return FEl.capacity() <= (size_t(1) << 20); // a very large one gives its memory back
+    return FProprio.Soltar() && FBusca.capacity() <= (size_t(1) << 16);
 }
 
 bool gConferirNomesLidos = false;
-bool gPassarGruposSemBusca = true;
 
-void PassarGruposSemBusca(bool ligar) { gPassarGruposSemBusca = ligar; }
+void PassarGruposSemBusca(bool ligar) { vorq::PassarGruposSemBusca(ligar); }
 
 std::vector<QString> GruposPassadosSemBusca() { return Alcance().passados; }
 
@@ -380,7 +153,7 @@ void IndicePlano::Conferir(int nivel, Nome nome)
             lido = nivel > 0 && std::find(b.grupos.begin(), b.grupos.end(), n) != b.grupos.end();
     } else if (!grupo) {
         lido = vorq::leiaute::EntreOsLidos(vorq::leiaute::LidosNoDocumento(), n)
-               || vorq::leiaute::EntreOsLidos(LidosDeFora(), n);
+               || vorq::leiaute::EntreOsLidos(vorq::LidosForaDoAssinado(), n);
     }
     if (!lido)
         ForaDaTabela().push_back(QString::fromLatin1(onde + '/' + n));
@@ -440,8 +213,9 @@ int IndicePlano::IdDoTexto(const C* nome, qsizetype n) const
     if (!EmMaiusculas(nome, n, m)) {
         // Not ASCII, or very long: no element name has it (names are ASCII, the layout's short),
         // but one of this document's own, compared in full.
-        for (size_t k = 0; k < FOutrosNomes.size(); ++k) {
-            const QByteArray& o = FOutrosNomes[k];
+        const std::vector<QByteArray>& outros = FIx->OutrosNomes();
+        for (size_t k = 0; k < outros.size(); ++k) {
+            const QByteArray& o = outros[k];
             bool igual = o.size() == n;
             for (qsizetype i = 0; igual && i < n; ++i)
                 igual = unidade(o[i]) == (unidade(nome[i]) >= u'a' && unidade(nome[i]) <= u'z' ? unidade(nome[i]) - 32
@@ -456,38 +230,15 @@ int IndicePlano::IdDoTexto(const C* nome, qsizetype n) const
         const int id = G.semCaixaDaMaiuscula[size_t(k)];
         return FNomes[size_t(id)].presente ? id : -1;
     }
-    for (size_t k = 0; k < FOutrosNomes.size(); ++k)
-        if (FOutrosNomes[k] == QByteArrayView(m, n))
+    const std::vector<QByteArray>& outros = FIx->OutrosNomes();
+    for (size_t k = 0; k < outros.size(); ++k)
+        if (outros[k] == QByteArrayView(m, n))
             return FGlobais + int(k);
     return -1;
 }
 
 template int IndicePlano::IdDoTexto(const char16_t*, qsizetype) const;
 template int IndicePlano::IdDoTexto(const char*, qsizetype) const;
-
-std::pair<int, int> IndicePlano::NumerarOutro(QByteArrayView nome)
-{
-    // A few per document at most (elements the door kept unread, the wrappers'): looked at in turn.
-    for (size_t k = 0; k < FOutrasGrafias.size(); ++k)
-        if (FOutrasGrafias[k] == nome)
-            return {FGlobais + int(k), FOutrasGrafiasNome[k]};
-    const QByteArray m = nome.toByteArray().toUpper();
-    int semCaixa = -1;
-    const NomesGlobais& G = Globais();
-    if (const int k = G.maiusculas.Numero(m); k >= 0)
-        semCaixa = G.semCaixaDaMaiuscula[size_t(k)];
-    for (size_t k = 0; semCaixa < 0 && k < FOutrosNomes.size(); ++k)
-        if (FOutrosNomes[k] == m)
-            semCaixa = FGlobais + int(k);
-    if (semCaixa < 0) {
-        semCaixa = FGlobais + int(FOutrosNomes.size());
-        FOutrosNomes.push_back(m);
-        FNomes.push_back(NomeNoDocumento{});
-    }
-    FOutrasGrafias.push_back(nome);
-    FOutrasGrafiasNome.push_back(semCaixa);
-    return {FGlobais + int(FOutrasGrafias.size()) - 1, semCaixa};
-}
 
 bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& canonico)
 {
@@ -504,131 +255,37 @@ bool IndicePlano::Montar(const vorq::TDocumentoPlano& plano, const QByteArray& c
             p.leitura = 0;
         FLeitura = 1;
     }
-    if (MontarNomes() && MontarItens() && CaixaMantemPosicoes())
-        return true;
-    FPlanoLido = nullptr;
-    FCanonico.clear();
-    FOutrasGrafias.clear();
-    return false;
-}
-
-bool IndicePlano::MontarNomes()
-{
-    const vorq::TDocumentoPlano& d = *FPlanoLido;
-    const auto& els = d.Elementos();
-    const qsizetype n = qsizetype(els.size());
-    if (n == 0 || n >= (qsizetype(1) << 30))
-        return false;
-    // The elements whose start tag the canonical text writes with a namespace declaration: the
-    // root, the parts of the document under it and those of the note (infNFe, its supplement and
-    // signature), each written as its own canonical text.
-    int nfe = d.Nome(0) == "NFe" ? 0 : -1;
-    for (int c = els[0].primeiroFilho; nfe < 0 && c >= 0; c = els[size_t(c)].proximo)
-        if (d.Nome(c) == "NFe")
-            nfe = c;
-    if (nfe < 0)
-        return false;
-
-    const NomesGlobais& G = Globais();
-    FGlobais = G.nomes.Quantos();
-    FOutrasGrafias.clear();
-    FOutrasGrafiasNome.clear();
-    FOutrosNomes.clear();
-    // Only the names the last document met hold anything (this document's own ones go).
-    FNomes.resize(size_t(FGlobais));
-    for (const qint32 id : FPresentes)
-        if (id < FGlobais)
-            FNomes[size_t(id)].presente = 0;
-    FPresentes.clear();
-    FEl.resize(size_t(n));
-    FGrafia.resize(size_t(n));
-    FProximo.resize(size_t(n));
-    // The door's walk numbered the elements it found in the layout; the others are looked up.
-    const bool numerado = d.Numeracao() == &G.nomes;
-    const char* bytes = d.Bytes().data();
-    const vorq::TDocumentoPlano::Elemento* de = els.data();
-    const qint32* semCaixa = G.semCaixa.data();
-    // The groups no search can land in, passed over whole inside the signed element (infNFe).
-    qsizetype inf = -1;
-    for (int c = els[size_t(nfe)].primeiroFilho; gPassarGruposSemBusca && inf < 0 && c >= 0; c = els[size_t(c)].proximo)
-        if (d.Nome(c) == "infNFe")
-            inf = c;
-    const AlcanceDasBuscas& A = Alcance();
-    const qint32* passarDe = A.inicio.data();
-    const uchar* tipo = A.tipo.data();
-    Elemento* fel = FEl.data();
-    qint32* grafias = FGrafia.data();
-    // (the names by their buffer: it grows only with a name of this document's own)
-    NomeNoDocumento* nomes = FNomes.data();
-    qint32* proximo = FProximo.data();
-    for (qsizetype e = 0; e < n; ++e) {
-        const vorq::TDocumentoPlano::Elemento& el = de[e];
-        int grafia = numerado ? el.id : -1;
-        int nome;
-        if (grafia < 0)
-            grafia = G.nomes.Numero(bytes + el.nome, el.tamNome);
-        if (grafia >= 0) {
-            nome = semCaixa[grafia];
-        } else {
-            const auto [g, s] = NumerarOutro(QByteArrayView(bytes + el.nome, el.tamNome));
-            grafia = g;
-            nome = s;
-            nomes = FNomes.data();
-        }
-        grafias[e] = grafia;
-        // (after the parent's, which comes first)
-        const qint32 ultimo = e == 0 ? qint32(n) : el.proximo >= 0 ? el.proximo : fel[el.pai].ultimo;
-        // (one look for most: a name searched, never passed over; a name of the document's own is
-        // searched)
-        const uchar t = grafia < FGlobais ? tipo[grafia] : kLido;
-        if (t != kLido) {
-            if ((t & kPassavel) && e > inf && inf >= 0 && e < fel[inf].ultimo) {
-                const qint32 pai = grafias[el.pai];
-                bool passar = false;
-                for (qint32 k = passarDe[grafia]; !passar && k < passarDe[grafia + 1]; ++k)
-                    passar = A.pais[size_t(k)] == pai;
-                if (passar) { // (its descendants hold nothing: every walk jumps over them)
-                    fel[e] = {qint32(nome) * 4 + 1, ultimo, 0, 0, false};
-                    e = ultimo - 1;
-                    continue;
-                }
-            }
-            if (!(t & kLido)) {
-                fel[e] = {qint32(nome) * 4, ultimo, 0, 0, false}; // (no field: never a search's)
-                continue;
-            }
-        }
-        const bool parte = e == 0 || el.pai == 0 || el.pai == nfe;
-        uchar outros = el.primeiroFilho >= 0 ? 1 : 0;
-        if (!outros && !el.textoSimples) {
-            const char* p = bytes + el.fimAbertura;
-            for (qsizetype i = 0, t = el.iniFechamento - el.fimAbertura; i < t; ++i)
-                outros |= kForaDoLiteral.tabela[uchar(p[i])];
-        }
-        // (a start tag written "<name>" has no attribute and no namespace of its own, without
-        // looking at the parent's)
-        const bool simples = !parte && (el.fimAbertura - el.ini == el.tamNome + 2 || (el.atributos == 0 && de[el.pai].ns == el.ns));
-        fel[e] = {qint32(nome) * 4 + (simples ? 2 : 0), ultimo, el.fimAbertura, el.iniFechamento - el.fimAbertura, outros == 0};
-        // Each name's elements linked in document order as they are met.
-        proximo[e] = kFim;
-        NomeNoDocumento& N = nomes[nome];
-        if (!N.presente) {
-            N = {.presente = 1, .varias = 0, .primeiraGrafia = qint32(grafia), .ultimo = qint32(e), .fim = ultimo,
-                 .primeiro = qint32(e), .cursor = qint32(e), .desde = 0, .itemDe = -1, .item = 0, .itemEl = -1};
-            FPresentes.push_back(nome);
-            continue;
-        }
-        if (N.primeiraGrafia != grafia)
-            N.varias = 1; // another spelling: its groups told apart by their spelling
-        // No element inside one of the same name (the scans would pair their tags otherwise):
-        // none inside the last one of its name before it.
-        if (qint32(e) < N.fim)
-            return false;
-        proximo[N.ultimo] = qint32(e);
-        N.ultimo = qint32(e);
-        N.fim = ultimo;
+    // The door's walk wrote the reading's index on its way; a reading it did not index is indexed
+    // here, whole.
+    // (the door's, when written with the groups passed over or not as the reader asks now; refused
+    // there, the reading goes the text's way)
+    FIx = nullptr;
+    if (const vorq::TIndiceLeitura* porta = plano.Indice();
+        porta && porta->ComGruposPassados() == vorq::GruposSemBuscaPassados()) {
+        if (!plano.IndiceRecusado())
+            FIx = porta;
+    } else if (FProprio.Montar(plano)) {
+        FIx = &FProprio;
     }
-    return true;
+    if (FIx) {
+        FEl = FIx->Elementos();
+        FQuantos = FIx->Quantos();
+        FGrafia = FIx->Grafias();
+        FProximo = FIx->Proximos();
+        FNomes = &FIx->NomeDe(0);
+        FGlobais = FIx->Globais();
+        // Where the searches for each name met stand: at its first element.
+        if (FBusca.size() < size_t(FIx->QuantosNomes()))
+            FBusca.resize(size_t(FIx->QuantosNomes()));
+        for (const qint32 id : FIx->Presentes())
+            FBusca[size_t(id)] = {FNomes[size_t(id)].primeiro, 0, -1, 0, -1};
+        if (MontarItens() && CaixaMantemPosicoes())
+            return true;
+    }
+    FPlanoLido = nullptr;
+    FIx = nullptr;
+    FCanonico.clear();
+    return false;
 }
 
 // Whether the spelling numbered grafia starts with "total" (the layout's known at once).
@@ -640,7 +297,7 @@ bool IndicePlano::ComecaComTotal(int grafia) const
 // The spelling numbered grafia: the layout's or this document's own.
 QByteArrayView IndicePlano::Grafia(int grafia) const
 {
-    return grafia < FGlobais ? Globais().nomes.Nome(grafia) : FOutrasGrafias[size_t(grafia - FGlobais)];
+    return FIx->Grafia(grafia);
 }
 
 namespace {
@@ -687,7 +344,7 @@ bool IndicePlano::MontarItens()
     if (idDet >= 0 && Grafia(FNomes[size_t(idDet)].primeiraGrafia) != "det")
         idDet = -1;
     qint32 B = -1;
-    for (const qint32 id : FPresentes)
+    for (const qint32 id : FIx->Presentes())
         if (ComecaComTotal(FNomes[size_t(id)].primeiraGrafia) && (B < 0 || FNomes[size_t(id)].primeiro < B))
             B = FNomes[size_t(id)].primeiro;
     if (idDet < 0 || B < 0 || FNomes[size_t(idDet)].primeiro >= B)
@@ -772,8 +429,9 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
         return true;
     };
     const int de = pai == kTexto ? 0 : pai;
-    const int ate = pai == kTexto ? int(FEl.size()) : FEl[size_t(pai)].ultimo;
-    NomeNoDocumento& N = FNomes[size_t(id)];
+    const int ate = pai == kTexto ? int(FQuantos) : FEl[size_t(pai)].ultimo;
+    const vorq::TIndiceLeitura::Nome& N = FNomes[size_t(id)];
+    Busca& B = FBusca[size_t(id)];
     if (N.varias) {
         // The item-th element written exactly as tag, among those of every spelling.
         int achados = 0;
@@ -788,8 +446,8 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
         return kNenhum; // written in another case: the scan compares exactly
     item = qMax(item, 1);
     qint32 e;
-    if (item > 1 && N.item == item - 1 && N.itemDe == de) {
-        e = N.itemEl < ate ? FProximo[size_t(N.itemEl)] : kFim; // a group's items read in turn
+    if (item > 1 && B.item == item - 1 && B.itemDe == de) {
+        e = B.itemEl < ate ? FProximo[size_t(B.itemEl)] : kFim; // a group's items read in turn
     } else {
         e = Primeiro(id, de, ate);
         for (int k = 1; k < item && e < ate; ++k)
@@ -797,9 +455,9 @@ IndicePlano::TGrupo IndicePlano::Extrai(int nivel, int id, QStringView tag, int 
     }
     if (e >= ate)
         return kNenhum;
-    N.itemDe = de;
-    N.item = item;
-    N.itemEl = e;
+    B.itemDe = de;
+    B.item = item;
+    B.itemEl = e;
     FNivel[nivel] = FGrupo = e;
     return FGrupo;
 }
@@ -810,8 +468,8 @@ qint32 IndicePlano::PrimeiroNoGrupo(int id, int de, int ate)
         if (FEl[size_t(e)].Salto())
             e = FEl[size_t(e)].ultimo - 1;
         else if (FEl[size_t(e)].Nome() == id) {
-            FNomes[size_t(id)].cursor = e;
-            FNomes[size_t(id)].desde = de;
+            FBusca[size_t(id)].cursor = e;
+            FBusca[size_t(id)].desde = de;
             return e;
         }
     return kFim; // (none in the group)
@@ -958,7 +616,7 @@ QString IndicePlano::Atributo(const QString& atributo)
     if (p.leitura != FLeitura || p.nomes.size() != n || p.forma.empty() || p.forma[0] >> 1 != ate - de)
         return false;
     const qint32* f = p.forma.data() + 1;
-    const Elemento* el = FEl.data();
+    const Elemento* el = FEl;
     if (!(p.forma[0] & 1)) {
         // Nothing passed over there: one form per element (one passed over here differs by its
         // form).
@@ -1065,9 +723,9 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
         if (FGrupo != kNenhum) {
             // Each field's name marked with its place in the list, then the group walked once: a
             // field's element is the first one of its name without attributes (the field search's).
-            if (FMarca.size() < FNomes.size()) {
-                FMarca.resize(FNomes.size(), 0);
-                FCampoDoNome.resize(FNomes.size(), -1);
+            if (FMarca.size() < size_t(FIx->QuantosNomes())) {
+                FMarca.resize(size_t(FIx->QuantosNomes()), 0);
+                FCampoDoNome.resize(size_t(FIx->QuantosNomes()), -1);
             }
             if (++FMarcaAtual == 0) {
                 std::fill(FMarca.begin(), FMarca.end(), 0);
@@ -1089,7 +747,7 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
                 ++procurados;
             }
             const int inicio = FGrupo == kTexto ? 0 : FGrupo;
-            const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+            const int ate = FGrupo == kTexto ? int(FQuantos) : FEl[size_t(FGrupo)].ultimo;
             for (int e = inicio; procurados > 0 && e < ate; ++e) {
                 const Elemento& el = FEl[size_t(e)];
                 if (!el.Simples() || FMarca[size_t(el.Nome())] != FMarcaAtual) {

@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "fiscal_toolkit/security/indice_leitura.h"
 #include "fiscal_toolkit/xml/leitor.h"
 #include "nfe_model/nfe.h"
 #include "nfe_model/nfe_enums.h"
@@ -254,7 +255,8 @@ public:
     {
         if (nome.id >= 0)
             return FNomes[size_t(nome.id)].presente ? nome.id : -1;
-        return FOutrosNomes.empty() ? -1 : IdDoTexto(reinterpret_cast<const char16_t*>(nome.texto.constData()), nome.texto.size());
+        return FIx->OutrosNomes().empty() ? -1
+                                          : IdDoTexto(reinterpret_cast<const char16_t*>(nome.texto.constData()), nome.texto.size());
     }
     // TLeitorIndexado::ExtraiId: the item-th element of the name, written exactly so, in the
     // group of level nivel - 1.
@@ -309,25 +311,13 @@ private:
         if (FGrupo == kNenhum || id < 0)
             return -1;
         const int de = FGrupo == kTexto ? 0 : FGrupo;
-        const int ate = FGrupo == kTexto ? int(FEl.size()) : FEl[size_t(FGrupo)].ultimo;
+        const int ate = FGrupo == kTexto ? int(FQuantos) : FEl[size_t(FGrupo)].ultimo;
         for (qint32 e = Primeiro(id, de, ate); e < ate; e = FProximo[size_t(e)])
             if (FEl[size_t(e)].Simples())
                 return e;
         return -1;
     }
-    struct Elemento {
-        // Its name's number without letter case * 4, + 2 when its start tag is written "<name>" in
-        // the canonical text, + 1 for a group no search can land in, whose descendants are passed
-        // over unread: what a plan compares of it, in one number.
-        qint32 forma;
-        qint32 ultimo;   // one past its last descendant
-        qint32 conteudo; // where its content starts in the bytes read, and its length
-        qint32 tamanho;
-        bool literal;    // its content is plain ASCII text the canonical text writes as it is
-        qint32 Nome() const { return forma >> 2; }
-        bool Simples() const { return forma & 2; }
-        bool Salto() const { return forma & 1; }
-    };
+    using Elemento = vorq::TIndiceLeitura::Elemento;
     // A name's number in this document, from its text (a name not among the layout's: looked up
     // in the document's own).
     template <class C>
@@ -341,13 +331,13 @@ private:
     // item's) is cut short by looking in a small group itself.
     qint32 Primeiro(int id, int de, int ate)
     {
-        NomeNoDocumento& N = FNomes[size_t(id)];
+        Busca& N = FBusca[size_t(id)];
         qint32 e = N.cursor;
         if (e >= de && N.desde <= de)
             return e;
         qint32 antes = N.desde - 1;
         if (N.desde > de) {
-            e = N.primeiro;
+            e = FNomes[size_t(id)].primeiro;
             antes = -1;
         }
         for (int passos = 0; e < de; ++passos) {
@@ -391,42 +381,30 @@ private:
             --n;
         return QLatin1StringView(p + i, n - i);
     }
-    bool MontarNomes();
     bool MontarItens();
     bool CaixaMantemPosicoes() const;
-    // The numbers of an element's name outside the layout's, made for this document.
-    std::pair<int, int> NumerarOutro(QByteArrayView nome);
 
     const vorq::TDocumentoPlano* FPlanoLido = nullptr;
     QByteArray FCanonico;
-    std::vector<Elemento> FEl;
-    std::vector<qint32> FGrafia;        // per element: its spelling's number
-    int FGlobais = 0;                   // the layout's names: numbers below it are theirs
-    // Per name without case (the layout's first, then this document's own); only the fields of
-    // a name met in this document (presente) hold anything.
-    // (what numbering each element looks at first, in one aligned run: never across two lines)
-    struct alignas(16) NomeNoDocumento {
-        char presente;
-        // Written in more than one letter case (a field pIS beside a group PIS): its groups then
-        // found by their exact spelling.
-        char varias;
-        qint32 primeiraGrafia; // the spelling first met
-        qint32 ultimo;         // the last one met while numbering
-        qint32 fim;            // one past the last descendant of that one
-        qint32 primeiro;       // its elements, linked in order through FProximo from the first
-        // Where its last search stopped (kFim: past the last), and from where no element of the
-        // name comes before it.
+    // The index read: the door's (written by its walk), or this reader's own (FProprio), made for a
+    // reading the door did not index; its lists held here as they are looked at.
+    const vorq::TIndiceLeitura* FIx = nullptr;
+    vorq::TIndiceLeitura FProprio;
+    const Elemento* FEl = nullptr;
+    qsizetype FQuantos = 0;
+    const qint32* FGrafia = nullptr;  // per element: its spelling's number
+    const qint32* FProximo = nullptr; // per element: the next one of its name; kFim after the last
+    const vorq::TIndiceLeitura::Nome* FNomes = nullptr; // per name without case
+    int FGlobais = 0;                 // the layout's names: numbers below it are theirs
+    static constexpr qint32 kFim = vorq::TIndiceLeitura::kFim;
+    // Per name without case, where the searches for it stand (only a name met in this document's):
+    // where its last search stopped (kFim: past the last), and from where no element of the name
+    // comes before it; the last item-th element Extrai found, in the group at itemDe.
+    struct Busca {
         qint32 cursor, desde;
-        qint32 itemDe, item, itemEl; // the last item-th element Extrai found, in the group at itemDe
+        qint32 itemDe, item, itemEl;
     };
-    static constexpr qint32 kFim = 0x7fffffff; // after every element
-    std::vector<NomeNoDocumento> FNomes;
-    std::vector<qint32> FPresentes;     // the names met, in the order first met
-    std::vector<qint32> FProximo;       // per element: the next one of its name; kFim after the last
-    // This document's own names: spellings (after the layout's) and names without case.
-    std::vector<QByteArrayView> FOutrasGrafias;
-    std::vector<qint32> FOutrasGrafiasNome; // per own spelling: its name without case
-    std::vector<QByteArray> FOutrosNomes;   // own names without case, in capitals
+    std::vector<Busca> FBusca;
     std::vector<int> FItens;
     TGrupo FNivel[10] = {};
     TGrupo FGrupo = kTexto;
@@ -504,8 +482,6 @@ private:
 
 // ConferirNomesLidos's switch.
 extern bool gConferirNomesLidos;
-// PassarGruposSemBusca's.
-extern bool gPassarGruposSemBusca;
 
 // LeitorIndice's calls answered by the door's reading (IndicePlano).
 struct LeitorPlano {

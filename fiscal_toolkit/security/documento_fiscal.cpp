@@ -4,6 +4,7 @@
 #include "fiscal_toolkit/security/dfe_ssl.h"
 #include "fiscal_toolkit/security/dfe_xmlsec.h"
 #include "fiscal_toolkit/security/documento_plano.h"
+#include "fiscal_toolkit/security/indice_leitura.h"
 #include "fiscal_toolkit/security/leiaute_assinado.h"
 #include "fiscal_toolkit/xml/limites_xml.h"
 #include "fiscal_toolkit/xml/vorq_dfe_exception.h"
@@ -716,6 +717,10 @@ struct Contextos {
     bool plano = false;
     int assinado = -1, ns = 0;
     const std::vector<unsigned char>* listas = nullptr; // (ListasPorId, asked once per document)
+    // The readers' index the walk writes on its way (a note's, on the plain reading); null when
+    // none is written, or once it was refused (then recusado).
+    TIndiceLeitura* indice = nullptr;
+    bool recusado = false;
 };
 
 // Where a name the readers take stands, for a message.
@@ -845,163 +850,314 @@ inline void ConferirNomeDeOutroLugar(QByteArrayView nome, const QString& base)
     throw Erro(base + QStringLiteral(": é um nome do leiaute, que o tem só dentro de %1").arg(ListaDeNomes(nomes)));
 }
 
-// A group of the signed element and everything below it, by the layout of the document's version:
-// each child one the group admits, with its exact name, in its place, once unless it repeats, one
-// of each exclusive set, and each value a reader takes in the form of its field; in a note, an
-// element the table does not know kept when nothing in it can be read for another.
+// A group on the layout's walk (ConferirLeiaute): the children found in it so far and where the
+// walk stands in its line.
+constexpr size_t kPalavrasDeFilhos = 2; // (a group has up to 128 children)
+constexpr size_t kEscolhasPorGrupo = 8;
 template <class A>
-void ConferirLeiaute(const A& a, typename A::No n, const leiaute::Grupo& g, double versao, const QString& onde,
-                     Contextos& ctx)
+struct GrupoNoCaminho {
+    using No = typename A::No;
+    No n; // the group's element
+    No c; // its next child to look at
+    const leiaute::Grupo* g;
+    size_t atual, seguinte;
+    quint64 vistos[kPalavrasDeFilhos]; // which children were found (a bit each)
+    // The element found of each exclusive set (bit k: escolhidos[k]), and its child's place (a
+    // group that repeats: its place).
+    No escolhidos[kEscolhasPorGrupo];
+    size_t escolhidosFilho[kEscolhasPorGrupo];
+    bool contexto; // a group a reader cuts out (in ctx.grupos while it is walked)
+    bool parte;    // a party: its one CNPJ or CPF looked at once what is inside it was
+    qint32 ultimo; // (the readers' index being written) one past its last descendant
+    bool visto(size_t i) const { return (vistos[i / 64] >> (i % 64)) & 1; }
+};
+
+// The signed element and everything below it, by the layout of the document's version: each child
+// one its group admits, with its exact name, in its place, once unless it repeats, one of each
+// exclusive set, and each value a reader takes in the form of its field; in a note, an element the
+// table does not know kept when nothing in it can be read for another. One walk down the tree in
+// its order, each group's checks made once its children were looked at (as a walk of each group
+// in turn would make them), the groups on the way held in a list of their own.
+template <class A>
+void ConferirLeiaute(const A& a, typename A::No raiz, const leiaute::Grupo& linhaRaiz, double versao,
+                     const QString& onde, Contextos& ctx)
 {
     using No = typename A::No;
+    using Quadro = GrupoNoCaminho<A>;
     constexpr bool plana = std::is_same_v<A, ArvorePlana>;
-    a.ConferirEntreFilhos(n);
-    ConferirAtributos(a, n, onde);
-    const bool contexto = !g.lidos.empty();
-    if (contexto)
-        ctx.grupos.push_back(&g);
-    // Which children were found (a bit each: groups have a few dozen).
-    QVarLengthArray<quint64, 2> vistos(qsizetype((g.filhos.size() + 63) / 64), 0);
-    const auto visto = [&vistos](size_t i) { return (vistos[qsizetype(i / 64)] >> (i % 64)) & 1; };
-    // The element found of each exclusive set (bit k: escolhidos[k]).
-    QVarLengthArray<No, 8> escolhidos(qsizetype(g.escolhas.size()), A::Nulo);
-    QVarLengthArray<size_t, 8> escolhidosFilho(qsizetype(g.escolhas.size()), 0); // (a group that repeats: its place)
-    size_t atual = 0, seguinte = 0;
-    // (the group's lists in locals: the stores to the elements below could alias their vectors)
-    const leiaute::Filho* const filhos = g.filhos.data();
-    const size_t nFilhos = g.filhos.size();
-    const leiaute::Grupo::Chave* const chaves = g.chaves.data();
-    for (No c = a.PrimeiroFilho(n); c != A::Nulo; c = a.Seguinte(c)) {
-        const QByteArrayView nome = a.Nome(c);
-        // Its place: the first of its name and version from the current one on, else an earlier
-        // one (out of its place). In a group of any order whose names are each once, the one of
-        // its name wherever it is: looked for from after the last one found, as the fields mostly
-        // come in the layout's order (a look at the next few names finds it sooner than any
-        // table would).
-        // (by the group's keys: a name's length and first eight bytes; the rest of a longer one
-        // compared only where they agree. An element's name inside the signed element is
-        // followed by more than eight bytes of the text, its end tag's at least.)
-        quint64 prefixo;
+    static const leiaute::Grupo* const kDetalhe = leiaute::GrupoDoLeiaute("infEvento", "detEvento");
+    const leiaute::Grupo* const detalhe = kDetalhe;
+    const int indiceDaVersao = leiaute::IndiceDaVersao(versao);
+    // Which of the door's lists hold each name (ListasPorId), on a note's walk on the plain reading,
+    // and the namespace every element of it is in.
+    const unsigned char* listasPorId = nullptr;
+    const int ns = ctx.ns, assinado = ctx.assinado;
+    if constexpr (plana)
+        if (ctx.plano)
+            listasPorId = ctx.listas->data();
+    // The readers' index, written on the way (see indice_leitura.h) as TIndiceLeitura::Montar
+    // would write it: each element the walk found in the layout known by its place there
+    // (TAlcanceDasBuscas::codigoDoLugar), the groups no search can land in passed over (nothing
+    // below them indexed: up to pularAte).
+    TIndiceLeitura* indice = nullptr;
+    const qint32* codigoDoLugar = nullptr;
+    qint32 semPassar = ~0; // (the code's "passed over" bit cleared when groups are not passed over)
+    int pularAte = -1;
+    if constexpr (plana) {
+        indice = ctx.indice;
+        if (indice) {
+            codigoDoLugar = AlcanceDasBuscas().codigoDoLugar.data();
+            if (!GruposSemBuscaPassados())
+                semPassar = ~1;
+        }
+    }
+    const auto recusar = [&] {
+        indice = nullptr;
+        ctx.indice = nullptr;
+        ctx.recusado = true;
+    };
+    // (no deeper than the reading's bound, which a reading beyond it never gets here with)
+    constexpr int kMaisFundo = 32;
+    Quadro caminho[kMaisFundo];
+    int fundo = 0;
+    // A group's element, entered: what it holds besides its children and its attributes looked at,
+    // and its line held while its children are walked.
+    const auto entrar = [&](No n, const leiaute::Grupo& g, bool parte, qint32 ultimo) {
+        a.ConferirEntreFilhos(n);
+        bool comAtributos = true;
         if constexpr (plana)
-            prefixo = nome.size() >= 8
-                          ? qFromLittleEndian<quint64>(nome.data())
-                          : qFromLittleEndian<quint64>(nome.data()) & ((quint64(1) << (8 * nome.size())) - 1);
-        else
-            prefixo = leiaute::PrefixoDoNome(nome);
-        const auto lugar = [&](size_t de, size_t ate) {
-            for (size_t k = de; k < ate; ++k)
-                if (chaves[k].prefixo == prefixo && chaves[k].tamanho == nome.size()
-                    && (nome.size() <= 8 || Igual(filhos[k].nome, nome))
-                    && leiaute::DaVersao(filhos[k].versoes, versao))
-                    return k;
-            return nFilhos;
-        };
-        const size_t de = g.ordenado || !g.nomesUnicos ? atual : seguinte;
-        size_t i = lugar(de, nFilhos);
-        if (i == nFilhos)
-            i = lugar(0, de);
-        if (i == nFilhos) {
-            // Why not, looked for only then: its name in a layout of other versions (the last
-            // such place), or in another letter case.
-            const leiaute::Filho* deOutraVersao = nullptr;
-            const leiaute::Filho* outraGrafia = nullptr;
-            for (const leiaute::Filho& f : g.filhos) {
-                if (Igual(f.nome, nome))
-                    deOutraVersao = &f;
-                else if (!outraGrafia && QByteArrayView(f.nome).compare(nome, Qt::CaseInsensitive) == 0)
-                    outraGrafia = &f;
+            comAtributos = a.E(n).atributos != 0;
+        if (comAtributos)
+            ConferirAtributos(a, n, onde);
+        if (fundo == kMaisFundo)
+            throw Erro(MensagemProfundidade());
+        Quadro& q = caminho[fundo++];
+        q.n = n;
+        q.c = a.PrimeiroFilho(n);
+        q.g = &g;
+        q.atual = q.seguinte = 0;
+        for (size_t w = 0; w < kPalavrasDeFilhos; ++w)
+            q.vistos[w] = 0;
+        for (size_t k = 0; k < g.escolhas.size(); ++k)
+            q.escolhidos[k] = A::Nulo;
+        q.contexto = !g.lidos.empty();
+        q.parte = parte;
+        q.ultimo = ultimo;
+        if (q.contexto)
+            ctx.grupos.push_back(&g);
+    };
+    // Its children all looked at: every child the group requires is there, one of each set that
+    // must have one.
+    const auto sair = [&](const Quadro& q) {
+        const leiaute::Grupo& g = *q.g;
+        const No n = q.n;
+        if (g.comObrigatorios) {
+            // (by the group's masks: the exact check, which names what is missing, only when they
+            // do not settle it)
+            const std::vector<quint64>& obrigatorios = g.obrigatorios[indiceDaVersao];
+            quint64 falta = 0, partes = 0;
+            for (size_t w = 0; w < obrigatorios.size(); ++w) {
+                falta |= obrigatorios[w] & ~q.vistos[w];
+                partes |= g.emPartes[w] & q.vistos[w];
             }
-            const QString base = QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento <%3> "
-                                                "assinado")
-                                     .arg(a.NomeEscrito(c), a.NomeEscrito(n), onde);
-            if (outraGrafia)
-                throw Erro(base + QStringLiteral(": o leiaute o escreve <%1>").arg(QString::fromUtf8(outraGrafia->nome)));
-            if (deOutraVersao)
-                throw Erro(base + QStringLiteral(": ele é do leiaute %1, e o documento é da versão %2")
-                                      .arg(leiaute::NomeDasVersoes(deOutraVersao->versoes))
-                                      .arg(versao, 0, 'f', 2));
-            if (!ctx.nota) {
-                // (an event's group: what its type's line admits)
-                QList<QString> nomes;
-                for (const leiaute::Filho& f : g.filhos)
-                    if (leiaute::DaVersao(f.versoes, versao) && !nomes.contains(QString::fromUtf8(f.nome)))
-                        nomes << QString::fromUtf8(f.nome);
-                throw Erro(base + QStringLiteral(": o leiaute admite nele só %1").arg(ListaDeNomes(nomes)));
-            }
-            ConferirDesconhecido(a, c, ctx, base, onde);
-            ConferirNomeDeOutroLugar(nome, base);
-            continue;
+            if (falta | partes)
+                ConferirObrigatorios(a, n, g, versao, onde, [&q](size_t i) { return q.visto(i) != 0; });
         }
-        const leiaute::Filho& filho = filhos[i];
-        seguinte = i + 1;
-        a.Numerar(c, filho.id);
-        if (visto(i) && (!filho.varios || (g.ordenado && i != atual)))
-            throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
-                           .arg(a.NomeEscrito(n), a.NomeEscrito(c)));
-        if (g.ordenado && i < atual)
-            throw Erro(QStringLiteral("Erro: O elemento <%1> está fora do seu lugar dentro de <%2>, no elemento <%3> "
-                                      "assinado")
-                           .arg(a.NomeEscrito(c), a.NomeEscrito(n), onde));
-        vistos[qsizetype(i / 64)] |= quint64(1) << (i % 64);
-        if (g.ordenado)
-            atual = i;
-        if (filho.escolhas) {
-            for (qsizetype k = 0; k < escolhidos.size(); ++k) {
-                if (!(filho.escolhas & g.escolhas[size_t(k)].bit))
-                    continue;
-                if (escolhidos[k] != A::Nulo && escolhidosFilho[k] != i)
-                    throw Erro(QStringLiteral("Erro: O elemento <%1> traz <%2> e <%3>, e o leiaute admite só um deles, "
-                                              "no elemento <%4> assinado")
-                                   .arg(a.NomeEscrito(n), a.NomeEscrito(escolhidos[k]), a.NomeEscrito(c), onde));
-                escolhidos[k] = c;
-                escolhidosFilho[k] = i;
-            }
+        for (size_t k = 0; k < g.escolhas.size(); ++k) {
+            if (q.escolhidos[k] != A::Nulo || !g.escolhas[k].obrigatoria)
+                continue;
+            QList<QString> nomes;
+            for (const leiaute::Filho& f : g.filhos)
+                if ((f.escolhas & g.escolhas[k].bit) && leiaute::DaVersao(f.versoes, versao))
+                    nomes << QString::fromUtf8(f.nome);
+            throw Erro(QStringLiteral("Erro: O elemento <%1> no elemento <%2> assinado não traz nenhum de %3")
+                           .arg(a.NomeEscrito(n), onde, ListaDeNomes(nomes).replace(QStringLiteral(" e <"),
+                                                                                    QStringLiteral(" ou <"))));
         }
-        [[maybe_unused]] unsigned listas = 0;
-        if constexpr (plana) {
-            if (ctx.plano) {
-                listas = filho.id >= 0 && size_t(filho.id) < ctx.listas->size() ? (*ctx.listas)[size_t(filho.id)] : 0;
-                if (a.E(c).ns != ctx.ns || (n != ctx.assinado && (listas & (kEmGruposNFe | kEmGruposRepetidos))))
-                    throw ForaDaFormaPlana{};
+        if (q.contexto)
+            ctx.grupos.pop_back();
+    };
+    qint32 ultimoRaiz = 0;
+    if constexpr (plana)
+        if (indice)
+            ultimoRaiz = indice->Elementos()[raiz].ultimo;
+    entrar(raiz, linhaRaiz, false, ultimoRaiz);
+    // Each group's children in turn, what the walk holds of the group in locals while it looks at
+    // them; a group among them is entered (its children looked at next), and the walk comes back
+    // to its parent's next child once it is left.
+    for (;;) {
+        Quadro& q = caminho[fundo - 1];
+        const leiaute::Grupo& g = *q.g;
+        const No n = q.n;
+        const leiaute::Filho* const filhos = g.filhos.data();
+        const size_t nFilhos = g.filhos.size();
+        const quint64* const chaves = g.chaves[indiceDaVersao].data();
+        const bool ordenado = g.ordenado, desdeOAtual = g.desdeOAtual;
+        size_t atual = q.atual, seguinte = q.seguinte;
+        No c = q.c;
+        bool desceu = false;
+        while (c != A::Nulo) {
+            const No proximo = a.Seguinte(c);
+            const QByteArrayView nome = a.Nome(c);
+            // Its place: the first of its name and version from the current one on, else an earlier
+            // one (out of its place). In a group of any order whose names are each once, the one of
+            // its name wherever it is: looked for from after the last one found, as the fields mostly
+            // come in the layout's order (a look at the next few names finds it sooner than any
+            // table would).
+            // (by the group's keys for the version; the rest of a longer name compared only where
+            // they agree. An element's name inside the signed element is followed by more than
+            // eight bytes of the text, its end tag's at least.)
+            quint64 chave;
+            if constexpr (plana)
+                chave = leiaute::ChaveDoNomeNoTexto(nome.data(), nome.size());
+            else
+                chave = leiaute::ChaveDoNome(nome);
+            const bool longo = nome.size() >= 8;
+            const auto lugar = [&](size_t de, size_t ate) {
+                for (size_t k = de; k < ate; ++k)
+                    if (chaves[k] == chave && (!longo || Igual(filhos[k].nome, nome)))
+                        return k;
+                return nFilhos;
+            };
+            const size_t de = desdeOAtual ? atual : seguinte;
+            size_t i = lugar(de, nFilhos);
+            if (i == nFilhos)
+                i = lugar(0, de);
+            if (i == nFilhos) {
+                // Why not, looked for only then: its name in a layout of other versions (the last
+                // such place), or in another letter case.
+                const leiaute::Filho* deOutraVersao = nullptr;
+                const leiaute::Filho* outraGrafia = nullptr;
+                for (const leiaute::Filho& f : g.filhos) {
+                    if (Igual(f.nome, nome))
+                        deOutraVersao = &f;
+                    else if (!outraGrafia && QByteArrayView(f.nome).compare(nome, Qt::CaseInsensitive) == 0)
+                        outraGrafia = &f;
+                }
+                const QString base = QStringLiteral("Erro: O elemento <%1> não é aceito dentro de <%2> no elemento "
+                                                    "<%3> assinado")
+                                         .arg(a.NomeEscrito(c), a.NomeEscrito(n), onde);
+                if (outraGrafia)
+                    throw Erro(base
+                               + QStringLiteral(": o leiaute o escreve <%1>").arg(QString::fromUtf8(outraGrafia->nome)));
+                if (deOutraVersao)
+                    throw Erro(base + QStringLiteral(": ele é do leiaute %1, e o documento é da versão %2")
+                                          .arg(leiaute::NomeDasVersoes(deOutraVersao->versoes))
+                                          .arg(versao, 0, 'f', 2));
+                if (!ctx.nota) {
+                    // (an event's group: what its type's line admits)
+                    QList<QString> nomes;
+                    for (const leiaute::Filho& f : g.filhos)
+                        if (leiaute::DaVersao(f.versoes, versao) && !nomes.contains(QString::fromUtf8(f.nome)))
+                            nomes << QString::fromUtf8(f.nome);
+                    throw Erro(base + QStringLiteral(": o leiaute admite nele só %1").arg(ListaDeNomes(nomes)));
+                }
+                ConferirDesconhecido(a, c, ctx, base, onde);
+                ConferirNomeDeOutroLugar(nome, base);
+                if constexpr (plana) // (kept unread: indexed as any element the table does not know)
+                    if (indice && c >= pularAte && !indice->MontarFaixa(c, proximo >= 0 ? proximo : q.ultimo))
+                        recusar();
+                c = proximo;
+                continue;
             }
-        }
-        if (const leiaute::Grupo* sub = GrupoDoFilho(a, n, filho.grupo)) {
-            ConferirLeiaute(a, c, *sub, versao, onde, ctx);
-        } else {
+            const leiaute::Filho& filho = filhos[i];
+            seguinte = i + 1;
+            // Once each, unless it repeats (right after itself, in a group in order), in its place.
+            // (in order, the children seen all come before or at the current place: one after it is
+            // new)
+            if (ordenado) {
+                if (i <= atual) {
+                    if (q.visto(i) && (!filho.varios || i != atual))
+                        throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
+                                       .arg(a.NomeEscrito(n), a.NomeEscrito(c)));
+                    if (i < atual)
+                        throw Erro(QStringLiteral("Erro: O elemento <%1> está fora do seu lugar dentro de <%2>, no "
+                                                  "elemento <%3> assinado")
+                                       .arg(a.NomeEscrito(c), a.NomeEscrito(n), onde));
+                }
+                atual = i;
+            } else if (q.visto(i) && !filho.varios) {
+                throw Erro(QStringLiteral("Erro: O elemento <%1> contém mais de um elemento <%2>")
+                               .arg(a.NomeEscrito(n), a.NomeEscrito(c)));
+            }
+            q.vistos[i / 64] |= quint64(1) << (i % 64);
+            if (filho.escolhas) [[unlikely]] {
+                for (size_t k = 0; k < g.escolhas.size(); ++k) {
+                    if (!(filho.escolhas & g.escolhas[k].bit))
+                        continue;
+                    if (q.escolhidos[k] != A::Nulo && q.escolhidosFilho[k] != i)
+                        throw Erro(QStringLiteral("Erro: O elemento <%1> traz <%2> e <%3>, e o leiaute admite só um "
+                                                  "deles, no elemento <%4> assinado")
+                                       .arg(a.NomeEscrito(n), a.NomeEscrito(q.escolhidos[k]), a.NomeEscrito(c), onde));
+                    q.escolhidos[k] = c;
+                    q.escolhidosFilho[k] = i;
+                }
+            }
+            unsigned listas = 0;
+            qint32 ultimo = 0;
+            if constexpr (plana) {
+                const TDocumentoPlano::Elemento& ec = a.E(c);
+                if (listasPorId) {
+                    // (every child of the table has a number)
+                    listas = listasPorId[filho.id];
+                    if (ec.ns != ns || (n != assinado && (listas & (kEmGruposNFe | kEmGruposRepetidos))))
+                        throw ForaDaFormaPlana{};
+                }
+                ec.id = filho.id; // (what the walk found it to be, for the readers after it)
+                if (indice && c >= pularAte) {
+                    ultimo = proximo >= 0 ? proximo : q.ultimo;
+                    const qint32 codigo = codigoDoLugar[filho.lugar] & semPassar;
+                    if (codigo & 1) {
+                        indice->Marcar(c, filho.id, codigo >> 2, ultimo, true);
+                        pularAte = ultimo;
+                    } else if (!(codigo & 2)) {
+                        indice->Marcar(c, filho.id, codigo >> 2, ultimo, false);
+                    } else {
+                        // (the element's namespace is its parent's, as the check above holds it;
+                        // its start tag "<name>" in the canonical text unless it has attributes)
+                        const qint32 tamanho = ec.iniFechamento - ec.fimAbertura;
+                        const bool simples = ec.atributos == 0 || ec.fimAbertura - ec.ini == ec.tamNome + 2;
+                        const bool literal =
+                            ec.primeiroFilho < 0
+                            && (ec.textoSimples || TextoLiteral(a.d.Bytes().data() + ec.fimAbertura, tamanho));
+                        if (!indice->Anotar(c, filho.id, codigo >> 2, ultimo, simples, ec.fimAbertura, tamanho, literal))
+                            recusar();
+                    }
+                }
+            } else {
+                a.Numerar(c, filho.id);
+            }
+            const leiaute::Grupo* sub = filho.grupo;
+            if (sub == detalhe) [[unlikely]]
+                sub = GrupoDoFilho(a, n, sub);
+            if (sub) {
+                q.atual = atual;
+                q.seguinte = seguinte;
+                q.c = proximo;
+                entrar(c, *sub, (listas & kEmPartes) != 0, ultimo); // (q is not to be used after it)
+                desceu = true;
+                break;
+            }
             a.ConferirCampo(c);
-            ConferirAtributos(a, c, onde);
+            bool comAtributos = true;
+            if constexpr (plana)
+                comAtributos = a.E(c).atributos != 0;
+            if (comAtributos)
+                ConferirAtributos(a, c, onde);
             if (filho.tipo.forma != leiaute::Tipo::Nenhuma)
                 ConferirValor(a, c, n, filho.tipo, versao, onde);
-        }
-        if constexpr (plana)
             if (listas & kEmPartes)
                 ConferirParte(a, c);
-    }
-    if (g.comObrigatorios) {
-        // (by the group's masks: the exact check, which names what is missing, only when they
-        // do not settle it)
-        const std::vector<quint64>& obrigatorios = g.obrigatorios[leiaute::IndiceDaVersao(versao)];
-        quint64 falta = 0, partes = 0;
-        for (qsizetype w = 0; w < vistos.size(); ++w) {
-            falta |= obrigatorios[size_t(w)] & ~vistos[w];
-            partes |= g.emPartes[size_t(w)] & vistos[w];
+            c = proximo;
         }
-        if (falta | partes)
-            ConferirObrigatorios(a, n, g, versao, onde, [&](size_t i) { return visto(i) != 0; });
-    }
-    for (qsizetype k = 0; k < escolhidos.size(); ++k) {
-        if (escolhidos[k] != A::Nulo || !g.escolhas[size_t(k)].obrigatoria)
+        if (desceu)
             continue;
-        QList<QString> nomes;
-        for (const leiaute::Filho& f : g.filhos)
-            if ((f.escolhas & g.escolhas[size_t(k)].bit) && leiaute::DaVersao(f.versoes, versao))
-                nomes << QString::fromUtf8(f.nome);
-        throw Erro(QStringLiteral("Erro: O elemento <%1> no elemento <%2> assinado não traz nenhum de %3")
-                       .arg(a.NomeEscrito(n), onde, ListaDeNomes(nomes).replace(QStringLiteral(" e <"),
-                                                                                QStringLiteral(" ou <"))));
+        sair(q);
+        if (--fundo == 0)
+            return;
+        if (q.parte)
+            ConferirParte(a, q.n);
     }
-    if (contexto)
-        ctx.grupos.pop_back();
 }
 
 // The signed element by its layout; its version (infNFe's versao; an event's times are written
@@ -1038,8 +1194,23 @@ double ConferirLeiauteAssinado(const A& a, typename A::No inf)
         ctx.assinado = inf;
         ctx.ns = a.E(inf).ns;
         ctx.listas = &ListasPorId();
+        // A note's readers' index, written on the way (the elements around the signed element before
+        // and after it).
+        if (nota) {
+            ctx.indice = &a.d.IndiceParaEscrever();
+            if (!ctx.indice->Comecar(a.d, inf)) {
+                ctx.indice = nullptr;
+                ctx.recusado = true;
+            }
+        }
     }
     ConferirLeiaute(a, inf, *g, versao, onde, ctx);
+    if constexpr (std::is_same_v<A, ArvorePlana>) {
+        if (ctx.indice && !ctx.indice->Concluir(ctx.indice->Elementos()[inf].ultimo))
+            ctx.recusado = true;
+        if (ctx.indice || ctx.recusado)
+            a.d.DefinirIndice(!ctx.recusado);
+    }
     return versao;
 }
 

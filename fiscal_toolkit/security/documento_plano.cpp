@@ -1,5 +1,7 @@
 #include "fiscal_toolkit/security/documento_plano.h"
 
+#include "fiscal_toolkit/security/indice_leitura.h"
+
 #include <libxml/uri.h>
 
 #include <algorithm>
@@ -907,9 +909,21 @@ bool TDocumentoPlano::LerMarcaComAtributos(const char*& p, const char* fim, Pilh
     return true;
 }
 
+TDocumentoPlano::TDocumentoPlano() = default;
+TDocumentoPlano::~TDocumentoPlano() = default;
+
+TIndiceLeitura& TDocumentoPlano::IndiceParaEscrever() const
+{
+    if (!FIndice)
+        FIndice = std::make_unique<TIndiceLeitura>();
+    FEstadoIndice = kSemIndice;
+    return *FIndice;
+}
+
 bool TDocumentoPlano::Ler(QByteArrayView texto)
 {
     FTexto = texto;
+    FEstadoIndice = kSemIndice;
     FElementos.clear();
     FNamespaces.assign(1, QByteArray());
     FMarcaAssinatura = false;
@@ -938,6 +952,7 @@ bool TDocumentoPlano::Continuar(QByteArrayView texto, qsizetype de)
     if (!FCompleto || FElementos.empty())
         return false;
     FCompleto = false;
+    FEstadoIndice = kSemIndice;
     Elemento& raiz = FElementos.front();
     // The root's end tag at de, written "</name>", and nothing but line feeds after it: none of
     // these bytes changed anything but the root's end, undone here. A root without content is

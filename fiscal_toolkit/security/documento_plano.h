@@ -11,10 +11,13 @@
 #include <QtEndian>
 
 #include <cstring>
+#include <memory>
 #include <utility>
 #include <vector>
 
 namespace vorq {
+
+class TIndiceLeitura;
 
 // Whether the n bytes (at least one) at x and y are the same, eight at a time: each has eight
 // bytes readable from it (the text goes on past them).
@@ -84,6 +87,11 @@ private:
 
 class TDocumentoPlano {
 public:
+    TDocumentoPlano();
+    ~TDocumentoPlano();
+    TDocumentoPlano(const TDocumentoPlano&) = delete;
+    TDocumentoPlano& operator=(const TDocumentoPlano&) = delete;
+
     struct Elemento {
         int ini = 0;           // '<' of the start tag
         int fimAbertura = 0;   // after the start tag
@@ -137,6 +145,14 @@ public:
     // reading starts without.
     void DefinirNumeracao(const TNomesConhecidos* nomes) { FNomesConhecidos = nomes; }
     const TNomesConhecidos* Numeracao() const { return FNomesConhecidos; }
+    // The readers' index of this reading (indice_leitura.h), as the door's walk wrote it: null until
+    // it is written whole (a new reading starts without); IndiceRecusado when the writing found the
+    // index refused. IndiceParaEscrever hands it to the walk, kept from reading to reading;
+    // DefinirIndice says how the writing ended.
+    const TIndiceLeitura* Indice() const { return FEstadoIndice != kSemIndice ? FIndice.get() : nullptr; }
+    bool IndiceRecusado() const { return FEstadoIndice == kIndiceRecusado; }
+    TIndiceLeitura& IndiceParaEscrever() const;
+    void DefinirIndice(bool feito) const { FEstadoIndice = feito ? kIndiceFeito : kIndiceRecusado; }
     // Whether the text holds a character outside ASCII, or a reference to one (in a value or an
     // attribute; in a comment, whatever it holds).
     bool TemNaoAscii() const { return FNaoAscii; }
@@ -187,6 +203,9 @@ private:
     bool FCompleto = false; // the last reading took the text
     bool FNaoAscii = false;
     const TNomesConhecidos* FNomesConhecidos = nullptr;
+    enum : char { kSemIndice, kIndiceFeito, kIndiceRecusado };
+    mutable std::unique_ptr<TIndiceLeitura> FIndice;
+    mutable char FEstadoIndice = kSemIndice;
     int FLimiteAtributos = 1 << 30, FLimiteProfundidade = 1 << 30;
     Excesso FExcesso;
     // The text's last byte that ends both a name and a run of text ('<', '>' ...): a scan of

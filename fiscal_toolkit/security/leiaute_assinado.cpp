@@ -442,15 +442,18 @@ constexpr const char* kNomesDeFora =
 void IndexarFilhos(Grupo& g)
 {
     const TNomesConhecidos& nomes = NomesDoLeiaute();
-    g.chaves.clear();
+    static const double versoes[3] = {2.00, 3.10, 4.00};
+    for (int v = 0; v < 3; ++v)
+        g.chaves[v].clear();
     for (size_t k = 0; k < g.filhos.size(); ++k) {
         g.filhos[k].id = nomes.Numero(g.filhos[k].nome);
-        g.chaves.push_back({PrefixoDoNome(g.filhos[k].nome), g.filhos[k].nome.size()});
+        for (int v = 0; v < 3; ++v)
+            g.chaves[v].push_back(DaVersao(g.filhos[k].versoes, versoes[v]) ? ChaveDoNome(g.filhos[k].nome) : 0);
         for (size_t j = 0; j < k; ++j)
             g.nomesUnicos = g.nomesUnicos && g.filhos[j].nome != g.filhos[k].nome;
     }
+    g.desdeOAtual = g.ordenado || !g.nomesUnicos;
     const size_t palavras = (g.filhos.size() + 63) / 64;
-    static const double versoes[3] = {2.00, 3.10, 4.00};
     for (int v = 0; v < 3; ++v)
         g.obrigatorios[v].assign(palavras, 0);
     g.emPartes.assign(palavras, 0);
@@ -566,9 +569,11 @@ Leiaute MontarLeiaute()
         r[std::string(nome)].push_back(std::move(e));
     }
     // Each child's group, once: the walk looks nothing up.
+    int lugares = 0;
     for (auto& [nome, entradas] : r)
         for (Entrada& e : entradas) {
             for (Filho& f : e.grupo.filhos) {
+                f.lugar = lugares++;
                 f.grupo = Procurar(r, nome, Vista(f.nome));
                 if (f.grupo) // (a group holds no value of its own: a line's form is for its fields)
                     f.tipo = Tipo();
@@ -657,6 +662,15 @@ Leiaute& TabelaLeiaute()
     return leiaute;
 }
 
+int ContarLugares()
+{
+    int n = 0;
+    for (const auto& [nome, entradas] : TabelaLeiaute())
+        for (const Entrada& e : entradas)
+            n += int(e.grupo.filhos.size());
+    return n;
+}
+
 struct Atributo {
     const char* elemento;
     const char* atributo;
@@ -736,6 +750,12 @@ QString NomeDasVersoes(Versoes v)
     case Versoes::Todas: break;
     }
     return QString();
+}
+
+int LugaresDoLeiaute()
+{
+    static const int n = ContarLugares();
+    return n;
 }
 
 const TNomesConhecidos& NomesDoLeiaute()

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
+#include <QtEndian>
 
 #include <cstring>
 #include <vector>
@@ -62,6 +63,7 @@ struct Grupo;
 struct Filho {
     QByteArray nome;
     int id = -1; // its number in NomesDoLeiaute()
+    int lugar = -1; // its place's number among all the table's children (LugaresDoLeiaute)
     bool varios = false; // may repeat (each repetition right after the other)
     // Required in its sequence: in the group, or in a bracketed part of it (a run of elements the
     // layout gives together or not at all) once anything of that part is written.
@@ -102,14 +104,13 @@ struct Grupo {
     std::vector<int> sequencias;
     // Some child is required (in the group or in a part).
     bool comObrigatorios = false;
-    // Per child, the length of its name and its first eight bytes (zeros past its end), side by
-    // side: the check looks each element of a document up among them (PrefixoDoNome), in one run
-    // of memory instead of a name's bytes each somewhere else.
-    struct Chave {
-        quint64 prefixo = 0;
-        qsizetype tamanho = 0;
-    };
-    std::vector<Chave> chaves;
+    // Per layout version (IndiceDaVersao), per child, its name's key (ChaveDoNome), side by side, 0
+    // (no name's) for a child of other versions: the check looks each element of a document up
+    // among them, in one run of memory instead of a name's bytes each somewhere else.
+    std::vector<quint64> chaves[3];
+    // An element is looked for from the place of the last one found (the children in order, or a
+    // name more than once), not from after it.
+    bool desdeOAtual = true;
     // Per word of 64 children (child i: bit i % 64 of word i / 64), those the group itself requires
     // in a document of each layout version (by IndiceDaVersao), and those inside a part of it: a
     // walk that saw all of the first and none of the second has every child the group requires.
@@ -117,18 +118,30 @@ struct Grupo {
     std::vector<quint64> emPartes;
 };
 
-// A name's first eight bytes as Grupo::chaves holds them.
-inline quint64 PrefixoDoNome(QByteArrayView nome)
+// A name's key as Grupo::chaves holds it: its first eight bytes (zeros past its end), and, when it
+// is shorter than that, its length in the last byte (no name's eighth byte is so small): names of
+// up to seven bytes are told apart by their keys alone, longer ones by their bytes where the keys
+// agree.
+inline quint64 ChaveDoNome(QByteArrayView nome)
 {
     quint64 v = 0;
     for (qsizetype i = 0; i < nome.size() && i < 8; ++i)
         v |= quint64(uchar(nome[i])) << (8 * i);
-    return v;
+    return nome.size() < 8 ? v | (quint64(nome.size()) << 56) : v;
+}
+// The same of a name with eight bytes readable from its start (the text goes on past it).
+inline quint64 ChaveDoNomeNoTexto(const char* p, qsizetype n)
+{
+    const quint64 v = qFromLittleEndian<quint64>(p);
+    return n >= 8 ? v : (v & ((quint64(1) << (8 * n)) - 1)) | (quint64(n) << 56);
 }
 
 // Every element name of the layout, of the documents around the signed element and of what the
 // readers search, each with a number: the door's plain reading numbers its elements by them.
 const TNomesConhecidos& NomesDoLeiaute();
+
+// How many places the table has (Filho::lugar numbers them from 0).
+int LugaresDoLeiaute();
 
 // Whether a child of the kind is written in a document of that layout version (4.00, 3.10, 2.00).
 inline bool DaVersao(Versoes v, double versao)

@@ -9,6 +9,8 @@
 #include <QRegularExpression>
 
 #include "fiscal_toolkit/security/documento_fiscal.h"
+#include "fiscal_toolkit/security/documento_plano.h"
+#include "fiscal_toolkit/security/indice_leitura.h"
 #include "fiscal_toolkit/security/leiaute_assinado.h"
 #include "fiscal_toolkit/xml/gerador.h"
 #include "fiscal_toolkit/xml/leitor.h"
@@ -79,6 +81,24 @@ QString Descrever(TNFe& nfe)
     return resultado;
 }
 
+// The readers' index the door's walk wrote on its way is the one the reading's own pass makes of it
+// (with the groups no search can land in passed over or not, as the door wrote it).
+void IndiceDaPortaComoOFeitoAParte(const vorq::TDocumentoFiscal& doc)
+{
+    const vorq::TDocumentoPlano* plano = doc.Leitura();
+    const vorq::TIndiceLeitura* porta = plano ? plano->Indice() : nullptr;
+    if (doc.ElementoAssinado() != QLatin1String("infNFe") || !porta)
+        return;
+    const bool passar = vorq::GruposSemBuscaPassados();
+    vorq::PassarGruposSemBusca(porta->ComGruposPassados());
+    vorq::TIndiceLeitura aParte;
+    const bool montado = aParte.Montar(*plano);
+    vorq::PassarGruposSemBusca(passar);
+    EXPECT_EQ(montado, !plano->IndiceRecusado());
+    if (montado && !plano->IndiceRecusado())
+        EXPECT_TRUE(porta->MesmoIndice(aParte)) << doc.Texto().left(300).toStdString();
+}
+
 // The door's way: xml through TDocumentoFiscal, the note read from the door's own reading
 // (LerPlano). Where the door takes the text and LerPlano reads it, the model (or the error) must be
 // what LerXml makes of the door's text; returns whether it did.
@@ -92,6 +112,7 @@ bool IgualPelaPorta(const QString& xml)
     }
     if (!doc->Leitura())
         return false;
+    IndiceDaPortaComoOFeitoAParte(*doc);
     TNFe nfe;
     TNFeR leitor(nfe);
     QString resultado;
@@ -715,6 +736,7 @@ TEST(NFeLeitorIndice, GruposSemBuscaPassadosDaoOMesmoModelo)
         EXPECT_NE(doc->Leitura(), nullptr);
         if (!doc->Leitura())
             return {"sem leitura", ""};
+        IndiceDaPortaComoOFeitoAParte(*doc);
         std::string r[2];
         for (const bool passar : {false, true}) {
             nfer::PassarGruposSemBusca(passar);
