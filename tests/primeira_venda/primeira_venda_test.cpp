@@ -477,35 +477,39 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     ASSERT_FALSE(mes.isEmpty()) << passo.toStdString();
     const QStringList faltasMes = conferencia_efd::Conferencia(mes, "11222333000181").Faltas();
     EXPECT_TRUE(faltasMes.isEmpty()) << faltasMes.join('\n').toStdString() << "\n" << mes.join('\n').toStdString();
-    const auto registrosDe = [&mes](const QString& chave) {
-        const qsizetype c100 = mes.indexOf(mes.filter("|" + chave + "|").value(0));
-        QStringList d;
-        for (qsizetype i = c100; c100 >= 0 && i < mes.size() && (i == c100 || (mes[i].startsWith("|C1") && !mes[i].startsWith("|C100|"))); ++i)
-            d << mes[i];
-        return d;
-    };
     // From the demo's view, a Simples Nacional company that takes no credit: the Simples supplier's
     // 101 and 102 are taxed entries without credit (90, none of the 5.12 granted), its PIS and
     // COFINS 99 other entries (98), and it wrote no IPI; the maker's taxed 00 is 90, its IPI 50 the
     // demo's other entry (49), its PIS and COFINS 01 acquisitions without credit (70), and the
-    // value of the operation carries the IPI. Both at the written amounts, at 1102 and 1101.
+    // value of the operation carries the IPI. Both at the written amounts, at 1102 and 1101. Each
+    // purchase: its C100 from VL_DOC on, then its items and summaries.
+    const struct {
+        const zeltest::NotaAutorizada& nota;
+        const char* numero;
+        QStringList registros;
+    } compras[] = {
+        {simples,
+         "000004472",
+         {"250,00|0|0,00|0,00|250,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||",
+          "|C170|1|2||1,00000|UN|200,00|0,00|0|090|1102||0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|0,00|98||||||98|||||||",
+          "|C170|2|2||2,00000|UN|50,00|0,00|0|090|1102||0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|0,00|98||||||98|||||||",
+          "|C190|090|1102|0,00|250,00|0,00|0,00|0,00|0,00|0,00|0,00||"}},
+        {industria,
+         "000004473",
+         {"189,00|0|0,00|0,00|180,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||",
+          "|C170|1|2||4,00000|UN|100,00|0,00|0|090|1101||0,00|0,00|0,00|0,00|0,00|0,00|0|49|999|0,00|0,00|0,00|70||||||70|||||||",
+          "|C170|2|2||2,00000|UN|80,00|0,00|0|090|1101||0,00|0,00|0,00|0,00|0,00|0,00|0|49|999|0,00|0,00|0,00|70||||||70|||||||",
+          "|C190|090|1101|0,00|189,00|0,00|0,00|0,00|0,00|0,00|0,00||"}},
+    };
     const QString dia = hoje.toString("ddMMyyyy");
-    EXPECT_EQ(registrosDe(simples.chave),
-              (QStringList{"|C100|0|1|5|55|00|1|000004472|" + simples.chave + "|" + dia + "|" + dia +
-                               "|250,00|0|0,00|0,00|250,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||",
-                           "|C170|1|2||1,00000|UN|200,00|0,00|0|090|1102||0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|"
-                           "0,00|98||||||98|||||||",
-                           "|C170|2|2||2,00000|UN|50,00|0,00|0|090|1102||0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|"
-                           "0,00|98||||||98|||||||",
-                           "|C190|090|1102|0,00|250,00|0,00|0,00|0,00|0,00|0,00|0,00||"}));
-    EXPECT_EQ(registrosDe(industria.chave),
-              (QStringList{"|C100|0|1|5|55|00|1|000004473|" + industria.chave + "|" + dia + "|" + dia +
-                               "|189,00|0|0,00|0,00|180,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||",
-                           "|C170|1|2||4,00000|UN|100,00|0,00|0|090|1101||0,00|0,00|0,00|0,00|0,00|0,00|0|49|999|0,00|"
-                           "0,00|0,00|70||||||70|||||||",
-                           "|C170|2|2||2,00000|UN|80,00|0,00|0|090|1101||0,00|0,00|0,00|0,00|0,00|0,00|0|49|999|0,00|"
-                           "0,00|0,00|70||||||70|||||||",
-                           "|C190|090|1101|0,00|189,00|0,00|0,00|0,00|0,00|0,00|0,00||"}));
+    for (const auto& c : compras) {
+        const QString c100 = "|C100|0|1|5|55|00|1|" + QLatin1String(c.numero) + "|" + c.nota.chave + "|" + dia + "|" + dia + "|";
+        const qsizetype i = mes.indexOf(c100 + c.registros[0]);
+        ASSERT_GE(i, 0) << c.numero << ": " << mes.filter("|" + c.nota.chave + "|").join('\n').toStdString();
+        EXPECT_EQ(mes.mid(i + 1, c.registros.size() - 1), c.registros.mid(1)) << c.numero;
+        EXPECT_TRUE(mes.value(i + c.registros.size()).contains(QRegularExpression("^\\|C(100|990)\\|")))
+            << c.numero << ": " << mes.value(i + c.registros.size()).toStdString();
+    }
     EXPECT_EQ(mes.filter(QRegularExpression("^\\|E110\\|")),
               QStringList{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
 }
