@@ -323,11 +323,13 @@ protected:
 
     // Fiscal → Nota Fiscal → "Importação XML", then "Importação" in the console, for the signed
     // note in its protocol: the clerk saves the supplier's registration as the note fills it and
-    // ties each item to the demo's second product in the note's unit, answers the import's
-    // questions with `respostas` (Yes to importing the note), and the note is the list's current
-    // row. Then, in importarEEscriturar, books it from the list with "Integração NF-e" ("Faturada").
+    // ties each item to the demo's second product in the note's unit, answers the boxes with
+    // `respostas` (by default OK to the warning that the signer's authority was not checked, the
+    // console's first signature check, and Yes to importing the note), and the note is the list's
+    // current row. Then, in importarEEscriturar, books it from the list with "Integração NF-e"
+    // ("Faturada").
     void importar(TFrm_CadastroNF_NF& notas, const zeltest::NotaAutorizada& nota, const QString& numero,
-                  const QList<int>& respostas = {zel::ui::BtnYes})
+                  const QList<int>& respostas = {zel::ui::BtnOk, zel::ui::BtnYes})
     {
         const QString arquivo = dir->file("NFe-" + numero + ".xml");
         dir->write("NFe-" + numero + ".xml", nota.xml);
@@ -362,6 +364,10 @@ protected:
         for (int r : respostas)
             dialogs.answer(r);
         importacao->btnImportacao->click();
+        // Each answer went to a box that offers it.
+        for (size_t i = 0; i < dialogs.shown().size() && i < size_t(respostas.size()); ++i)
+            EXPECT_TRUE(dialogs.shown()[i].buttons & respostas[qsizetype(i)])
+                << passo.toStdString() << ", box " << i << ": " << dialogs.shown()[i].text.toStdString();
         ASSERT_TRUE(dialogs.texts().contains("Nota(s) Fiscal(is) importada(s) com sucesso: \r" + numero))
             << passo.toStdString() << ": " << caixas().toStdString();
         importacao->close();

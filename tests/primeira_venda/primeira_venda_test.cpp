@@ -383,8 +383,8 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
          industrializado("80.00", "14.40", "4.00", "1.32", "6.08")}};
     const zeltest::NotaAutorizada industria = nota_fornecedor::Autorizada(nota_fornecedor::Nota(
         hoje, 4473, itensIndustria, totaisCompra("180.00", "32.40", "180.00", "9.00", "2.97", "13.68", "189.00"), "189.00"));
-    // The answers: "OK" to the warning that the signer's authority was not checked (the console's
-    // first signature check), "Não" to the CFOP question, "Sim" to importing the note.
+    // The answers: "OK" to the warning that the signer's authority was not checked, "Não" to the
+    // CFOP question, "Sim" to importing the note.
     importar(*notas, industria, "000004473", {zel::ui::BtnOk, zel::ui::BtnNo, zel::ui::BtnYes});
     if (HasFatalFailure())
         return;
