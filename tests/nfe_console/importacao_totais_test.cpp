@@ -9,6 +9,7 @@
 // not give is refused, naming both figures, with nothing stored.
 #include "importacao_fixture.h"
 
+#include "support/editor_nota.h"
 #include "support/notas_genuinas.h"
 
 #include "fiscal/dm_manutencao_fiscal.h"
@@ -159,43 +160,14 @@ protected:
         }
         TFrm_CadastroNF_NF::ExibirEditor() = exibirNota;
     }
-    // From the note editor: the page "Produtos e Serviços", "Editar Item" on item nItem, and in the
-    // item editor (shown) what `noItem` does; true when the item editor closed saved.
     static bool editarItem(TfrmManutencaoNotaFiscal& e, int nItem,
                            const std::function<void(TfrmManutencaoNotaFiscalItem&)>& noItem)
     {
-        e.pgcNotaFiscal->setCurrentWidget(e.tbsProdutos);
-        EXPECT_TRUE(TfrmManutencaoNotaFiscal::ListaItens()->locate("NFI_NITEM", nItem));
-        const auto exibirItem = TfrmManutencaoNotaFiscal::ExibirEditor();
-        bool salvo = false;
-        TfrmManutencaoNotaFiscal::ExibirEditor() = [&](QDialog& d) {
-            auto& i = dynamic_cast<TfrmManutencaoNotaFiscalItem&>(d);
-            i.show();
-            QApplication::setActiveWindow(&i);
-            noItem(i);
-            i.hide();
-            return salvo = i.result() == QDialog::Accepted;
-        };
-        e.EditarItem();
-        TfrmManutencaoNotaFiscal::ExibirEditor() = exibirItem;
-        return salvo;
+        return zeltest::editor_nota::EditarItem(e, nItem, noItem);
     }
-    // What the clerk does in a box: its page brought up, the box focused, texto typed over what it
-    // holds, and the box left.
     static void digitar(QWidget& janela, QWidget* caixa, const QString& texto)
     {
-        ASSERT_NE(caixa, nullptr);
-        for (QWidget* p = caixa; p && p != &janela; p = p->parentWidget())
-            if (auto* abas = qobject_cast<QTabWidget*>(p->parentWidget() ? p->parentWidget()->parentWidget() : nullptr);
-                abas && abas->indexOf(p) >= 0)
-                abas->setCurrentWidget(p);
-        auto* linha = qobject_cast<QLineEdit*>(caixa);
-        ASSERT_NE(linha, nullptr);
-        linha->setFocus();
-        ASSERT_TRUE(linha->hasFocus());
-        linha->selectAll();
-        QTest::keyClicks(linha, texto);
-        linha->clearFocus();
+        zeltest::editor_nota::Digitar(janela, caixa, texto);
     }
     // A row as stored, by column.
     static QVariantMap linha(const char* tabela, const char* chave, int id)

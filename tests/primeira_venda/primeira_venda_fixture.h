@@ -7,6 +7,7 @@
 #include "nota_fornecedor.h"
 #include "../platform_report/ferramentas.h"
 
+#include "app/config/dm_manutencao_configuracao.h"
 #include "app/mainwindow/forms/controladores.h"
 #include "app/mainwindow/forms/frm_model_principal.h"
 #include "bank_slips/acoes_boletos.h"
@@ -29,6 +30,7 @@
 #include "fiscal/acoes_fiscal.h"
 #include "fiscal/dm_manutencao_fiscal.h"
 #include "fiscal/forms/frm_cadastro_nf_nf.h"
+#include "fiscal/forms/frm_cfop_correspondencia.h"
 #include "fiscal/forms/frm_manutencao_nota_fiscal.h"
 #include "fiscal/forms/frm_importacao_nfe.h"
 #include "fiscal/importacao_nfe.h"
@@ -48,6 +50,7 @@
 #include "registrations/parties/forms/frm_participante_importacao.h"
 #include "sped/acoes_sped.h"
 #include "sped/forms/frm_sped_fiscal.h"
+#include "support/editor_nota.h"
 #include "support/sefaz_stub.h"
 #include "support/test_certs.h"
 
@@ -145,6 +148,7 @@ protected:
         TfrmIntegracaoNFe::EscolherArquivo() = escolherOriginal;
         TfrmIntegracaoNFe::TelasImportacaoConsole() = telasImportacaoOriginal;
         participantes::ExibirDialogoImportacao() = participanteOriginal;
+        ExibirCadastroCorrespondenciaCFOP() = correspondenciaOriginal;
         TFrm_Cadastro_Remessa::AoAbrirNovo() = {};
         TfrmCadastrarRetorno::EscolherArquivo() = retornoOriginal;
         TfrmSPEDFiscal::EscolherArquivo() = spedOriginal;
@@ -162,6 +166,7 @@ protected:
         DestruirDMFiscal();
         DestruirDM_Caixa();
         DestruirDMManutencaoComercial();
+        DestruirDMManutencaoConfiguracao();
         stub.reset();
         QFile::remove(tabela);
         zel::ui::ExibirModal() = true;
@@ -318,9 +323,13 @@ protected:
 
     // Fiscal → Nota Fiscal → "Importação XML", then "Importação" in the console, for the signed
     // note in its protocol: the clerk saves the supplier's registration as the note fills it and
-    // ties each item to the demo's second product in the note's unit, answers Yes to importing the
-    // note, and books it from the list with "Integração NF-e" ("Faturada").
-    void importarEEscriturar(TFrm_CadastroNF_NF& notas, const zeltest::NotaAutorizada& nota, const QString& numero)
+    // ties each item to the demo's second product in the note's unit, answers the boxes with
+    // `respostas` (by default OK to the warning that the signer's authority was not checked, the
+    // console's first signature check, and Yes to importing the note), and the note is the list's
+    // current row. Then, in importarEEscriturar, books it from the list with "Integração NF-e"
+    // ("Faturada").
+    void importar(TFrm_CadastroNF_NF& notas, const zeltest::NotaAutorizada& nota, const QString& numero,
+                  const QList<int>& respostas = {zel::ui::BtnOk, zel::ui::BtnYes})
     {
         const QString arquivo = dir->file("NFe-" + numero + ".xml");
         dir->write("NFe-" + numero + ".xml", nota.xml);
@@ -352,13 +361,24 @@ protected:
             if (auto* t = qobject_cast<TfrmIntegracaoNFe*>(j); t && t->isVisible() && t->tsImportacao->isVisibleTo(t))
                 importacao = t;
         ASSERT_NE(importacao, nullptr) << passo.toStdString() << ": " << caixas().toStdString();
-        dialogs.answer(zel::ui::BtnYes);   // "Todos os cadastros foram importados. Deseja importar a Nota Fiscal?"
+        for (int r : respostas)
+            dialogs.answer(r);
         importacao->btnImportacao->click();
+        // Each answer went to a box that offers it.
+        for (size_t i = 0; i < dialogs.shown().size() && i < size_t(respostas.size()); ++i)
+            EXPECT_TRUE(dialogs.shown()[i].buttons & respostas[qsizetype(i)])
+                << passo.toStdString() << ", box " << i << ": " << dialogs.shown()[i].text.toStdString();
         ASSERT_TRUE(dialogs.texts().contains("Nota(s) Fiscal(is) importada(s) com sucesso: \r" + numero))
             << passo.toStdString() << ": " << caixas().toStdString();
         importacao->close();
         notas.Filtrar();
         ASSERT_TRUE(TFrm_CadastroNF_NF::Lista()->locate("NFE_CHAVE", nota.chave)) << passo.toStdString();
+    }
+    void importarEEscriturar(TFrm_CadastroNF_NF& notas, const zeltest::NotaAutorizada& nota, const QString& numero)
+    {
+        importar(notas, nota, numero);
+        if (HasFatalFailure())
+            return;
         dialogs.clear();
         dialogs.answer(zel::ui::BtnYes);
         notas.btnIntegracao->click();
@@ -383,4 +403,5 @@ protected:
     const std::function<QString(QWidget*, const QString&, const QString&)> spedOriginal =
         TfrmSPEDFiscal::EscolherArquivo();
     const std::function<QDate()> hojeOriginal = TfrmSPEDFiscal::Hoje();
+    const std::function<void(QDialog&)> correspondenciaOriginal = ExibirCadastroCorrespondenciaCFOP();
 };

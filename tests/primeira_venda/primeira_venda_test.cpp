@@ -2,7 +2,9 @@
 // order, its note, sent to the local stand-in of the tax authority and authorised, its authorised
 // XML kept, the DANFE as PDF, the note's instalments, their slips as PDF, the CNAB remittance, a
 // bank return that settles one instalment, a supplier's note imported in the console and booked, and
-// the month's EFD holding both notes, checked line by line against the EFD guide's rules. The test
+// the month's EFD holding both notes, checked line by line against the EFD guide's rules; then two
+// more purchases of the month, one from a Simples Nacional supplier and one imported with the
+// supplier's sale CFOP kept, an item of it edited, both booked, and the month's EFD again. The test
 // types no SQL: the demo company is the one run.sh loads, the stand-in runs on 127.0.0.1, and
 // everything else is done on the screens. A failure names the step where the road breaks.
 #include "primeira_venda_fixture.h"
@@ -330,6 +332,186 @@ TEST_F(PrimeiraVendaTest, PrimeiraVendaDoPedidoAoSpedPelasTelas)
     EXPECT_EQ(efdLinhas.filter(QRegularExpression("^\\|0100\\|")),
               QStringList{"|0100|Helena Duarte Ribeiro|39053344705|1SP234567/O-8||01014000|Rua Boa Vista|254||Centro|"
                           "1131012000||contabilidade@zelmora.com.br|3550308|"});
+
+    // 10. A Simples Nacional supplier's note (CRT 1), imported in the console and booked: a table
+    // granting the credit of the Simples Nacional (CSOSN 101, 2.56% of 200.00) and two drawer units
+    // that grant none (102), under its sale CFOP 5102, which the demo's correspondence takes to 1102.
+    Passo("10. compra de fornecedor do Simples Nacional");
+    const auto totaisCompra = [](const char* vBC, const char* vICMS, const char* vProd, const char* vIPI, const char* vPIS,
+                                 const char* vCOFINS, const char* vNF) {
+        return "<vBC>" + QByteArray(vBC) + "</vBC><vICMS>" + vICMS +
+               "</vICMS><vICMSDeson>0.00</vICMSDeson><vFCP>0.00</vFCP><vBCST>0.00</vBCST><vST>0.00</vST>"
+               "<vFCPST>0.00</vFCPST><vFCPSTRet>0.00</vFCPSTRet><vProd>" + vProd +
+               "</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>0.00</vDesc><vII>0.00</vII><vIPI>" + vIPI +
+               "</vIPI><vIPIDevol>0.00</vIPIDevol><vPIS>" + vPIS + "</vPIS><vCOFINS>" + vCOFINS +
+               "</vCOFINS><vOutro>0.00</vOutro><vNF>" + vNF + "</vNF>";
+    };
+    const QByteArray pisCofinsSimples =
+        "<PIS><PISOutr><CST>99</CST><vBC>0.00</vBC><pPIS>0.0000</pPIS><vPIS>0.00</vPIS></PISOutr></PIS><COFINS><COFINSOutr>"
+        "<CST>99</CST><vBC>0.00</vBC><pCOFINS>0.0000</pCOFINS><vCOFINS>0.00</vCOFINS></COFINSOutr></COFINS>";
+    const QList<nota_fornecedor::Item> itensSimples = {
+        {"SN-10", "Mesa de apoio", "94033000", "5102", "1.0000", "200.0000000000", "200.00",
+         "<ICMS><ICMSSN101><orig>0</orig><CSOSN>101</CSOSN><pCredSN>2.5600</pCredSN><vCredICMSSN>5.12</vCredICMSSN>"
+         "</ICMSSN101></ICMS>" + pisCofinsSimples},
+        {"SN-20", "Gaveteiro volante", "94033000", "5102", "2.0000", "25.0000000000", "50.00",
+         "<ICMS><ICMSSN102><orig>0</orig><CSOSN>102</CSOSN></ICMSSN102></ICMS>" + pisCofinsSimples}};
+    QByteArray doSimples = nota_fornecedor::Nota(hoje, 4472, itensSimples,
+                                                 totaisCompra("0.00", "0.00", "250.00", "0.00", "0.00", "0.00", "250.00"),
+                                                 "250.00");
+    doSimples.replace("<CRT>3</CRT>", "<CRT>1</CRT>");
+    const zeltest::NotaAutorizada simples = nota_fornecedor::Autorizada(doSimples);
+    importarEEscriturar(*notas, simples, "000004472");
+    if (HasFatalFailure())
+        return;
+
+    // 11. Two chair bases sold by their maker under its sale of own production, 5101, which the demo
+    // has no correspondence for: the import names it, and the clerk answers "Não", keeping the
+    // supplier's CFOP.
+    Passo("11. compra importada com o CFOP do fornecedor");
+    const auto industrializado = [](const char* v, const char* icms, const char* ipi, const char* pis, const char* cofins) {
+        const QByteArray b(v);
+        return "<ICMS><ICMS00><orig>0</orig><CST>00</CST><modBC>3</modBC><vBC>" + b + "</vBC><pICMS>18.00</pICMS><vICMS>" +
+               icms + "</vICMS></ICMS00></ICMS><IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vBC>" + b +
+               "</vBC><pIPI>5.00</pIPI><vIPI>" + ipi + "</vIPI></IPITrib></IPI><PIS><PISAliq><CST>01</CST><vBC>" + b +
+               "</vBC><pPIS>1.65</pPIS><vPIS>" + pis + "</vPIS></PISAliq></PIS><COFINS><COFINSAliq><CST>01</CST><vBC>" + b +
+               "</vBC><pCOFINS>7.60</pCOFINS><vCOFINS>" + cofins + "</vCOFINS></COFINSAliq></COFINS>";
+    };
+    const QList<nota_fornecedor::Item> itensIndustria = {
+        {"BG-5", "Base giratoria cromada", "94019090", "5101", "4.0000", "25.0000000000", "100.00",
+         industrializado("100.00", "18.00", "5.00", "1.65", "7.60")},
+        {"BG-7", "Base giratoria reforcada", "94019090", "5101", "2.0000", "40.0000000000", "80.00",
+         industrializado("80.00", "14.40", "4.00", "1.32", "6.08")}};
+    const zeltest::NotaAutorizada industria = nota_fornecedor::Autorizada(nota_fornecedor::Nota(
+        hoje, 4473, itensIndustria, totaisCompra("180.00", "32.40", "180.00", "9.00", "2.97", "13.68", "189.00"), "189.00"));
+    // The answers: "OK" to the warning that the signer's authority was not checked, "Não" to the
+    // CFOP question, "Sim" to importing the note.
+    importar(*notas, industria, "000004473", {zel::ui::BtnOk, zel::ui::BtnNo, zel::ui::BtnYes});
+    if (HasFatalFailure())
+        return;
+    ASSERT_EQ(dialogs.shown().size(), 4u) << passo.toStdString() << ": " << caixas().toStdString();
+    EXPECT_EQ(dialogs.shown()[1].text, "Os CFOPs abaixo não possuem CFOP de correspondência para a entrada; sem ela, o item "
+                                       "é escriturado com o CFOP de saída do fornecedor:\rCFOP 5101: NF-e 000004473, item "
+                                       "1; NF-e 000004473, item 2\r\rDeseja cadastrar a correspondência agora?\rSim: "
+                                       "cadastrar; Não: importar com o CFOP do fornecedor; Cancelar: não importar.");
+    EXPECT_EQ(dialogs.shown()[1].buttons, zel::ui::BtnYes | zel::ui::BtnNo | zel::ui::BtnCancel);
+    EXPECT_EQ(dialogs.shown()[2].text, "Todos os cadastros foram importados. Deseja importar a Nota Fiscal?");
+
+    // "Editar" on the note, "Editar Item" on its first item: the boxes show what the supplier wrote;
+    // the clerk gives it the purchase for production, 1101, and saves the item and the note. Opened
+    // again, the item still shows what was written, and the note keeps its written totals.
+    Passo("11. item editado: CFOP de entrada");
+    const auto escritos = [](TfrmManutencaoNotaFiscalItem& i) {
+        const QLocale br(QLocale::Portuguese, QLocale::Brazil);
+        const std::pair<const char*, double> mostrados[] = {{"NFI_VPROD", 100},   {"NFI_ICMS_VBC", 100},
+                                                         {"NFI_ICMS_VICMS", 18}, {"NFI_IPI_VIPI", 5},
+                                                         {"NFI_PIS_VPIS", 1.65}, {"NFI_COFINS_VCOFINS", 7.6}};
+        for (const auto& [coluna, valor] : mostrados) {
+            auto* caixa = qobject_cast<QLineEdit*>(i.ControleDaColuna(QLatin1String(coluna)));
+            ASSERT_NE(caixa, nullptr) << coluna;
+            EXPECT_DOUBLE_EQ(br.toDouble(caixa->text().remove(QLatin1Char('.'))), valor) << coluna;
+        }
+    };
+    TFrm_CadastroNF_NF::ExibirEditor() = [&](QDialog& d) {
+        auto& e = dynamic_cast<TfrmManutencaoNotaFiscal&>(d);
+        e.FormShow();
+        e.show();
+        QApplication::setActiveWindow(&e);
+        EXPECT_TRUE(zeltest::editor_nota::EditarItem(e, 1, [&](TfrmManutencaoNotaFiscalItem& i) {
+            escritos(i);
+            zeltest::editor_nota::Digitar(i, i.edtCFOP, "1101");
+            i.btnOk->click();
+        })) << passo.toStdString() << ": " << caixas().toStdString();
+        zeltest::editor_nota::EditarItem(e, 1, [&](TfrmManutencaoNotaFiscalItem& i) {
+            EXPECT_EQ(i.edtCFOP->text(), "1101");
+            escritos(i);
+            i.btnCancelar->click();
+        });
+        EXPECT_EQ(e.lblBaseICMS->text(), "R$ 180,00");
+        EXPECT_EQ(e.lblICMS->text(), "R$ 32,40");
+        EXPECT_EQ(e.lblIPI->text(), "R$ 9,00");
+        EXPECT_EQ(e.lblTotal->text(), "R$ 189,00");
+        e.btnSalvar->click();
+        e.hide();
+    };
+    notas->btnEditar->click();
+    EXPECT_EQ(dialogs.texts(), QStringList{"Nota Fiscal salva com sucesso!"}) << passo.toStdString();
+
+    // "Integração NF-e": the second item still carries 5101. The booking names it and offers the
+    // correspondence; "Sim" opens "CFOP Correspondência" on 5101, the clerk types 1101 in "CFOP
+    // Para" and saves; the item goes to 1101 and the note is booked.
+    Passo("11. escrituração pela CFOP Correspondência");
+    QList<int> correspondencias;
+    ExibirCadastroCorrespondenciaCFOP() = [&](QDialog& d) {
+        auto& f = dynamic_cast<TfrmManutencaoConfiguracaoCFOPCorrespondencia&>(d);
+        f.show();
+        QApplication::setActiveWindow(&f);
+        correspondencias << f.DsPrincipal->value("PCC_CFO_DE_ID").toInt();
+        for (auto* c : f.findChildren<zel::ui::DBEdit*>())
+            if (c->fieldName() == "PCC_CFO_ATE_ID")
+                zeltest::editor_nota::Digitar(f, c, "1101");
+        f.btnOk->click();
+        f.hide();
+    };
+    ASSERT_TRUE(TFrm_CadastroNF_NF::Lista()->locate("NFE_CHAVE", industria.chave)) << passo.toStdString();
+    dialogs.clear();
+    dialogs.answer(zel::ui::BtnYes);   // "Deseja cadastrar a correspondência agora?"
+    dialogs.answer(zel::ui::BtnYes);   // "Deseja continuar?"
+    notas->btnIntegracao->click();
+    EXPECT_EQ(correspondencias, QList<int>{5101});
+    ASSERT_EQ(dialogs.shown().size(), 4u) << passo.toStdString() << ": " << caixas().toStdString();
+    EXPECT_TRUE(dialogs.shown()[0].text.startsWith("A Nota Fiscal 000004473 não foi escriturada: itens seus têm CFOP de "
+                                                   "saída, e na entrada o CFOP deve começar com 1, 2 ou 3."))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_TRUE(dialogs.shown()[0].text.contains("CFOP 5101: Nota 000004473, item 2\r\rDeseja cadastrar a "
+                                                 "correspondência agora?"))
+        << dialogs.shown()[0].text.toStdString();
+    EXPECT_EQ(dialogs.shown()[1].text, "Itens levados ao CFOP de entrada da CFOP Correspondência:\r"
+                                       "Nota 000004473, item 2: CFOP 5101 para 1101");
+    EXPECT_EQ(dialogs.lastText(), "A Nota Fiscal 000004473 foi escriturada: status \"Faturada\".");
+
+    // 12. SPED → SPED Fiscal again: the month with the three purchases passes the guide's rules,
+    // each purchase at its written amounts, under the buyer's CFOPs and from the demo's view (a
+    // Simples Nacional company takes no credit, so none of the 5.12 the table's note grants).
+    Passo("12. EFD do mês com as três compras");
+    const QStringList mes = GerarEfdDoMes(w, hoje, dir->file("efd-compras.txt"));
+    ASSERT_FALSE(mes.isEmpty()) << passo.toStdString();
+    const QStringList faltasMes = conferencia_efd::Conferencia(mes, "11222333000181").Faltas();
+    EXPECT_TRUE(faltasMes.isEmpty()) << faltasMes.join('\n').toStdString() << "\n" << mes.join('\n').toStdString();
+    // From the demo's view, a Simples Nacional company that takes no credit: the Simples supplier's
+    // 101 and 102 are taxed entries without credit (90, none of the 5.12 granted), its PIS and
+    // COFINS 99 other entries (98), and it wrote no IPI; the maker's taxed 00 is 90, its IPI 50 the
+    // demo's other entry (49), its PIS and COFINS 01 acquisitions without credit (70), and the
+    // value of the operation carries the IPI. Both at the written amounts, at 1102 and 1101. Each
+    // purchase: its C100 from VL_DOC on, then its items and summaries.
+    const struct {
+        const zeltest::NotaAutorizada& nota;
+        const char* numero;
+        QStringList registros;
+    } compras[] = {
+        {simples,
+         "000004472",
+         {"250,00|0|0,00|0,00|250,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||",
+          "|C170|1|2||1,00000|UN|200,00|0,00|0|090|1102||0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|0,00|98||||||98|||||||",
+          "|C170|2|2||2,00000|UN|50,00|0,00|0|090|1102||0,00|0,00|0,00|0,00|0,00|0,00|0|||0,00|0,00|0,00|98||||||98|||||||",
+          "|C190|090|1102|0,00|250,00|0,00|0,00|0,00|0,00|0,00|0,00||"}},
+        {industria,
+         "000004473",
+         {"189,00|0|0,00|0,00|180,00|9|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|||||",
+          "|C170|1|2||4,00000|UN|100,00|0,00|0|090|1101||0,00|0,00|0,00|0,00|0,00|0,00|0|49|999|0,00|0,00|0,00|70||||||70|||||||",
+          "|C170|2|2||2,00000|UN|80,00|0,00|0|090|1101||0,00|0,00|0,00|0,00|0,00|0,00|0|49|999|0,00|0,00|0,00|70||||||70|||||||",
+          "|C190|090|1101|0,00|189,00|0,00|0,00|0,00|0,00|0,00|0,00||"}},
+    };
+    const QString dia = hoje.toString("ddMMyyyy");
+    for (const auto& c : compras) {
+        const QString c100 = "|C100|0|1|5|55|00|1|" + QLatin1String(c.numero) + "|" + c.nota.chave + "|" + dia + "|" + dia + "|";
+        const qsizetype i = mes.indexOf(c100 + c.registros[0]);
+        ASSERT_GE(i, 0) << c.numero << ": " << mes.filter("|" + c.nota.chave + "|").join('\n').toStdString();
+        EXPECT_EQ(mes.mid(i + 1, c.registros.size() - 1), c.registros.mid(1)) << c.numero;
+        EXPECT_TRUE(mes.value(i + c.registros.size()).contains(QRegularExpression("^\\|C(100|990)\\|")))
+            << c.numero << ": " << mes.value(i + c.registros.size()).toStdString();
+    }
+    EXPECT_EQ(mes.filter(QRegularExpression("^\\|E110\\|")),
+              QStringList{"|E110|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|0,00|"});
 }
 
 // A fuel distributor's note to the demo company under the monophase ICMS charged before (ICMS 61),
