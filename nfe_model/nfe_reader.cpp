@@ -11,6 +11,7 @@
 #include "nfe_model/toolkit_bridge.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bitset>
 #include <map>
 #include <set>
@@ -676,7 +677,8 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const st
     p.textos.assign(n, QString());
 }
 
-void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo)
+void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo,
+                             const CamposPorNome* porNome)
 {
     using X = vorq::TLeitorIndexado;
     if (n == 0)
@@ -695,108 +697,6 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
     const qint32* achados = nullptr;
     int de = 0;
     PlanoCampos* plano = nullptr;
-    if (FGrupo >= 0 && FEl[size_t(FGrupo)].ultimo - FGrupo <= kMaiorGrupoPlano) {
-        // The list is known by its first and last names' numbers and its length: the same place
-        // wherever the program is loaded.
-        const qint32 a = campos[0].nome.grafia, b = campos[n - 1].nome.grafia;
-        const quint64 h = ((quint64(quint32(a)) ^ (quint64(quint32(b)) * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full)
-                          >> (64 - kBitsPlanos);
-        PlanoCampos* livre = nullptr;
-        for (size_t k = 0; k < kLugaresPorLista; ++k) {
-            PlanoCampos& p = FPlanos[(size_t(h) + k) & (FPlanos.size() - 1)];
-            if (p.leitura != FLeitura) {
-                if (!livre)
-                    livre = &p;
-            } else if (p.primeiro == a && p.ultimo == b && p.nomes.size() == n) {
-                plano = &p;
-                break;
-            }
-        }
-        if (!plano) // (every place tried taken by other lists: the first one's taken over)
-            plano = livre ? livre : &FPlanos[size_t(h)];
-        de = FGrupo;
-        if (AchadosDoPlano(*plano, n, FGrupo, FEl[size_t(FGrupo)].ultimo))
-            achados = plano->achado.data();
-    }
-    if (!achados) {
-        FAchado.assign(n, -1);
-        if (FGrupo != kNenhum) {
-            // Each field's name marked with its place in the list, then the group walked once: a
-            // field's element is the first one of its name without attributes (the field search's).
-            if (FMarca.size() < size_t(FIx->QuantosNomes())) {
-                FMarca.resize(size_t(FIx->QuantosNomes()), 0);
-                FCampoDoNome.resize(size_t(FIx->QuantosNomes()), -1);
-            }
-            if (++FMarcaAtual == 0) {
-                std::fill(FMarca.begin(), FMarca.end(), 0);
-                FMarcaAtual = 1;
-            }
-            int procurados = 0;
-            bool repetidos = false;
-            for (size_t i = 0; i < n; ++i) {
-                const int id = destinoDe(i) ? Id(campos[i].nome) : -1;
-                if (id < 0)
-                    continue;
-                if (FMarca[size_t(id)] == FMarcaAtual) {
-                    FAchado[i] = -2; // a name listed twice: the first one's element
-                    repetidos = true;
-                    continue;
-                }
-                FMarca[size_t(id)] = FMarcaAtual;
-                FCampoDoNome[size_t(id)] = qint32(i);
-                ++procurados;
-            }
-            const int inicio = FGrupo == kTexto ? 0 : FGrupo;
-            const int ate = FGrupo == kTexto ? int(FQuantos) : FEl[size_t(FGrupo)].ultimo;
-            for (int e = inicio; procurados > 0 && e < ate; ++e) {
-                const Elemento& el = FEl[size_t(e)];
-                if (!el.Simples() || FMarca[size_t(el.Nome())] != FMarcaAtual) {
-                    if (el.Salto())
-                        e = el.ultimo - 1;
-                    continue;
-                }
-                qint32& achado = FAchado[size_t(FCampoDoNome[size_t(el.Nome())])];
-                if (achado < 0) {
-                    achado = e;
-                    --procurados;
-                }
-            }
-            if (repetidos)
-                for (size_t i = 0; i < n; ++i)
-                    if (FAchado[i] == -2)
-                        FAchado[i] = FAchado[size_t(FCampoDoNome[size_t(Id(campos[i].nome))])];
-        }
-        if (plano) {
-            GuardarPlano(*plano, campos, lugares, n, FGrupo, FEl[size_t(FGrupo)].ultimo);
-            achados = plano->achado.data();
-        } else {
-            achados = FAchado.data();
-            de = 0;
-        }
-    }
-    if (plano && !(lugares && plano->listaFixa == campos)) {
-        // The plan's fields are this list's (a field kept for another list at this place is looked
-        // for in the group again, and kept). A list made once, whose fields the plan holds already,
-        // is known by its address.
-        for (size_t i = 0; i < n; ++i) {
-            const CampoLido& c = campos[i];
-            if (!destinoDe(i) || plano->nomes[i] == NumeroNoPlano(c.nome))
-                continue;
-            const int id = Id(c.nome);
-            qint32 achado = -1;
-            for (int k = de, ate = FEl[size_t(de)].ultimo; id >= 0 && k < ate && achado < 0; ++k)
-                if (FEl[size_t(k)].Simples() && FEl[size_t(k)].Nome() == id)
-                    achado = k - de;
-                else if (FEl[size_t(k)].Salto())
-                    k = FEl[size_t(k)].ultimo - 1;
-            plano->nomes[i] = NumeroNoPlano(c.nome);
-            plano->achado[i] = achado;
-            plano->chaves[i] = 0;
-        }
-        plano->listaFixa = lugares ? campos : nullptr;
-        if (lugares)
-            SepararAusentes(*plano, campos, lugares, n);
-    }
     // An absent field, most of a list's: reset without a text to turn (an absent code's value is
     // the empty text's, kept below as any other code's). False for a field of a form that is not.
     const auto zerar = [](CampoLido::Forma forma, void* destino) {
@@ -906,6 +806,199 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             std::memcpy(&plano->valores[i], destino, sizeof(int));
         }
     };
+    // A field of a list made once, found at e (-1: absent) or read even when absent (a code, a
+    // date): an amount, a number, a text or a code of plain ASCII, most of an item's fields, as ler
+    // reads it, without widening it first.
+    const auto lerAchado = [&](size_t i, void* const destino, const qint32 e, const CampoLido::Forma forma) {
+        quint64 chave = 0;
+        if (e >= 0 && FEl[size_t(e)].literal) {
+            const QLatin1StringView b = ConteudoAscii(FEl[size_t(e)]);
+            switch (forma) {
+            case CampoLido::Moeda: *static_cast<Currency*>(destino) = X::ValorMoeda(b, campos[i].nome.texto); return;
+            case CampoLido::Double: *static_cast<double*>(destino) = X::ValorDouble(b, campos[i].nome.texto); return;
+            case CampoLido::Texto:
+            case CampoLido::Espacos: plano->textos[i].Dar(b, *static_cast<QString*>(destino)); return;
+            case CampoLido::Codigo:
+            case CampoLido::CodigoInteiro:
+            case CampoLido::CodigoDecimal: chave = ChaveDoCodigo(b); break;
+            default: break;
+            }
+        } else if (e < 0 && forma >= CampoLido::Codigo && forma <= CampoLido::CodigoDecimal) {
+            chave = ChaveDoCodigo(QLatin1StringView()); // (an absent code: the empty text's)
+        }
+        if (chave != 0 && plano->chaves[i] == chave && plano->conversores[i] == campos[i].conv) {
+            std::memcpy(destino, &plano->valores[i], sizeof(int)); // (as ler writes it again)
+            return;
+        }
+        ler(i, destino, e, chave);
+    };
+    if (porNome && porNome->numero >= 0 && FGrupo >= 0 && !gConferirNomesLidos) {
+        // A list made once: the group's elements walked once, each one's field found by its name's
+        // number, so the reading costs what the group holds (an item's groups hold a few of their
+        // lists' many fields, and differ from item to item in which).
+        if (FListas.size() <= size_t(porNome->numero))
+            FListas.resize(size_t(porNome->numero) + 1);
+        ListaLida& k = FListas[size_t(porNome->numero)];
+        if (k.visto.size() != n) {
+            k.visto.assign(n, 0);
+            k.marca = 0;
+            k.memoria.chaves.assign(n, 0);
+            k.memoria.conversores.assign(n, nullptr);
+            k.memoria.valores.assign(n, 0);
+            k.memoria.textos.assign(n, QString());
+        }
+        if (++k.marca == 0) {
+            std::fill(k.visto.begin(), k.visto.end(), 0);
+            k.marca = 1;
+        }
+        plano = &k.memoria;
+        const quint32 marca = k.marca;
+        quint32* const visto = k.visto.data();
+        const qint16* const campoDoNome = porNome->campo.data();
+        const size_t nomes = porNome->campo.size();
+        FAchadosDaLista.clear();
+        bool foraDeOrdem = false;
+        qint32 anterior = -1;
+        for (int e = FGrupo, ate = FEl[size_t(FGrupo)].ultimo, faltam = porNome->lidos; faltam > 0 && e < ate; ++e) {
+            const Elemento& el = FEl[size_t(e)];
+            if (!el.Simples()) {
+                if (el.Salto())
+                    e = el.ultimo - 1;
+                continue;
+            }
+            const size_t id = size_t(el.Nome());
+            const qint32 f = id < nomes ? campoDoNome[id] : -1;
+            if (f < 0 || visto[f] == marca)
+                continue; // (a field's element is the first of its name)
+            visto[f] = marca;
+            --faltam;
+            foraDeOrdem |= f < anterior;
+            anterior = f;
+            FAchadosDaLista.push_back({f, e});
+        }
+        if (foraDeOrdem) // (read in the list's order, as the other ways read it)
+            std::sort(FAchadosDaLista.begin(), FAchadosDaLista.end(),
+                      [](const Achado& x, const Achado& y) { return x.campo < y.campo; });
+        if (!novo)
+            for (const qint16 i : porNome->zeraveis)
+                if (visto[i] != marca)
+                    zerar(campos[i].forma, base + lugares[i]);
+        // The fields found, and those absent read all the same (codes, dates), in the list's order.
+        const qint16* s = porNome->sempre.data();
+        const qint16* const fimSempre = s + porNome->sempre.size();
+        for (const Achado& a : FAchadosDaLista) {
+            for (; s != fimSempre && *s <= a.campo; ++s)
+                if (visto[*s] != marca)
+                    lerAchado(size_t(*s), base + lugares[*s], -1, campos[*s].forma);
+            lerAchado(size_t(a.campo), base + lugares[a.campo], a.elemento, campos[a.campo].forma);
+        }
+        for (; s != fimSempre; ++s)
+            if (visto[*s] != marca)
+                lerAchado(size_t(*s), base + lugares[*s], -1, campos[*s].forma);
+        return;
+    }
+    if (FGrupo >= 0 && FEl[size_t(FGrupo)].ultimo - FGrupo <= kMaiorGrupoPlano) {
+        // The list is known by its first and last names' numbers and its length: the same place
+        // wherever the program is loaded.
+        const qint32 a = campos[0].nome.grafia, b = campos[n - 1].nome.grafia;
+        const quint64 h = ((quint64(quint32(a)) ^ (quint64(quint32(b)) * 0x9E3779B97F4A7C15ull) ^ n) * 0xC2B2AE3D27D4EB4Full)
+                          >> (64 - kBitsPlanos);
+        PlanoCampos* livre = nullptr;
+        for (size_t k = 0; k < kLugaresPorLista; ++k) {
+            PlanoCampos& p = FPlanos[(size_t(h) + k) & (FPlanos.size() - 1)];
+            if (p.leitura != FLeitura) {
+                if (!livre)
+                    livre = &p;
+            } else if (p.primeiro == a && p.ultimo == b && p.nomes.size() == n) {
+                plano = &p;
+                break;
+            }
+        }
+        if (!plano) // (every place tried taken by other lists: the first one's taken over)
+            plano = livre ? livre : &FPlanos[size_t(h)];
+        de = FGrupo;
+        if (AchadosDoPlano(*plano, n, FGrupo, FEl[size_t(FGrupo)].ultimo))
+            achados = plano->achado.data();
+    }
+    if (!achados) {
+        FAchado.assign(n, -1);
+        if (FGrupo != kNenhum) {
+            // Each field's name marked with its place in the list, then the group walked once: a
+            // field's element is the first one of its name without attributes (the field search's).
+            if (FMarca.size() < size_t(FIx->QuantosNomes())) {
+                FMarca.resize(size_t(FIx->QuantosNomes()), 0);
+                FCampoDoNome.resize(size_t(FIx->QuantosNomes()), -1);
+            }
+            if (++FMarcaAtual == 0) {
+                std::fill(FMarca.begin(), FMarca.end(), 0);
+                FMarcaAtual = 1;
+            }
+            int procurados = 0;
+            bool repetidos = false;
+            for (size_t i = 0; i < n; ++i) {
+                const int id = destinoDe(i) ? Id(campos[i].nome) : -1;
+                if (id < 0)
+                    continue;
+                if (FMarca[size_t(id)] == FMarcaAtual) {
+                    FAchado[i] = -2; // a name listed twice: the first one's element
+                    repetidos = true;
+                    continue;
+                }
+                FMarca[size_t(id)] = FMarcaAtual;
+                FCampoDoNome[size_t(id)] = qint32(i);
+                ++procurados;
+            }
+            const int inicio = FGrupo == kTexto ? 0 : FGrupo;
+            const int ate = FGrupo == kTexto ? int(FQuantos) : FEl[size_t(FGrupo)].ultimo;
+            for (int e = inicio; procurados > 0 && e < ate; ++e) {
+                const Elemento& el = FEl[size_t(e)];
+                if (!el.Simples() || FMarca[size_t(el.Nome())] != FMarcaAtual) {
+                    if (el.Salto())
+                        e = el.ultimo - 1;
+                    continue;
+                }
+                qint32& achado = FAchado[size_t(FCampoDoNome[size_t(el.Nome())])];
+                if (achado < 0) {
+                    achado = e;
+                    --procurados;
+                }
+            }
+            if (repetidos)
+                for (size_t i = 0; i < n; ++i)
+                    if (FAchado[i] == -2)
+                        FAchado[i] = FAchado[size_t(FCampoDoNome[size_t(Id(campos[i].nome))])];
+        }
+        if (plano) {
+            GuardarPlano(*plano, campos, lugares, n, FGrupo, FEl[size_t(FGrupo)].ultimo);
+            achados = plano->achado.data();
+        } else {
+            achados = FAchado.data();
+            de = 0;
+        }
+    }
+    if (plano && !(lugares && plano->listaFixa == campos)) {
+        // The plan's fields are this list's (a field kept for another list at this place is looked
+        // for in the group again, and kept). A list made once, whose fields the plan holds already,
+        // is known by its address.
+        for (size_t i = 0; i < n; ++i) {
+            const CampoLido& c = campos[i];
+            if (!destinoDe(i) || plano->nomes[i] == NumeroNoPlano(c.nome))
+                continue;
+            const int id = Id(c.nome);
+            qint32 achado = -1;
+            for (int k = de, ate = FEl[size_t(de)].ultimo; id >= 0 && k < ate && achado < 0; ++k)
+                if (FEl[size_t(k)].Simples() && FEl[size_t(k)].Nome() == id)
+                    achado = k - de;
+                else if (FEl[size_t(k)].Salto())
+                    k = FEl[size_t(k)].ultimo - 1;
+            plano->nomes[i] = NumeroNoPlano(c.nome);
+            plano->achado[i] = achado;
+            plano->chaves[i] = 0;
+        }
+        plano->listaFixa = lugares ? campos : nullptr;
+        if (lugares)
+            SepararAusentes(*plano, campos, lugares, n);
+    }
     if (plano && lugares && plano->listaFixa == campos && achados == plano->achado.data() && plano->separado) {
         // A list made once, on a group shaped as the one its plan was made on: the fields absent
         // there reset in one run (none to reset in a new group), then the others read, in the
@@ -914,34 +1007,8 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
         if (!novo)
             for (const qint32 i : plano->ausentes)
                 zerar(campos[size_t(i)].forma, base + lugares[i]);
-        for (const PlanoCampos::Passo& s : plano->passos) {
-            void* const destino = base + s.lugar;
-            const qint32 e = s.achado >= 0 ? de + s.achado : -1;
-            // (an amount, a number, a text or a code of plain ASCII, most of an item's fields, as ler
-            // reads it)
-            const CampoLido::Forma forma = CampoLido::Forma(s.forma);
-            quint64 chave = 0;
-            if (e >= 0 && FEl[size_t(e)].literal) {
-                const QLatin1StringView b = ConteudoAscii(FEl[size_t(e)]);
-                switch (forma) {
-                case CampoLido::Moeda: *static_cast<Currency*>(destino) = X::ValorMoeda(b, campos[s.campo].nome.texto); continue;
-                case CampoLido::Double: *static_cast<double*>(destino) = X::ValorDouble(b, campos[s.campo].nome.texto); continue;
-                case CampoLido::Texto:
-                case CampoLido::Espacos: plano->textos[size_t(s.campo)].Dar(b, *static_cast<QString*>(destino)); continue;
-                case CampoLido::Codigo:
-                case CampoLido::CodigoInteiro:
-                case CampoLido::CodigoDecimal: chave = ChaveDoCodigo(b); break;
-                default: break;
-                }
-            } else if (e < 0 && forma >= CampoLido::Codigo && forma <= CampoLido::CodigoDecimal) {
-                chave = ChaveDoCodigo(QLatin1StringView()); // (an absent code: the empty text's)
-            }
-            if (chave != 0 && plano->chaves[size_t(s.campo)] == chave && plano->conversores[size_t(s.campo)] == campos[s.campo].conv) {
-                std::memcpy(destino, &plano->valores[size_t(s.campo)], sizeof(int)); // (as ler writes it again)
-                continue;
-            }
-            ler(size_t(s.campo), destino, e, chave);
-        }
+        for (const PlanoCampos::Passo& s : plano->passos)
+            lerAchado(size_t(s.campo), base + s.lugar, s.achado >= 0 ? de + s.achado : -1, CampoLido::Forma(s.forma));
         return;
     }
     // The values in the list's order (an absent field's value is written only where the model
@@ -955,6 +1022,50 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             continue;
         ler(i, destino, e);
     }
+}
+
+void CamposPorNome::Montar(const CampoLido* campos, size_t n, const std::ptrdiff_t* lugares)
+{
+    static std::atomic<int> listas{0};
+    numero = -1;
+    lidos = 0;
+    campo.clear();
+    sempre.clear();
+    zeraveis.clear();
+    if (n >= 0x7fff)
+        return;
+    int maior = -1;
+    std::vector<std::ptrdiff_t> feitos;
+    for (size_t i = 0; i < n; ++i) {
+        if (lugares[i] < 0)
+            continue;
+        if (campos[i].nome.id < 0)
+            return; // a name outside the layout's: looked up per document
+        maior = std::max(maior, campos[i].nome.id);
+        feitos.push_back(lugares[i]);
+    }
+    std::sort(feitos.begin(), feitos.end());
+    if (std::adjacent_find(feitos.begin(), feitos.end()) != feitos.end())
+        return; // two fields of one place: read in the list's order, each in turn
+    campo.assign(size_t(maior + 1), -1);
+    for (size_t i = 0; i < n; ++i) {
+        if (lugares[i] < 0)
+            continue;
+        qint16& c = campo[size_t(campos[i].nome.id)];
+        if (c >= 0)
+            return; // a name listed twice: the first one's element for both, by the other ways
+        c = qint16(i);
+        ++lidos;
+        switch (campos[i].forma) {
+        case CampoLido::Texto:
+        case CampoLido::Espacos:
+        case CampoLido::Inteiro:
+        case CampoLido::Double:
+        case CampoLido::Moeda: zeraveis.push_back(qint16(i)); break;
+        default: sempre.push_back(qint16(i)); break;
+        }
+    }
+    numero = listas.fetch_add(1);
 }
 
 void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n,

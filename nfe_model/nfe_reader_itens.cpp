@@ -32,6 +32,7 @@ public:
             campos_.push_back(c);
             campos_.back().destino = nullptr; // (the model's, gone with it: each reading gives its own)
         }
+        porNome_.Montar(campos_.data(), campos_.size(), lugares_.data());
     }
 
     // Reads the group's fields into g, a group of an item just added.
@@ -41,7 +42,7 @@ public:
         char* const base = reinterpret_cast<char*>(&g);
         const size_t n = campos_.size();
         if constexpr (std::is_same_v<R, LeitorPlano>) {
-            L.L.LerCampos(campos_.data(), n, base, lugares_.data(), padraoZerado_);
+            L.L.LerCampos(campos_.data(), n, base, lugares_.data(), padraoZerado_, &porNome_);
         } else {
             // (the text's ways read a list field by field)
             for (size_t i = 0; i < n; ++i) {
@@ -70,6 +71,7 @@ private:
     std::vector<CampoLido> campos_;
     std::vector<std::ptrdiff_t> lugares_;
     bool padraoZerado_ = true; // every place holds its reset value in a new group
+    CamposPorNome porNome_;
 };
 
 const QString DET = QStringLiteral("<det nItem=");

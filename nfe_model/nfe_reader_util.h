@@ -224,6 +224,20 @@ private:
     int FReserva = 0; // references taken ahead, not handed out yet
 };
 
+// A list of fields made once (a group's, read item after item) by its names' numbers among the
+// layout's names: a group is read by walking its elements once, each one's field found by its
+// name's number, at a cost that follows the elements the group holds, not the list's length.
+struct CamposPorNome {
+    std::vector<qint16> campo;    // per name's number (NomeLido::id): its field; -1 none
+    std::vector<qint16> zeraveis; // the fields an absent one resets (texts, numbers, amounts), in order
+    std::vector<qint16> sempre;   // those read even when absent (codes, dates), in order
+    int lidos = 0;                // the fields read (with a place)
+    // Its own number among such lists (for what a reading keeps of it); -1 when it is read field
+    // by field: a name outside the layout's or listed twice, or two fields of one place.
+    int numero = -1;
+    void Montar(const CampoLido* campos, size_t n, const std::ptrdiff_t* lugares);
+};
+
 // The door's reading of a document (vorq::TDocumentoPlano) set up for LeitorIndice's look-ups,
 // with its answers: the group searches by level and item, fields by name without case, attribute
 // searches, each as LeitorIndice gives it on the document's canonical text. Montar takes only
@@ -299,7 +313,9 @@ public:
     // lugares[i] instead of its destino (not read where lugares[i] < 0). novo: each place an
     // absent field would reset holds the value the reset gives it already (a group of an item
     // just added, whose list's places hold their defaults): absent fields are then left alone.
-    void LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo = false);
+    // porNome: the list's fields by their names' numbers (CamposPorNome), when it was made so.
+    void LerCampos(const CampoLido* campos, size_t n, char* base, const std::ptrdiff_t* lugares, bool novo = false,
+                   const CamposPorNome* porNome = nullptr);
     // ConferirNomesLidos's check of a name searched: a group in the group of level nivel - 1, a
     // field (nivel 0) in the current group.
     [[gnu::cold]] [[gnu::noinline]] void Conferir(int nivel, Nome nome);
@@ -450,6 +466,18 @@ private:
         std::vector<Passo> passos;
         bool separado = false;
     };
+    // What a reading keeps of each list read by its names (CamposPorNome::numero): its codes' and
+    // texts' values last given, and which fields the group being read holds.
+    struct ListaLida {
+        PlanoCampos memoria;
+        std::vector<quint32> visto; // per field: marca when found in the group being read
+        quint32 marca = 0;
+    };
+    std::vector<ListaLida> FListas;
+    struct Achado {
+        qint32 campo, elemento;
+    };
+    std::vector<Achado> FAchadosDaLista;
     // Sets the plan's ausentes and passos from its achado; leaves them unset when two fields of
     // the list write one place (not looked at again when conferirLugares is false: the list's
     // places were found each once before).

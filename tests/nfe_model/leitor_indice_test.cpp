@@ -709,6 +709,34 @@ TEST(NFeLeitorIndice, ItensQueMudamDeFormaPelaPorta)
         EXPECT_EQ(Ler(t, false).resultado.toStdString(), Ler(t, true).resultado.toStdString());
         EXPECT_TRUE(IgualPelaPorta(t));
     }
+
+    // Texts the door refuses, read from the plain reading of their bytes (its index made by the
+    // reader): a list's fields found wherever the group holds them, read in the list's order, the
+    // first element of a name taken, a code absent read as the empty text's.
+    const Caso foraDaPorta[] = {
+        {"campos fora da ordem", 4, "<orig>0</orig><CST>00</CST>", "<CST>00</CST><orig>0</orig>"},
+        {"campos fora da ordem no primeiro item", 1, "<orig>0</orig><CST>00</CST>", "<CST>00</CST><orig>0</orig>"},
+        {"codigo ausente", 4, "<modBC>3</modBC>", ""},
+        {"codigo ausente no primeiro item", 1, "<modBC>3</modBC>", ""},
+        {"campo repetido", 4, "<CST>00</CST>", "<CST>00</CST><orig>1</orig>"},
+        {"texto fora da ordem", 3, "<uCom>UN</uCom>", ""},
+    };
+    for (const Caso& c : foraDaPorta) {
+        SCOPED_TRACE(c.nome);
+        QString t = noItem(c.item, c.de, c.para);
+        if (QByteArrayView(c.nome) == "texto fora da ordem") // (the unit written again after the item's value)
+            t.insert(t.indexOf(QLatin1String("</vProd>"), t.indexOf(QStringLiteral("<det nItem=\"3\">"))) + 8,
+                     QLatin1String("<uCom>UN</uCom>"));
+        const QByteArray bytes = t.toUtf8();
+        vorq::TDocumentoPlano plano;
+        ASSERT_TRUE(plano.Ler(bytes));
+        QByteArray canonico;
+        plano.Canonico(0, -1, canonico);
+        TNFe nfe;
+        TNFeR leitor(nfe);
+        ASSERT_TRUE(leitor.LerPlano(plano, canonico));
+        EXPECT_EQ(Descrever(nfe).toStdString(), Ler(QString::fromUtf8(canonico), true).resultado.toStdString());
+    }
 }
 
 // The door's reading of a note passes over, unindexed, the groups no search of the reader can land
