@@ -9,6 +9,7 @@
 #include "platform/ui/db_controls.h"
 #include "platform/ui/janela_na_tela.h"
 #include "platform/text/texto.h"
+#include "support/fotografia.h"
 #include "support/idas_e_voltas.h"
 #include "support/rotulos_cortados.h"
 
@@ -580,6 +581,7 @@ TEST_F(TelasNotaTest, ChoosingAContingencyShowsItsTimeWholeAndStoresIt)
         << hora->text().toStdString();
     const QStringList cortados = zeltest::RotulosCortadosEmCadaPagina(&editor);
     EXPECT_TRUE(cortados.isEmpty()) << cortados.join(QLatin1Char('\n')).toStdString();
+    zeltest::Fotografar(editor, "nota_contingencia");
     const QString mostrada = hora->text();
     n.setValue("NFE_XJUST", "Servico da SEFAZ fora do ar para autorizacao");
     n.post();
