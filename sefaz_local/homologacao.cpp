@@ -199,13 +199,7 @@ struct Estado {
                 return &e;
         return nullptr;
     }
-    bool Cancelada(const QString& chave) const
-    {
-        for (const Evento& e : eventos.value(chave))
-            if (e.tipo == 110111)
-                return true;
-        return false;
-    }
+    bool Cancelada(const QString& chave) const { return EventoDe(chave, 110111) != nullptr; }
     bool Inutilizado(const Numero& n) const
     {
         for (const Faixa& f : inutilizadas)
@@ -659,7 +653,7 @@ private:
             bool registrado = false;
             for (const Estado::Evento& e : estado_.eventos.value(chave))
                 registrado = registrado || (e.tipo == tipo && e.sequencia == seq);
-            const QString recusaEPEC = tipo == kEPEC ? RecusaEPEC(evento, chave, registrado) : QString();
+            const QString recusaEPEC = tipo == kEPEC ? RecusaEPEC(evento, chave) : QString();
             if (Entre(evento, "<tpAmb>", "</tpAmb>") != QLatin1String("2")) {
                 ret << zeltest::RetEvento(chave, tipo, seq, 252, kAmbienteErrado, QString());
             } else if (!recusaEPEC.isEmpty()) {
@@ -698,12 +692,12 @@ private:
     // Why the national environment refuses an EPEC, as "cStat xMotivo"; empty when it registers
     // it. The rules of the EPEC technical note this environment holds to: the key must name
     // emission type 4, one EPEC per key, and the moment of issue not after the moment of receipt.
-    QString RecusaEPEC(const QByteArray& evento, const QString& chave, bool registrado) const
+    QString RecusaEPEC(const QByteArray& evento, const QString& chave) const
     {
         if (chave.mid(34, 1) != QLatin1String("4"))
             return QStringLiteral("616 Rejeição: Chave de Acesso com tipo de emissão diferente de 4 (posição 35 da "
                                   "Chave de Acesso)");
-        if (registrado || estado_.EventoDe(chave, kEPEC))
+        if (estado_.EventoDe(chave, kEPEC))
             return QStringLiteral("573 Rejeição: Duplicidade de Evento");
         const QString dhEmi = Entre(evento, "<dhEmi>", "</dhEmi>");
         const QDateTime emissao = QDateTime::fromString(dhEmi, Qt::ISODate);

@@ -140,7 +140,10 @@ bool ehInteiro(int id)
            id == QMetaType::Int || id == QMetaType::UInt || id == QMetaType::LongLong || id == QMetaType::ULongLong;
 }
 
-// An integer at the width the SQL driver gives its column (v holds an unsigned one's bits).
+DbError erroDaSessao(MYSQL* m) { return DbError(QString::fromUtf8(mysql_error(m)), int(mysql_errno(m))); }
+
+// An integer as the kind id (the driver's width, or the reading's 64 bits); v holds an unsigned
+// one's bits.
 QVariant inteiroComoODriver(int id, long long v)
 {
     switch (id) {
@@ -285,7 +288,7 @@ QVariant valorDoTexto(const MYSQL_FIELD& f, const char* p, unsigned long n, bool
     const int id = tipo.id();
     if (ehInteiro(id)) {
         const long long i = (f.flags & UNSIGNED_FLAG) ? static_cast<long long>(v.toULongLong()) : v.toLongLong();
-        return comoODriver ? inteiroComoODriver(id, i) : ((f.flags & UNSIGNED_FLAG) ? QVariant(qulonglong(i)) : QVariant(qlonglong(i)));
+        return inteiroComoODriver(id, i);
     }
     if (ehTempo(f.type) && (id == QMetaType::QDate || id == QMetaType::QTime || id == QMetaType::QDateTime))
         return tempoComo(id, tempoDoTexto(v, f.type));
@@ -354,13 +357,10 @@ struct SentencaPreparada::Estado {
             return QVariant(tipo);
         const int id = tipo.id();
         if (ehInteiro(id)) {
-            const bool semSinal = f.flags & UNSIGNED_FLAG;
             long long v = 0;
-            if (!buscar(i, MYSQL_TYPE_LONGLONG, &v, sizeof v, semSinal))
+            if (!buscar(i, MYSQL_TYPE_LONGLONG, &v, sizeof v, f.flags & UNSIGNED_FLAG))
                 return QVariant(tipo);
-            if (comoODriver)
-                return inteiroComoODriver(id, v);
-            return semSinal ? QVariant(qulonglong(v)) : QVariant(qlonglong(v));
+            return inteiroComoODriver(id, v);
         }
         if (ehTempo(f.type) && (id == QMetaType::QDate || id == QMetaType::QTime || id == QMetaType::QDateTime)) {
             MYSQL_TIME t{};
@@ -394,7 +394,7 @@ SentencaPreparada::SentencaPreparada(const QSqlDatabase& db, const QString& sql)
         throw DbError(QStringLiteral("Conexão com banco de dados não está aberta"));
     e_->st = mysql_stmt_init(m);
     if (!e_->st)
-        throw DbError(QString::fromUtf8(mysql_error(m)), int(mysql_errno(m)));
+        throw erroDaSessao(m);
     const QByteArray texto = posicional(sql, nullptr);
     if (mysql_stmt_prepare(e_->st, texto.constData(), texto.size())) {
         const DbError erro = e_->erro();
@@ -665,8 +665,6 @@ QByteArray literal(MYSQL* m, const QVariant& v)
     }
     }
 }
-
-DbError erroDaSessao(MYSQL* m) { return DbError(QString::fromUtf8(mysql_error(m)), int(mysql_errno(m))); }
 
 } // namespace
 
