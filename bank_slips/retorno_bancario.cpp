@@ -118,6 +118,13 @@ constexpr qsizetype LinhasNaMensagem = 15;
 QString NossoDoCodigo(qlonglong codigo) { return QString::number(codigo); }
 
 // An instalment as the messages name it: customer, history and instalment number, amount.
+// A title left aside, as the messages name it: its "nosso número", the title when known, and why.
+QString LinhaIgnorado(const QString& nosso, const QString& titulo, const QString& motivo)
+{
+    return QStringLiteral("- Nosso número %1%2: %3")
+        .arg(nosso, titulo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(titulo), motivo);
+}
+
 QString NomeDaParcela(const QString& nome, const QString& historico, const QVariant& numero, double valor)
 {
     return QStringLiteral("%1, %2, parcela %3, %4")
@@ -161,7 +168,7 @@ void TRetornoBancario::ignorar(const QString& NossoNumero, const QString& Titulo
     d.setValue(QStringLiteral("motivo"), Motivo);
     d.post();
     if (Devolver)
-        devolucoes_ << QStringLiteral("- Nosso número %1 (%2): %3").arg(NossoNumero, Titulo, Motivo);
+        devolucoes_ << LinhaIgnorado(NossoNumero, Titulo, Motivo);
 }
 
 QString TRetornoBancario::linhasIgnorados(const QStringList& Extras) const
@@ -172,17 +179,16 @@ QString TRetornoBancario::linhasIgnorados(const QStringList& Extras) const
         return {};
     QStringList linhas = Extras + devolucoes_;
     for (int i = 0; i < d.recordCount() && linhas.size() < LinhasNaMensagem; ++i) {
-        const QString titulo = d.valueAt(i, QStringLiteral("titulo")).toString();
-        const QString linha = QStringLiteral("- Nosso número %1%2: %3")
-                                  .arg(d.valueAt(i, QStringLiteral("nosso_numero")).toString(),
-                                       titulo.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(titulo),
-                                       d.valueAt(i, QStringLiteral("motivo")).toString());
+        const QString linha = LinhaIgnorado(d.valueAt(i, QStringLiteral("nosso_numero")).toString(),
+                                            d.valueAt(i, QStringLiteral("titulo")).toString(),
+                                            d.valueAt(i, QStringLiteral("motivo")).toString());
         if (!devolucoes_.contains(linha))
             linhas << linha;
     }
+    const qsizetype limite = qMax<qsizetype>(LinhasNaMensagem, Extras.size() + devolucoes_.size());
     QString r = QStringLiteral("\nTítulos do arquivo não baixados: %1 (lista \"Títulos não baixados\"):\n").arg(total)
-        + linhas.mid(0, qMax(LinhasNaMensagem, Extras.size() + devolucoes_.size())).join(QLatin1Char('\n'));
-    const qsizetype nomeados = qMin<qsizetype>(linhas.size(), qMax(LinhasNaMensagem, Extras.size() + devolucoes_.size()));
+        + linhas.mid(0, limite).join(QLatin1Char('\n'));
+    const qsizetype nomeados = qMin<qsizetype>(linhas.size(), limite);
     if (total > nomeados)
         r += QStringLiteral("\n- e mais %1.").arg(total - nomeados);
     return r;
@@ -535,11 +541,12 @@ int TRetornoBancario::Baixar()
     QStringList outroUsuario;
     for (const int id : std::as_const(jaBaixadas)) {
         const int i = linhaDaParcela.value(id);
-        outroUsuario << QStringLiteral("- Nosso número %1 (%2): já baixada por outro usuário, mantida como estava")
-                            .arg(d.valueAt(i, QStringLiteral("crp_nosso_numero")).toString().trimmed(),
-                                 NomeDaParcela(d.valueAt(i, QStringLiteral("nome")).toString(),
-                                               d.valueAt(i, QStringLiteral("historico")).toString(),
-                                               d.valueAt(i, QStringLiteral("numero")), d.valueAt(i, QStringLiteral("valor")).toDouble()));
+        outroUsuario << LinhaIgnorado(d.valueAt(i, QStringLiteral("crp_nosso_numero")).toString().trimmed(),
+                                      NomeDaParcela(d.valueAt(i, QStringLiteral("nome")).toString(),
+                                                    d.valueAt(i, QStringLiteral("historico")).toString(),
+                                                    d.valueAt(i, QStringLiteral("numero")),
+                                                    d.valueAt(i, QStringLiteral("valor")).toDouble()),
+                                      QStringLiteral("já baixada por outro usuário, mantida como estava"));
     }
     QString texto = QStringLiteral("Parcelas pagas com sucesso!\nParcelas baixadas: %1. Títulos do arquivo ignorados: %2.")
                         .arg(baixadas_)

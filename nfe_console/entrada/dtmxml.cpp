@@ -330,7 +330,7 @@ void Tdtmxml::ConsultarSefaz()
                 continuar = std::max(continuar, nsu);
             if (!recusado)
                 continue;
-            const QString chave = vorq::FiltrarChave(d.ChaveRecusado).left(44);
+            const QString chave = ChaveSegura(d.ChaveRecusado);
             if (ok) {
                 ++separados;
                 Mensagem(DocumentoNSU(d.NSU, chave) +
@@ -401,7 +401,7 @@ void Tdtmxml::GravarResumo(const vorq::dist::TresNFe& r, qlonglong nsu)
 void Tdtmxml::SepararRecusado(const vorq::dist::TdocZipCollectionItem& d, qlonglong nsu)
 {
     // Refused again when asked for again: its reason and element as the last answer gave them.
-    const QString chave = vorq::FiltrarChave(d.ChaveRecusado).left(44);
+    const QString chave = ChaveSegura(d.ChaveRecusado);
     Query::execute(QStringLiteral("INSERT INTO xmlrecusado (NSU, chNFe, Motivo, DocZip, dhRecusa) VALUES (:nsu, :ch, "
                                   ":motivo, :doc, NOW()) ON DUPLICATE KEY UPDATE chNFe = VALUES(chNFe), "
                                   "Motivo = VALUES(Motivo), DocZip = VALUES(DocZip)"),
@@ -434,7 +434,7 @@ bool Tdtmxml::TentarRecusadoDeNovo(qlonglong nsu)
                                      .toStdString());
     const vorq::dist::TdocZipCollectionItem d =
         VorqNFe1.WebServices().DistribuicaoDFe().LerDocumentoGuardado(elemento.toString());
-    const QString chave = vorq::FiltrarChave(d.ChaveRecusado).left(44);
+    const QString chave = ChaveSegura(d.ChaveRecusado);
     if (!d.Erro.isEmpty()) {
         Executar(QStringLiteral("UPDATE xmlrecusado SET Motivo = :motivo WHERE NSU = :nsu"),
                  {{QStringLiteral("motivo"), d.Erro}, {QStringLiteral("nsu"), nsu}});
