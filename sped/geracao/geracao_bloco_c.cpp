@@ -178,13 +178,10 @@ void preencherC170(TBloco_C& C, const DataSet& nota, int idNota, LinhasPorNota& 
 // The note's summaries, one per situation, CFOP and rate, with the ICMS as the company books it
 // (fiscal/icms_escriturado.h); `residuo` (what the note's written total differs from the sum of
 // its items) goes to the one of the largest value of operation, so that their sum is C100's
-// VL_DOC. An entry of a company without the IPI credit has no IPI. Answers the sums of their ICMS
-// base and tax.
-std::pair<TMoedaEFD, TMoedaEFD> preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais, TMoedaEFD residuo,
-                                              bool semIPI)
+// VL_DOC. An entry of a company without the IPI credit has no IPI.
+void preencherC190(TBloco_C& C, int idNota, LinhasPorNota& totais, TMoedaEFD residuo, bool semIPI)
 {
     TRegistroC190* maior = nullptr;
-    TMoedaEFD base, imposto;
     totais.ParaCada(idNota, [&](const DataSet& q) {
         TRegistroC190& r = C.RegistroC190New();
         r.CST_ICMS = TUtil::GetCSTICMSFormatado(texto(q, "CST"));
@@ -199,31 +196,33 @@ std::pair<TMoedaEFD, TMoedaEFD> preencherC190(TBloco_C& C, int idNota, LinhasPor
         if (!semIPI)
             r.VL_IPI = moeda(q, "NFI_IPI_VIPI");
         r.COD_OBS.clear();
-        base = base + r.VL_BC_ICMS;
-        imposto = imposto + r.VL_ICMS;
         if (!maior || r.VL_OPR > maior->VL_OPR)
             maior = &r;
     });
     if (maior)
         maior->VL_OPR = maior->VL_OPR + residuo;
-    return {base, imposto};
 }
 
 // The guide asks C100's ICMS, ICMS ST and IPI fields to be the sums of its C190's. A note booked at
 // its written totals may differ from its items' sums by the cent the authority tolerates: the
 // difference goes, as VL_OPR's does, to the summary of the largest value of operation, among
-// those that carry the field when any does.
-void ResumosSomamODocumento(TRegistroC100& doc)
+// those that carry the field when any does. An entry's ICMS base and tax are the company's, as its
+// summaries book them: where the company books the note's own ICMS (its summaries within the cent
+// the authority tolerates of the written total) the written total stands, its cent placed as
+// above; where it books another figure (a Simples Nacional supplier's granted credit, no credit at
+// all), C100 carries the company's.
+void ResumosSomamODocumento(TRegistroC100& doc, bool entrada)
 {
     struct Campo {
         TMoedaEFD TRegistroC100::*documento;
         TMoedaEFD TRegistroC190::*resumo;
+        bool daEmpresa;
     };
-    static const Campo campos[] = {{&TRegistroC100::VL_BC_ICMS, &TRegistroC190::VL_BC_ICMS},
-                                   {&TRegistroC100::VL_ICMS, &TRegistroC190::VL_ICMS},
-                                   {&TRegistroC100::VL_BC_ICMS_ST, &TRegistroC190::VL_BC_ICMS_ST},
-                                   {&TRegistroC100::VL_ICMS_ST, &TRegistroC190::VL_ICMS_ST},
-                                   {&TRegistroC100::VL_IPI, &TRegistroC190::VL_IPI}};
+    static const Campo campos[] = {{&TRegistroC100::VL_BC_ICMS, &TRegistroC190::VL_BC_ICMS, true},
+                                   {&TRegistroC100::VL_ICMS, &TRegistroC190::VL_ICMS, true},
+                                   {&TRegistroC100::VL_BC_ICMS_ST, &TRegistroC190::VL_BC_ICMS_ST, false},
+                                   {&TRegistroC100::VL_ICMS_ST, &TRegistroC190::VL_ICMS_ST, false},
+                                   {&TRegistroC100::VL_IPI, &TRegistroC190::VL_IPI, false}};
     for (const Campo& c : campos) {
         TMoedaEFD soma;
         TRegistroC190* destino = nullptr;
@@ -237,6 +236,8 @@ void ResumosSomamODocumento(TRegistroC100& doc)
                 destinoLeva = leva;
             }
         }
+        if (entrada && c.daEmpresa && zel::fiscal::TotalDifereDosItens(doc.*c.documento, soma))
+            doc.*c.documento = soma;
         if (destino)
             destino->*c.resumo = destino->*c.resumo + (doc.*c.documento - soma);
     }
@@ -304,20 +305,9 @@ void preencherC100(TBloco_C& C, const DataSet& q, const TParametrosGeracao& P, L
         TMoedaEFD residuo;
         if (!complementar && !q.field(QStringLiteral("NFE_TOT_VNF")).isNull())
             residuo = r.VL_DOC - moeda(q, "VL_DOC_ITENS");
-        const auto [base, imposto] = preencherC190(C, id, totais, residuo, entrada && !P.CreditoIPI);
-        // An entry's ICMS base and tax are the company's, as its summaries book them. Where the
-        // company books the note's own ICMS (its summaries within the cent the authority tolerates
-        // of the written total), the written total stands, its cent placed on a summary below as on
-        // every note; where it books another figure (a Simples Nacional supplier's granted credit,
-        // no credit at all), C100 carries the company's.
-        if (entrada && !complementar) {
-            if (zel::fiscal::TotalDifereDosItens(r.VL_BC_ICMS, base))
-                r.VL_BC_ICMS = base;
-            if (zel::fiscal::TotalDifereDosItens(r.VL_ICMS, imposto))
-                r.VL_ICMS = imposto;
-        }
+        preencherC190(C, id, totais, residuo, entrada && !P.CreditoIPI);
         if (!complementar)
-            ResumosSomamODocumento(r);
+            ResumosSomamODocumento(r, entrada);
     }
 }
 
