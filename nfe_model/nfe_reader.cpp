@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bitset>
 #include <map>
 #include <set>
 #include <cstring>
@@ -642,10 +641,6 @@ QString IndicePlano::Atributo(const QString& atributo)
 void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n, int de,
                                int ate)
 {
-    // The same list made once, in a group of another shape (an item's groups differ from item to
-    // item in what they hold): its fields' names, places and the codes and texts kept for them
-    // stand; where its fields are is found again, and which are absent.
-    const bool mesma = lugares && p.leitura == FLeitura && p.listaFixa == campos && p.nomes.size() == n;
     p.achado.resize(n);
     for (size_t i = 0; i < n; ++i)
         p.achado[i] = FAchado[i] >= 0 ? FAchado[i] - de : -1;
@@ -658,14 +653,7 @@ void IndicePlano::GuardarPlano(PlanoCampos& p, const CampoLido* campos, const st
             e = FEl[size_t(e)].ultimo - 1;
         }
     }
-    if (mesma) {
-        if (p.separado) // (its places each once: seen when it was first separated)
-            SepararAusentes(p, campos, lugares, n, false);
-        return;
-    }
     p.leitura = FLeitura;
-    p.listaFixa = nullptr; // (its fields' names checked again below)
-    p.separado = false;
     p.primeiro = campos[0].nome.grafia;
     p.ultimo = campos[n - 1].nome.grafia;
     p.nomes.resize(n);
@@ -976,10 +964,9 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             de = 0;
         }
     }
-    if (plano && !(lugares && plano->listaFixa == campos)) {
+    if (plano) {
         // The plan's fields are this list's (a field kept for another list at this place is looked
-        // for in the group again, and kept). A list made once, whose fields the plan holds already,
-        // is known by its address.
+        // for in the group again, and kept).
         for (size_t i = 0; i < n; ++i) {
             const CampoLido& c = campos[i];
             if (!destinoDe(i) || plano->nomes[i] == NumeroNoPlano(c.nome))
@@ -995,21 +982,6 @@ void IndicePlano::LerCampos(const CampoLido* campos, size_t n, char* base, const
             plano->achado[i] = achado;
             plano->chaves[i] = 0;
         }
-        plano->listaFixa = lugares ? campos : nullptr;
-        if (lugares)
-            SepararAusentes(*plano, campos, lugares, n);
-    }
-    if (plano && lugares && plano->listaFixa == campos && achados == plano->achado.data() && plano->separado) {
-        // A list made once, on a group shaped as the one its plan was made on: the fields absent
-        // there reset in one run (none to reset in a new group), then the others read, in the
-        // list's order (no two of the list write one place, so the order between the two runs
-        // changes nothing).
-        if (!novo)
-            for (const qint32 i : plano->ausentes)
-                zerar(campos[size_t(i)].forma, base + lugares[i]);
-        for (const PlanoCampos::Passo& s : plano->passos)
-            lerAchado(size_t(s.campo), base + s.lugar, s.achado >= 0 ? de + s.achado : -1, CampoLido::Forma(s.forma));
-        return;
     }
     // The values in the list's order (an absent field's value is written only where the model
     // does not hold it already).
@@ -1066,43 +1038,6 @@ void CamposPorNome::Montar(const CampoLido* campos, size_t n, const std::ptrdiff
         }
     }
     numero = listas.fetch_add(1);
-}
-
-void IndicePlano::SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n,
-                                  bool conferirLugares)
-{
-    p.ausentes.clear();
-    p.passos.clear();
-    p.separado = false;
-    if (conferirLugares) {
-        // (places are a group's members: a mark per byte of a group as large as the model's)
-        std::bitset<kMaiorLugarMarcado> marcados;
-        for (size_t i = 0; i < n; ++i) {
-            if (lugares[i] < 0)
-                continue;
-            if (lugares[i] >= std::ptrdiff_t(kMaiorLugarMarcado)) { // (none is: compared in turn)
-                for (size_t j = i + 1; j < n; ++j)
-                    if (lugares[j] == lugares[i])
-                        return;
-                continue;
-            }
-            if (marcados.test(size_t(lugares[i])))
-                return; // two fields of one place: read in the list's order
-            marcados.set(size_t(lugares[i]));
-        }
-    }
-    for (size_t i = 0; i < n; ++i) {
-        if (lugares[i] < 0)
-            return;
-        const bool ausente = p.achado[i] < 0;
-        const CampoLido::Forma f = campos[i].forma;
-        if (ausente && (f == CampoLido::Texto || f == CampoLido::Espacos || f == CampoLido::Inteiro
-                        || f == CampoLido::Double || f == CampoLido::Moeda))
-            p.ausentes.push_back(qint32(i));
-        else
-            p.passos.push_back({qint32(i), qint32(lugares[i]), p.achado[i], uchar(f)});
-    }
-    p.separado = true;
 }
 
 QString IndicePlano::CNPJCPF()

@@ -437,8 +437,6 @@ private:
     struct PlanoCampos {
         quint32 leitura = 0;             // the document it was made in (FLeitura)
         qint32 primeiro = -1, ultimo = -1; // the list's first and last names' spellings' numbers (its key)
-        // A list made once (read with its fields' places) whose fields these are.
-        const CampoLido* listaFixa = nullptr;
         std::vector<qint32> nomes; // per field: its name's number (NumeroNoPlano); -1 for a field not read
         // The group's extent * 2 (+ 1 when an element is passed over in it), then per element walked
         // its Elemento::forma (and after one passed over, its extent).
@@ -453,18 +451,6 @@ private:
         // Per text field: the text last made for it, handed again (shared, not copied) to the
         // next item whose field holds the same bytes (units, CFOP, NCM mostly repeat).
         std::vector<TextoDoCampo> textos;
-        // For a list made once (listaFixa): its fields absent from the group that are reset
-        // without a text, and the others as they are read (passos), each in the list's order
-        // (SepararAusentes); separado is false when they are not set for the plan's fields.
-        std::vector<qint32> ausentes;
-        // A field read: its number in the list, its place, its element's place in the group (-1:
-        // absent) and its form, side by side.
-        struct Passo {
-            qint32 campo, lugar, achado;
-            unsigned char forma; // (a CampoLido::Forma)
-        };
-        std::vector<Passo> passos;
-        bool separado = false;
     };
     // What a reading keeps of each list read by its names (CamposPorNome::numero): its codes' and
     // texts' values last given, and which fields the group being read holds.
@@ -478,12 +464,6 @@ private:
         qint32 campo, elemento;
     };
     std::vector<Achado> FAchadosDaLista;
-    // Sets the plan's ausentes and passos from its achado; leaves them unset when two fields of
-    // the list write one place (not looked at again when conferirLugares is false: the list's
-    // places were found each once before).
-    static void SepararAusentes(PlanoCampos& p, const CampoLido* campos, const std::ptrdiff_t* lugares, size_t n,
-                                bool conferirLugares = true);
-    static constexpr size_t kMaiorLugarMarcado = 8192;
     // A list's plan is found by its first and last names' numbers and its length: from the place
     // they point to, the next few are tried for the list's own or one this document has not used,
     // so that two of an item's lists never take turns at one place (each would walk its group

@@ -141,7 +141,6 @@ public:
         FEl[size_t(e)] = {nome * 4 + (passado ? 1 : 0), ultimo, 0, 0, false};
     }
 
-    const TDocumentoPlano* Leitura() const { return FLeitura; }
     const Elemento* Elementos() const { return FEl.data(); }
     qsizetype Quantos() const { return qsizetype(FEl.size()); }
     const qint32* Grafias() const { return FGrafia.data(); }
@@ -152,8 +151,7 @@ public:
     const std::vector<qint32>& Presentes() const { return FPresentes; }
     // The layout's names: numbers below it are theirs; this document's own come after.
     int Globais() const { return FGlobais; }
-    // This document's own names: spellings (after the layout's), and names without case, in capitals.
-    const std::vector<QByteArrayView>& OutrasGrafias() const { return FOutrasGrafias; }
+    // This document's own names without case, in capitals.
     const std::vector<QByteArray>& OutrosNomes() const { return FOutrosNomes; }
     // The spelling numbered grafia: the layout's or this document's own.
     QByteArrayView Grafia(int grafia) const;
